@@ -1,0 +1,28 @@
+// The checkpoint list: a Start entry, then one entry per checkpoint record of
+// the block, captioned with the record's number plus one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor_state.h"
+
+namespace pennaril {
+
+// Appends the entries of BlockLines to ListBox1, which the caller cleared.
+// `startMarkerCaption` captions an entry added for a Start marker. Reads the
+// block only. Stops with ListIndexError on a block shorter than the Start
+// marker search, or IntegerTextError on a number line that holds no number;
+// the entries added before stay.
+void buildCheckpointList(Editor& editor, std::string_view startMarkerCaption);
+
+// Replaces entry k by `caption`, keeping the selected position; on a list of
+// exactly k entries the caption is appended. A shorter list raises LineInsertError.
+void setItemCaption(ListBoxModel& list, int k, std::string caption);
+
+// Whether line `index` of the block is a number line: it holds "PushD" and
+// lies between two exact "PushD 3" lines. The neighbours are read only when
+// the line holds "PushD", so a bare label or end line never reads past the block.
+bool isNumberLine(const LineList& block, int index);
+
+}  // namespace pennaril

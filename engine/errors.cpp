@@ -1,0 +1,29 @@
+#include "errors.h"
+
+#include <system_error>
+
+namespace pennaril {
+
+namespace {
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+}  // namespace
+
+ListIndexError::ListIndexError(long long index)
+    : EditorError("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}
+
+IntegerTextError::IntegerTextError(std::string_view text)
+    : EditorError("''" + std::string(text) + "'' is not a valid integer value") {}
+
+FileOpenError::FileOpenError(std::string_view path, std::string_view reason)
+    : EditorError("Cannot open file " + quoted(path) + ". " + std::string(reason)) {}
+
+FileCreateError::FileCreateError(std::string_view path, std::string_view reason)
+    : EditorError("Cannot create file " + quoted(path) + ". " + std::string(reason)) {}
+
+LineInsertError::LineInsertError() : EditorError("Unable to insert a line") {}
+
+std::string systemReason(int errorNumber) {
+  return std::generic_category().message(errorNumber);
+}
+
+}  // namespace pennaril

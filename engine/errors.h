@@ -1,0 +1,60 @@
+// The errors that end a command. Each carries the exact message that the
+// application error box shows; what the command changed before stays changed.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pennaril {
+
+// Base of every error the engine raises on purpose.
+class EditorError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A line index outside a list: "List index out of bounds (%d)".
+class ListIndexError : public EditorError {
+ public:
+  explicit ListIndexError(long long index);
+  long long index() const { return index_; }
+
+ private:
+  long long index_;
+};
+
+// A text that is no whole number in decimal form.
+class IntegerTextError : public EditorError {
+ public:
+  explicit IntegerTextError(std::string_view text);
+};
+
+// A file that cannot be opened for reading.
+class FileOpenError : public EditorError {
+ public:
+  FileOpenError(std::string_view path, std::string_view reason);
+};
+
+// A file that cannot be created or written.
+class FileCreateError : public EditorError {
+ public:
+  FileCreateError(std::string_view path, std::string_view reason);
+};
+
+// A caption set past the end of a list box: "Unable to insert a line".
+class LineInsertError : public EditorError {
+ public:
+  LineInsertError();
+};
+
+// A mission block whose end line was not found where it must be.
+class BlockCutOutError : public EditorError {
+ public:
+  using EditorError::EditorError;
+};
+
+// The operating system's description of an errno value.
+std::string systemReason(int errorNumber);
+
+}  // namespace pennaril

@@ -1,0 +1,199 @@
+#include "line_list.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "errors.h"
+#include "text_compare.h"
+
+namespace pennaril {
+
+namespace {
+
+constexpr std::size_t kMaxTextBytes = UINT32_MAX;
+
+bool pointsInto(std::string_view part, const std::string& buffer) {
+  const char* begin = buffer.data();
+  return !part.empty() && part.data() >= begin && part.data() < begin + buffer.size();
+}
+
+[[noreturn]] void throwTooLarge() {
+  throw std::length_error("the text is too large for the editor to hold");
+}
+
+}  // namespace
+
+void LineList::checkIndex(int index, int limit) const {
+  if (index < 0 || index >= limit) throw ListIndexError(index);
+}
+
+std::string_view LineList::operator[](int index) const {
+  checkIndex(index, count());
+  const Span span = spans_[static_cast<std::size_t>(index)];
+  return std::string_view(text_).substr(span.offset, span.length);
+}
+
+LineList::Span LineList::store(std::string_view line) {
+  if (pointsInto(line, text_)) {
+    // The line is a view of this list's own buffer, which may move below.
+    const std::string copy(line);
+    return store(copy);
+  }
+  if (text_.size() + line.size() > text_.capacity() && garbage_ > text_.size() / 2) compact();
+  if (text_.size() + line.size() > kMaxTextBytes) throwTooLarge();
+  const Span span{static_cast<std::uint32_t>(text_.size()),
+                  static_cast<std::uint32_t>(line.size())};
+  text_.append(line);
+  return span;
+}
+
+void LineList::compact() {
+  std::string packed;
+  packed.reserve(text_.size() - garbage_);
+  for (Span& span : spans_) {
+    const auto offset = static_cast<std::uint32_t>(packed.size());
+    packed.append(text_, span.offset, span.length);
+    span.offset = offset;
+  }
+  text_.swap(packed);
+  garbage_ = 0;
+}
+
+void LineList::put(int index, std::string_view line) {
+  checkIndex(index, count());
+  const Span span = store(line);
+  auto& slot = spans_[static_cast<std::size_t>(index)];
+  garbage_ += slot.length;
+  slot = span;
+}
+
+void LineList::remove(int index) {
+  checkIndex(index, count());
+  garbage_ += spans_[static_cast<std::size_t>(index)].length;
+  spans_.erase(spans_.begin() + index);
+}
+
+void LineList::insert(int index, std::string_view line) {
+  checkIndex(index, count() + 1);
+  if (count() == INT_MAX) throwTooLarge();
+  const Span span = store(line);
+  spans_.insert(spans_.begin() + index, span);
+}
+
+void LineList::add(std::string_view line) { insert(count(), line); }
+
+void LineList::clear() {
+  // Give the memory back: the whole script may have been held here.
+  std::string().swap(text_);
+  std::vector<Span>().swap(spans_);
+  garbage_ = 0;
+}
+
+int LineList::find(std::string_view line) const {
+  for (int i = 0; i < count(); ++i) {
+    if (sameTextIgnoringCase((*this)[i], line)) return i;
+  }
+  return -1;
+}
+
+namespace {
+
+// The index of the line holding `name` before its first "=", or -1.
+int findName(const LineList& list, std::string_view name) {
+  for (int i = 0; i < list.count(); ++i) {
+    const std::string_view line = list[i];
+    const std::size_t equals = line.find('=');
+    if (equals != std::string_view::npos && sameTextIgnoringCase(line.substr(0, equals), name)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string LineList::value(std::string_view name) const {
+  const int index = findName(*this, name);
+  if (index < 0) return {};
+  const std::string_view line = (*this)[index];
+  return std::string(line.substr(line.find('=') + 1));
+}
+
+void LineList::setValue(std::string_view name, std::string_view value) {
+  const int index = findName(*this, name);
+  if (value.empty()) {
+    if (index >= 0) remove(index);
+    return;
+  }
+  const std::string line = std::string(name) + "=" + std::string(value);
+  if (index >= 0) {
+    put(index, line);
+  } else {
+    add(line);
+  }
+}
+
+std::string LineList::text() const {
+  std::string joined;
+  joined.reserve(text_.size() - garbage_ + 2 * spans_.size());
+  for (const Span& span : spans_) {
+    joined.append(text_, span.offset, span.length).append("\r\n");
+  }
+  return joined;
+}
+
+void LineList::setText(std::string_view text) {
+  if (pointsInto(text, text_)) {
+    const std::string copy(text);
+    setText(copy);
+    return;
+  }
+  clear();
+  LineSplitter splitter(*this);
+  splitter.feed(text);
+  splitter.finish();
+}
+
+void LineSplitter::reserve(std::size_t textBytes, std::size_t lines) {
+  list_.text_.reserve(std::min(textBytes, kMaxTextBytes));
+  list_.spans_.reserve(std::min<std::size_t>(lines, INT_MAX));
+}
+
+void LineSplitter::feed(std::string_view text) {
+  std::string& buffer = list_.text_;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t lineBreak = pos;
+    while (lineBreak < text.size() && text[lineBreak] != '\r' && text[lineBreak] != '\n') {
+      ++lineBreak;
+    }
+    if (lineBreak > pos) {
+      if (buffer.size() + (lineBreak - pos) > kMaxTextBytes) throwTooLarge();
+      buffer.append(text.data() + pos, lineBreak - pos);
+      afterCr_ = false;
+    }
+    if (lineBreak == text.size()) break;
+    if (text[lineBreak] == '\n' && afterCr_) {
+      afterCr_ = false;  // the LF of a CR LF
+    } else {
+      endLine();
+      afterCr_ = text[lineBreak] == '\r';
+    }
+    pos = lineBreak + 1;
+  }
+}
+
+void LineSplitter::endLine() {
+  if (list_.spans_.size() >= INT_MAX) throwTooLarge();
+  const std::size_t end = list_.text_.size();
+  list_.spans_.push_back({static_cast<std::uint32_t>(lineStart_),
+                          static_cast<std::uint32_t>(end - lineStart_)});
+  lineStart_ = end;
+}
+
+void LineSplitter::finish() {
+  if (list_.text_.size() > lineStart_) endLine();
+  afterCr_ = false;
+}
+
+}  // namespace pennaril

@@ -1,0 +1,96 @@
+// The line list: the one container of every text the editor reads or writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text_encoding.h"
+
+namespace pennaril {
+
+// An ordered list of lines indexed from 0. A line index outside the list
+// raises ListIndexError. The list also remembers the encoding of the file it
+// was last loaded from (the ANSI code page before its first load).
+//
+// All lines live in one buffer, so that a script of a million lines costs
+// little more than its own text. A line read with operator[] stays valid
+// until the list is next changed.
+class LineList {
+ public:
+  int count() const { return static_cast<int>(spans_.size()); }
+  bool empty() const { return spans_.empty(); }
+
+  std::string_view operator[](int index) const;
+  void put(int index, std::string_view line);
+  void remove(int index);
+  // `index` may be count(), which appends.
+  void insert(int index, std::string_view line);
+  void add(std::string_view line);
+  // Removes all lines; the remembered encoding stays.
+  void clear();
+
+  // The first line equal to `line` as a whole, letter case ignored; -1 when none.
+  int find(std::string_view line) const;
+  // The text after the first "=" of the first line whose text before that "="
+  // is `name` (letter case ignored); empty when no line has the name.
+  std::string value(std::string_view name) const;
+  // Replaces that line by name=value, or appends one; an empty value deletes it.
+  void setValue(std::string_view name, std::string_view value);
+
+  // Every line followed by CR LF.
+  std::string text() const;
+  // Cuts `text` into lines at each CR LF, lone CR or lone LF; a break at the
+  // very end starts no further line.
+  void setText(std::string_view text);
+
+  TextEncoding encoding() const { return encoding_; }
+
+  // Reads the file, deciding its encoding by its byte-order mark. On failure
+  // (FileOpenError) the list keeps its lines and encoding.
+  void loadFromFile(const std::string& path);
+  // Writes every line and CR LF in the remembered encoding, with its mark,
+  // replacing the file only once the whole text is written (FileCreateError).
+  void saveToFile(const std::string& path) const;
+  // The same, in an encoding chosen by the caller.
+  void saveToFile(const std::string& path, TextEncoding encoding) const;
+
+ private:
+  friend class LineSplitter;
+
+  struct Span {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+
+  void checkIndex(int index, int limit) const;
+  Span store(std::string_view line);
+  void compact();
+
+  std::string text_;         // the characters of all lines, one after another
+  std::vector<Span> spans_;  // where each line's characters lie in text_
+  std::size_t garbage_ = 0;  // bytes of text_ no line uses any more
+  TextEncoding encoding_ = TextEncoding::Ansi;
+};
+
+// Cuts text into lines as it arrives, piece by piece, and appends them to a list.
+class LineSplitter {
+ public:
+  explicit LineSplitter(LineList& list) : list_(list), lineStart_(list.text_.size()) {}
+  void feed(std::string_view text);
+  void finish();
+  // Room for the expected size of the whole input, so that the buffers grow once.
+  void reserve(std::size_t textBytes, std::size_t lines);
+  std::size_t textBytes() const { return list_.text_.size(); }
+  std::size_t lines() const { return list_.spans_.size(); }
+
+ private:
+  void endLine();
+
+  LineList& list_;
+  std::size_t lineStart_;
+  bool afterCr_ = false;  // an LF right after a CR belongs to the same break
+};
+
+}  // namespace pennaril

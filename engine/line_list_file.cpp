@@ -1,0 +1,80 @@
+// Loading a line list from a file and saving it to one.
+#include <algorithm>
+#include <optional>
+
+#include "errors.h"
+#include "line_list.h"
+#include "safe_file.h"
+
+namespace pennaril {
+
+void LineList::loadFromFile(const std::string& path) {
+  LineList loaded;
+  LineSplitter splitter(loaded);
+  std::optional<TextDecoder> decoder;
+  std::string decoded;
+  try {
+    readFileInPieces(path, [&](std::string_view piece, std::size_t fileSize) {
+      if (!decoder) {
+        const DetectedEncoding detected = detectEncoding(piece);
+        loaded.encoding_ = detected.encoding;
+        decoder.emplace(detected.encoding);
+        piece.remove_prefix(detected.markLength);
+        decoded.reserve(kFilePieceBytes * 3 / 2);
+        decoder->decode(piece, decoded);
+        splitter.feed(decoded);
+        // The first piece tells how much text and how many lines the whole
+        // file will make; room for that is taken at once, so the buffers
+        // do not double past it.
+        if (fileSize > kFilePieceBytes && !piece.empty()) {
+          const double scale = static_cast<double>(fileSize) / static_cast<double>(piece.size());
+          splitter.reserve(static_cast<std::size_t>(scale * splitter.textBytes() * 1.02) + 64,
+                           static_cast<std::size_t>(scale * splitter.lines() * 1.02) + 16);
+        }
+      } else {
+        decoder->decode(piece, decoded);
+        splitter.feed(decoded);
+      }
+      decoded.clear();
+    });
+    if (decoder) {
+      decoder->finish(decoded);
+      splitter.feed(decoded);
+    }
+    splitter.finish();
+  } catch (const TextCodingError& error) {
+    throw FileOpenError(path, error.what());
+  } catch (const std::length_error& error) {
+    throw FileOpenError(path, error.what());
+  }
+  text_.swap(loaded.text_);
+  spans_.swap(loaded.spans_);
+  garbage_ = 0;
+  encoding_ = loaded.encoding_;
+}
+
+void LineList::saveToFile(const std::string& path) const { saveToFile(path, encoding_); }
+
+void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
+  writeFileSafely(path, [&](FileSink& sink) {
+    std::string lineBreak;
+    encodeText(encoding, "\r\n", lineBreak);
+    std::string bytes(byteOrderMark(encoding));
+    bytes.reserve(kFilePieceBytes + 4096);
+    for (int i = 0; i < count(); ++i) {
+      try {
+        encodeText(encoding, (*this)[i], bytes);
+      } catch (const TextCodingError& error) {
+        throw TextCodingError("Line " + std::to_string(i + 1) + " " + error.what());
+      }
+      bytes.append(lineBreak);
+      if (bytes.size() >= kFilePieceBytes) {
+        sink.write(bytes);
+        bytes.clear();
+      }
+    }
+    sink.write(bytes);
+  });
+}
+
+}  // namespace pennaril

@@ -1,0 +1,38 @@
+// Reading and writing whole files. Writing never destroys the old file on a
+// failure: the new content goes to a temporary file beside the target, which
+// then takes the target's place by a rename.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pennaril {
+
+// The open file a writer fills; write errors end the writing.
+class FileSink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  void write(std::string_view bytes);
+
+ private:
+  std::FILE* file_;
+};
+
+// Writes the file at `path` with what `produce` puts into the sink. Any
+// failure, including an exception from `produce`, raises FileCreateError with
+// `path` and the reason; the old file is then untouched and no temporary file
+// stays behind. A read-only target fails before anything is written.
+void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce);
+
+// Reads the file at `path` piece by piece; `consume` gets each piece, and the
+// first call also learns the file's size (0 when unknown). Raises
+// FileOpenError with `path` and the reason when the file cannot be read.
+void readFileInPieces(const std::string& path,
+                      const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
+
+// The size of one piece read or written at a time.
+inline constexpr std::size_t kFilePieceBytes = 1 << 20;
+
+}  // namespace pennaril

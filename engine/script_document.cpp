@@ -1,0 +1,93 @@
+#include "script_document.h"
+
+#include "checkpoint_list.h"
+#include "errors.h"
+#include "script_layout.h"
+
+namespace pennaril {
+
+void cutOutBlock(Editor& editor) {
+  editor.BlockWhole = false;
+  const LineList& file = editor.FileLines;
+  editor.BlockStart = file.find(editor.MissionLabel);
+  const long long last = static_cast<long long>(editor.BlockStart) + kEndSearchLines;
+  bool found = false;
+  // Reading past either end of the file stops the search with the index error.
+  for (long long i = editor.BlockStart; i <= last; ++i) {
+    if (i >= file.count()) throw ListIndexError(i);
+    if (file[static_cast<int>(i)] == kBlockEndLine) {
+      editor.BlockEnd = static_cast<int>(i);
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    throw BlockCutOutError("The mission block \"" + editor.MissionLabel + "\" has no end line \"" +
+                           std::string(kBlockEndLine) + "\" within the " +
+                           std::to_string(kEndSearchLines) + " lines after its label line");
+  }
+  for (int i = editor.BlockStart; i <= editor.BlockEnd; ++i) editor.BlockLines.add(file[i]);
+  editor.BlockWhole = true;
+}
+
+bool hasPendingChange(const Editor& editor) {
+  return editor.BlockLines.text() != editor.SnapshotLines.text();
+}
+
+void takeMissionLabelFromBoxText(Editor& editor) {
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    if (editor.Form1.ComboBox3.Text == kMissionNames[k]) {
+      editor.MissionLabel = missionLabel(static_cast<int>(k));
+    }
+  }
+}
+
+namespace {
+
+// The checkpoint group is usable once a file is chosen; the settings group
+// waits for a checkpoint to be selected.
+void setStatesForOpenedFile(FormModel& form) {
+  form.GroupBox1 = {true, TextColor::WindowText};
+  form.GroupBox3 = {false, TextColor::BtnShadow};
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button1.Enabled = true;
+  form.Button2.Enabled = false;
+  form.Button3.Enabled = true;
+  form.CheckBox1.Enabled = true;
+}
+
+void emptyValueFields(FormModel& form) {
+  form.LabeledEdit1.Text.clear();
+  form.LabeledEdit2.Text.clear();
+  form.LabeledEdit3.Text.clear();
+  form.Edit1.Text.clear();
+}
+
+}  // namespace
+
+void openScriptFile(Editor& editor, const std::string& path) {
+  setStatesForOpenedFile(editor.Form1);
+  editor.FileLines.loadFromFile(path);
+  editor.Form1.ListBox1.Clear();
+  editor.BlockLines.clear();
+  editor.SnapshotLines.clear();
+  takeMissionLabelFromBoxText(editor);
+  cutOutBlock(editor);
+  buildCheckpointList(editor, kOpenStartCaption);
+  editor.SnapshotLines.setText(editor.BlockLines.text());
+}
+
+void ComboBox3Click(Editor& editor) {
+  if (editor.FileLines.empty()) return;
+  const int index = editor.Form1.ComboBox3.ItemIndex;
+  if (index < 0 || index >= static_cast<int>(kMissionNames.size())) return;
+  emptyValueFields(editor.Form1);
+  editor.Form1.ListBox1.Clear();
+  editor.BlockLines.clear();
+  editor.MissionLabel = missionLabel(index);
+  cutOutBlock(editor);
+  buildCheckpointList(editor, editor.StartCaption);
+  editor.SnapshotLines.setText(editor.BlockLines.text());
+}
+
+}  // namespace pennaril

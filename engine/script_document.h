@@ -1,0 +1,33 @@
+// The script file and its mission block: cutting the block of the current
+// mission out of the file, the pending-change test, Open and the mission switch.
+#pragma once
+
+#include <string>
+
+#include "editor_state.h"
+
+namespace pennaril {
+
+// Cuts the block labelled MissionLabel out of FileLines into BlockLines and
+// sets BlockStart and BlockEnd. The label is found whatever its letter case;
+// the end line must match exactly. A missing label raises ListIndexError(-1),
+// a file that ends first ListIndexError(line count), and no end line within
+// the search BlockCutOutError; BlockLines then stays empty.
+void cutOutBlock(Editor& editor);
+
+// Whether the block differs from the snapshot taken when it was last cut
+// out, created or saved. Callers remove the line tags first.
+bool hasPendingChange(const Editor& editor);
+
+// Sets MissionLabel from the mission box's text when it names one of the ten
+// missions exactly; typed text that names none keeps the previous label.
+void takeMissionLabelFromBoxText(Editor& editor);
+
+// Open, from the chosen file on: sets the control states, loads the file,
+// cuts the block of the mission the box shows and lists its checkpoints.
+void openScriptFile(Editor& editor, const std::string& path);
+
+// The mission switch: the user picked a mission in the mission box.
+void ComboBox3Click(Editor& editor);
+
+}  // namespace pennaril

@@ -1,0 +1,41 @@
+// The lines of a script file that the editor relies on, and the ten missions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pennaril {
+
+// The mission box lists these names, always in this order.
+inline constexpr std::array<std::string_view, 10> kMissionNames = {
+    "Cargo Haul", "Long Way Round", "Getting Wood",  "Docking",      "Pilgrim's Progress",
+    "Donut Dash", "Get it Pumped", "Drive-thru",    "In the Drink", "Take Off"};
+
+// A mission's label number is its index in the mission box plus this.
+inline constexpr int kFirstLabelNumber = 72;
+
+// The label line of the mission at `missionIndex`: ":Label33" and its number.
+inline std::string missionLabel(int missionIndex) {
+  return ":Label33" + std::to_string(kFirstLabelNumber + missionIndex);
+}
+
+// A block runs from its label line to the first exact end line, which must
+// come within this many lines after the label.
+inline constexpr std::string_view kBlockEndLine = "Jump @Label3382";
+inline constexpr int kEndSearchLines = 10000;
+
+// The Start marker is looked for among the block's first lines only.
+inline constexpr std::string_view kStartMarker = "PushS 7862";
+inline constexpr int kStartMarkerLines = 10;
+
+// A number line is a "PushD" line between two exact "PushD 3" lines.
+inline constexpr std::string_view kNumberMark = "PushD";
+inline constexpr std::string_view kNumberNeighbour = "PushD 3";
+// The record number stands in the number line from this character on.
+inline constexpr std::size_t kNumberColumn = 7;
+
+// The caption Open gives an entry added for a Start marker, in every language.
+inline constexpr std::string_view kOpenStartCaption = "Старт";
+
+}  // namespace pennaril

@@ -1,0 +1,37 @@
+// The comparisons the editor makes on lines. Only the whole-line find and
+// the name lookup ignore letter case; every other test is exact.
+#pragma once
+
+#include <cstddef>
+#include <locale>
+#include <string>
+#include <string_view>
+
+namespace pennaril {
+
+// Equal as whole texts, letter case ignored by the rules of the user's
+// locale. ASCII letters are compared on a fast path.
+bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+
+// The locale whose case mapping sameTextIgnoringCase uses: the user's, or
+// C.UTF-8 when the user's is the plain "C" locale, which maps ASCII only.
+const std::locale& comparisonLocale();
+
+// The 1-based character position of the first `part` in `text`; 0 when absent.
+std::size_t position(std::string_view text, std::string_view part);
+
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The characters of `text` from the 1-based position `first` to its end;
+// empty when the text is shorter. Positions count UTF-16 code units.
+std::string textFromCharacter(std::string_view text, std::size_t first);
+
+// Every occurrence, left to right, without overlap; letter case counts.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// Only the leftmost occurrence.
+std::string replaceFirst(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace pennaril

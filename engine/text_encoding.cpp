@@ -1,0 +1,288 @@
+#include "text_encoding.h"
+
+#include <array>
+#include <cstdio>
+
+#include "unicode.h"
+
+namespace pennaril {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves
+// unassigned stand for the C1 control characters of the same value.
+constexpr std::array<char16_t, 32> kAnsiHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t ansiCharacter(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kAnsiHighControls[byte - 0x80];
+  return byte;
+}
+
+int ansiByte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (std::size_t i = 0; i < kAnsiHighControls.size(); ++i) {
+    if (kAnsiHighControls[i] == c) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
+
+std::string codePointName(char32_t c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+  return buffer;
+}
+
+// Length of the valid UTF-8 sequence starting at `pos`; 0 when the bytes
+// there start none; -1 when the text ends before the sequence could end.
+int validUtf8Length(std::string_view bytes, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(bytes[pos]);
+  int length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // surrogates are not UTF-8
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (pos + i >= bytes.size()) return -1;
+    const auto byte = static_cast<unsigned char>(bytes[pos + i]);
+    const bool fits = i == 1 ? (byte >= low && byte <= high) : (byte & 0xC0) == 0x80;
+    if (!fits) return 0;
+  }
+  return length;
+}
+
+void appendUtf16Unit(std::string& out, char16_t unit, bool littleEndian) {
+  const char low = static_cast<char>(unit & 0xFF);
+  const char high = static_cast<char>(unit >> 8);
+  out.push_back(littleEndian ? low : high);
+  out.push_back(littleEndian ? high : low);
+}
+
+}  // namespace
+
+DetectedEncoding detectEncoding(std::string_view b) {
+  if (b.starts_with("\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+  if (b.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+  if (b.starts_with("\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+  return {TextEncoding::Ansi, 0};
+}
+
+std::string_view byteOrderMark(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LE:
+      return "\xFF\xFE";
+    case TextEncoding::Utf16BE:
+      return "\xFE\xFF";
+    case TextEncoding::Ansi:
+      break;
+  }
+  return {};
+}
+
+std::string_view encodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return "UTF-8";
+    case TextEncoding::Utf16LE:
+      return "UTF-16 LE";
+    case TextEncoding::Utf16BE:
+      return "UTF-16 BE";
+    case TextEncoding::Ansi:
+      break;
+  }
+  return "ANSI (Windows-1252)";
+}
+
+void TextDecoder::decode(std::string_view bytes, std::string& out) {
+  switch (encoding_) {
+    case TextEncoding::Utf8:
+      decodeUtf8(bytes, out);
+      return;
+    case TextEncoding::Ansi:
+      decodeAnsi(bytes, out);
+      return;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      decodeUtf16(bytes, out);
+      return;
+  }
+}
+
+// Copies the valid sequence at `pos`, or escapes its first byte when none starts there.
+static void copyUtf8Step(std::string_view bytes, std::size_t& pos, int length, std::string& out) {
+  if (length > 0) {
+    out.append(bytes.data() + pos, static_cast<std::size_t>(length));
+    pos += static_cast<std::size_t>(length);
+  } else {
+    appendCodePoint(out, kEscapedByteBase + static_cast<unsigned char>(bytes[pos]));
+    ++pos;
+  }
+}
+
+void TextDecoder::decodeUtf8(std::string_view bytes, std::string& out) {
+  if (!pending_.empty()) {
+    // A sequence was cut by the end of the last piece: finish it with the first
+    // bytes of this one. A sequence is at most four bytes, so three suffice.
+    const std::size_t carried = pending_.size();
+    const std::string joined = pending_ + std::string(bytes.substr(0, 3));
+    pending_.clear();
+    std::size_t pos = 0;
+    while (pos < carried) {
+      const int length = validUtf8Length(joined, pos);
+      if (length < 0) {  // this piece is too short as well: wait for the next
+        pending_ = joined.substr(pos);
+        return;
+      }
+      copyUtf8Step(joined, pos, length, out);
+    }
+    bytes.remove_prefix(pos - carried);
+  }
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Plain ASCII is copied in runs.
+    std::size_t run = pos;
+    while (run < bytes.size() && isAscii(static_cast<unsigned char>(bytes[run]))) ++run;
+    out.append(bytes.data() + pos, run - pos);
+    pos = run;
+    if (pos == bytes.size()) break;
+    const int length = validUtf8Length(bytes, pos);
+    if (length < 0) {
+      pending_.assign(bytes.substr(pos));
+      return;
+    }
+    copyUtf8Step(bytes, pos, length, out);
+  }
+}
+
+void TextDecoder::decodeAnsi(std::string_view bytes, std::string& out) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t run = pos;
+    while (run < bytes.size() && isAscii(static_cast<unsigned char>(bytes[run]))) ++run;
+    out.append(bytes.data() + pos, run - pos);
+    pos = run;
+    if (pos < bytes.size()) {
+      appendCodePoint(out, ansiCharacter(static_cast<unsigned char>(bytes[pos])));
+      ++pos;
+    }
+  }
+}
+
+void TextDecoder::decodeUtf16(std::string_view bytes, std::string& out) {
+  const bool littleEndian = encoding_ == TextEncoding::Utf16LE;
+  std::size_t pos = 0;
+  auto unitAt = [&](unsigned char first, unsigned char second) {
+    return static_cast<char16_t>(littleEndian ? (first | (second << 8)) : ((first << 8) | second));
+  };
+  if (!pending_.empty() && !bytes.empty()) {
+    emitUtf16Unit(unitAt(static_cast<unsigned char>(pending_[0]), static_cast<unsigned char>(bytes[0])),
+                  out);
+    pending_.clear();
+    pos = 1;
+  }
+  for (; pos + 1 < bytes.size(); pos += 2) {
+    const auto first = static_cast<unsigned char>(bytes[pos]);
+    const auto second = static_cast<unsigned char>(bytes[pos + 1]);
+    const char16_t unit = unitAt(first, second);
+    if (unit < 0x80 && highSurrogate_ == 0) {
+      out.push_back(static_cast<char>(unit));
+    } else {
+      emitUtf16Unit(unit, out);
+    }
+  }
+  if (pos < bytes.size()) pending_.assign(1, bytes[pos]);
+}
+
+void TextDecoder::emitUtf16Unit(char16_t unit, std::string& out) {
+  if (highSurrogate_ != 0) {
+    const char16_t high = highSurrogate_;
+    highSurrogate_ = 0;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      appendCodePoint(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+      return;
+    }
+    appendCodePoint(out, high);  // a lone high surrogate is kept as it is
+  }
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    highSurrogate_ = unit;
+    return;
+  }
+  appendCodePoint(out, unit);
+}
+
+void TextDecoder::finish(std::string& out) {
+  if (encoding_ == TextEncoding::Utf8) {
+    for (const char byte : pending_) {
+      appendCodePoint(out, kEscapedByteBase + static_cast<unsigned char>(byte));
+    }
+    pending_.clear();
+    return;
+  }
+  if (highSurrogate_ != 0) {
+    appendCodePoint(out, highSurrogate_);
+    highSurrogate_ = 0;
+  }
+  if (!pending_.empty()) {
+    pending_.clear();
+    throw TextCodingError("The file has an odd number of bytes, so it is no " +
+                          std::string(encodingName(encoding_)) + " text");
+  }
+}
+
+void encodeText(TextEncoding encoding, std::string_view text, std::string& out) {
+  const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  const bool littleEndian = encoding == TextEncoding::Utf16LE;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (isAscii(byte)) {
+      if (utf16) {
+        appendUtf16Unit(out, byte, littleEndian);
+      } else {
+        out.push_back(static_cast<char>(byte));
+      }
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    const char32_t c = nextCodePoint(text, pos);
+    if (utf16) {
+      if (c >= 0x10000) {
+        appendUtf16Unit(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), littleEndian);
+        appendUtf16Unit(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), littleEndian);
+      } else {
+        appendUtf16Unit(out, static_cast<char16_t>(c), littleEndian);
+      }
+    } else if (encoding == TextEncoding::Utf8) {
+      if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
+        out.push_back(static_cast<char>(c - kEscapedByteBase));  // a byte kept from the file
+      } else if (isSurrogate(c)) {
+        throw TextCodingError("holds the lone surrogate " + codePointName(c) +
+                              ", which UTF-8 cannot hold");
+      } else {
+        out.append(text.substr(start, pos - start));
+      }
+    } else {
+      const int ansi = ansiByte(c);
+      if (ansi < 0) {
+        throw TextCodingError("holds the character " + codePointName(c) +
+                              ", which the ANSI code page (Windows-1252) cannot hold");
+      }
+      out.push_back(static_cast<char>(ansi));
+    }
+  }
+}
+
+}  // namespace pennaril

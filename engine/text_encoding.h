@@ -1,0 +1,60 @@
+// The four encodings a script file can have, and the conversion between a
+// file's bytes and the editor's text (see unicode.h for how odd bytes are kept).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pennaril {
+
+// The ANSI code page is Windows-1252: every byte 0x00..0xFF stands for one
+// character and goes back to the same byte, so a file without a byte-order
+// mark always comes back byte for byte.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct DetectedEncoding {
+  TextEncoding encoding;
+  std::size_t markLength;  // bytes of the byte-order mark to skip
+};
+
+// Decides the encoding by the byte-order mark at the start of a file.
+DetectedEncoding detectEncoding(std::string_view firstBytes);
+
+std::string_view byteOrderMark(TextEncoding encoding);
+std::string_view encodingName(TextEncoding encoding);
+
+// Text that cannot be converted; the message says why.
+class TextCodingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Turns a file's bytes (after the mark) into text, one piece at a time, so
+// that a large file never has to be held twice.
+class TextDecoder {
+ public:
+  explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+
+  // Appends the text of `bytes`; a sequence cut at the end waits for the next piece.
+  void decode(std::string_view bytes, std::string& out);
+  // Ends the input. Throws TextCodingError when UTF-16 text ends in half a unit.
+  void finish(std::string& out);
+
+ private:
+  void decodeUtf8(std::string_view bytes, std::string& out);
+  void decodeAnsi(std::string_view bytes, std::string& out);
+  void decodeUtf16(std::string_view bytes, std::string& out);
+  void emitUtf16Unit(char16_t unit, std::string& out);
+
+  TextEncoding encoding_;
+  std::string pending_;        // bytes of a sequence cut by the end of a piece
+  char16_t highSurrogate_ = 0;  // a UTF-16 high surrogate waiting for its pair
+};
+
+// Appends the bytes of `text` in `encoding`. Throws TextCodingError naming
+// the character when the encoding cannot hold it.
+void encodeText(TextEncoding encoding, std::string_view text, std::string& out);
+
+}  // namespace pennaril

@@ -1,0 +1,148 @@
+#include "checkpoint_list.h"
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "script_fixtures.h"
+
+namespace pennaril {
+namespace {
+
+using test::missionBlock;
+using test::Record;
+using Captions = std::vector<std::string>;
+
+class CheckpointListTest : public testing::Test {
+ protected:
+  CheckpointListTest() {
+    editor.StartCaption = "Start";
+    editor.CheckpointPrefix = "Checkpoint ";
+  }
+
+  void setBlock(const std::vector<std::string>& lines) {
+    editor.BlockLines.clear();
+    for (const auto& line : lines) editor.BlockLines.add(line);
+  }
+
+  // Builds the list as Open does and returns its captions.
+  Captions build(std::string_view startMarkerCaption = "Старт") {
+    editor.Form1.ListBox1.Clear();
+    buildCheckpointList(editor, startMarkerCaption);
+    return editor.Form1.ListBox1.Items;
+  }
+
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+std::vector<Record> recordsNumbered(std::initializer_list<const char*> numbers) {
+  std::vector<Record> records;
+  for (const char* n : numbers) records.push_back({{"1", "-2", "3"}, n});
+  return records;
+}
+
+TEST_F(CheckpointListTest, EntriesFollowTheRecordNumbersInBlockOrder) {
+  const struct {
+    const char* name;
+    std::vector<Record> records;
+    Captions captions;
+  } cases[] = {
+      {"0, 1, 2", recordsNumbered({"0", "1", "2"}),
+       {"Start", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}},
+      {"0, 5, 2", recordsNumbered({"0", "5", "2"}),
+       {"Start", "Checkpoint 1", "Checkpoint 6", "Checkpoint 3"}},
+      {"-1", recordsNumbered({"-1"}), {"Start", "Checkpoint 0"}},
+      {"3, the number that makes three PushD 3 lines in a row", recordsNumbered({"3"}),
+       {"Start", "Checkpoint 4"}},
+      {"blanks and a sign", recordsNumbered({" +4"}), {"Start", "Checkpoint 5"}},
+      {"the largest number", recordsNumbered({"2147483647"}), {"Start", "Checkpoint 2147483648"}},
+      {"no records", {}, {"Start"}},
+  };
+  for (const auto& c : cases) {
+    setBlock(missionBlock(74, {"1", "2", "-3"}, "-90", c.records));
+    EXPECT_EQ(build(), c.captions) << c.name;
+  }
+}
+
+TEST_F(CheckpointListTest, WithoutAStartMarkerTheFirstCheckpointBecomesTheStartEntry) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1", "2"}));
+  block[5] = "PushS 7800";
+  setBlock(block);
+  EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 2", "Checkpoint 3"}));
+
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", {}));
+  editor.BlockLines.put(5, "PushS 1");
+  EXPECT_EQ(build(), Captions{"Start"});
+}
+
+TEST_F(CheckpointListTest, TheStartMarkerCountsOnlyInTheFirstTenLines) {
+  // Negative Start values push the marker down: X, Y and Z negative put it on line 8.
+  setBlock(missionBlock(72, {"-1", "-2", "-3"}, "0", recordsNumbered({"0"})));
+  ASSERT_EQ(editor.BlockLines[8], "PushS 7862");
+  EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 1"}));
+
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"}));
+  block.erase(block.begin() + 5);
+  block.insert(block.begin() + 10, "PushS 7862");
+  setBlock(block);
+  EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 2"}));
+}
+
+TEST_F(CheckpointListTest, TwoStartMarkersShowTheCaptionOfTheCallerAfterTheStartEntry) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0"}));
+  block[6] = "PushS 7862";
+  setBlock(block);
+  EXPECT_EQ(build("Старт"), (Captions{"Start", "Старт", "Checkpoint 1"}));
+  EXPECT_EQ(build(editor.StartCaption), (Captions{"Start", "Start", "Checkpoint 1"}));
+}
+
+TEST_F(CheckpointListTest, ABlockShorterThanTheMarkerSearchStopsWithTheIndexError) {
+  setBlock({":Label3372", "PushF 0", "PushS 7862", "Jump @Label3382"});
+  try {
+    build();
+    ADD_FAILURE() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (4)");
+  }
+  EXPECT_EQ(editor.Form1.ListBox1.Items, Captions{"Старт"}) << "what was added before stays";
+}
+
+TEST_F(CheckpointListTest, ANumberLineWithoutANumberStopsWithTheIntegerError) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "one", "2"})));
+  try {
+    build();
+    ADD_FAILURE() << "no error";
+  } catch (const IntegerTextError& error) {
+    EXPECT_STREQ(error.what(), "''one'' is not a valid integer value");
+  }
+  EXPECT_EQ(editor.Form1.ListBox1.Items, (Captions{"Старт", "Checkpoint 1"}));
+}
+
+TEST_F(CheckpointListTest, NumberLinesNeedExactNeighbours) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"}));
+  // The second record's neighbour line differs in letter case: no entry.
+  const auto second = std::find(block.begin(), block.end(), "PushD 1");
+  *(second - 1) = "pushd 3";
+  setBlock(block);
+  EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 1"}));
+}
+
+TEST(SetItemCaption, ReplacesAppendsAtTheEndOrRefusesPastIt) {
+  ListBoxModel list;
+  list.Items = {"a", "b"};
+  list.ItemIndex = 1;
+  setItemCaption(list, 1, "B");
+  setItemCaption(list, 2, "c");
+  EXPECT_EQ(list.Items, (Captions{"a", "B", "c"}));
+  EXPECT_EQ(list.ItemIndex, 1) << "the selected position stays";
+  try {
+    setItemCaption(list, 4, "e");
+    ADD_FAILURE() << "no error";
+  } catch (const LineInsertError& error) {
+    EXPECT_STREQ(error.what(), "Unable to insert a line");
+  }
+  EXPECT_EQ(list.Items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace pennaril

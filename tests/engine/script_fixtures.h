@@ -1,0 +1,89 @@
+// Small script files and helpers shared by the engine tests.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text_encoding.h"
+#include "user_interface.h"
+
+namespace pennaril::test {
+
+// A folder of its own for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path(const std::string& name) const { return (root_ / name).string(); }
+  const std::filesystem::path& root() const { return root_; }
+  // The names of the entries in the folder, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+
+// `utf8Text` in the file form of `encoding`, with the byte-order mark of
+// the encoding (none for ANSI). Written here independently of the engine.
+std::string fileBytes(TextEncoding encoding, const std::string& utf8Text);
+
+struct Point {
+  std::string x, y, z;
+};
+
+struct Record {
+  Point at;
+  std::string number;  // the text of the number line after "PushD "
+};
+
+// The lines of a mission block in the layout the game uses; a value with a
+// leading "-" is written as its magnitude and a "NegF" line.
+std::vector<std::string> missionBlock(int labelNumber, const Point& start, const std::string& angle,
+                                      const std::vector<Record>& records);
+
+// Records numbered 0, 1, 2 ... at simple points.
+std::vector<Record> numberedRecords(int count);
+
+// A script of ten missions with other script lines before, between and after
+// the blocks. Mission k has k + 1 checkpoints, a negative X on its first
+// checkpoint and, for odd k, a negative start angle.
+std::vector<std::string> tenMissionScript();
+
+// Lines joined with `lineBreak` after each.
+std::string joinLines(const std::vector<std::string>& lines, const std::string& lineBreak = "\r\n");
+
+// A user whose answers the test sets up beforehand.
+class ScriptedUser : public UserInterface {
+ public:
+  struct Shown {
+    std::string text, caption;
+    MessageIcon icon;
+    MessageButtons buttons;
+  };
+
+  std::deque<MessageAnswer> answers;
+  std::deque<std::optional<std::string>> filesToOpen;
+  std::deque<std::optional<std::string>> filesToSave;
+  std::vector<Shown> shown;
+  std::vector<std::string> openedPages;
+  int beeps = 0;
+  int busyDepth = 0;
+
+  MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> chooseFileToOpen() override;
+  std::optional<std::string> chooseFileToSave() override;
+  void beep() override { ++beeps; }
+  void setBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
+  void openWebPage(const std::string& address) override { openedPages.push_back(address); }
+};
+
+}  // namespace pennaril::test

@@ -1,0 +1,58 @@
+#include "text_compare.h"
+
+#include <gtest/gtest.h>
+
+namespace pennaril {
+namespace {
+
+TEST(TextCompare, SameTextIgnoringCase) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {":Label3374", ":LABEL3374", true},
+      {":Label3374", ":Label3374 ", false},
+      {":Label3374", ":Label337", false},
+      {"", "", true},
+      {"лейбл", "ЛЕЙБЛ", true},
+      {":Label33Ж", ":label33ж", true},
+      {"ЛЕЙБЛ", "ЛЕЙБ", false},
+      {"Straße", "STRASSE", false},
+      {"\xED\xB2\x80", "\xED\xB2\x81", false},  // kept bytes have no case
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(sameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+TEST(TextCompare, PositionsCountCharactersFromOne) {
+  EXPECT_EQ(position("PushF 5", "PushF"), 1u);
+  EXPECT_EQ(position("PushF_x 5", "_x"), 6u);
+  EXPECT_EQ(position("ЖЖ PushF", "PushF"), 4u);
+  EXPECT_EQ(position("PushF 5", "pushf"), 0u) << "letter case counts";
+}
+
+TEST(TextCompare, TextFromCharacterSeven) {
+  struct Case {
+    std::string line, rest;
+  } cases[] = {
+      {"PushD 12", "12"}, {"PushD ", ""}, {"PushD", ""}, {"", ""}, {"PushD  -3", " -3"},
+      {"ЖЖЖЖЖЖ7", "7"},   // characters, not bytes
+      {"\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97x", "x"},  // pairs count twice
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textFromCharacter(c.line, 7), c.rest) << c.line;
+  }
+}
+
+TEST(TextCompare, ReplaceAllAndReplaceFirst) {
+  EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba") << "without overlap";
+  EXPECT_EQ(replaceAll("PushF 1 PushF", "PushF", "PushF_x"), "PushF_x 1 PushF_x");
+  EXPECT_EQ(replaceAll("Abc", "a", "x"), "Abc") << "letter case counts";
+  EXPECT_EQ(replaceFirst("PushF 1\r\nPushF 1", "PushF 1", "PushF_x 1"), "PushF_x 1\r\nPushF 1");
+  EXPECT_EQ(replaceFirst("abc", "z", "y"), "abc");
+}
+
+}  // namespace
+}  // namespace pennaril

@@ -1,0 +1,141 @@
+#include "text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include "unicode.h"
+
+namespace pennaril {
+namespace {
+
+std::string decodeWhole(TextEncoding encoding, std::string_view bytes) {
+  TextDecoder decoder(encoding);
+  std::string out;
+  decoder.decode(bytes, out);
+  decoder.finish(out);
+  return out;
+}
+
+std::string encode(TextEncoding encoding, std::string_view text) {
+  std::string out;
+  encodeText(encoding, text, out);
+  return out;
+}
+
+TEST(TextEncoding, TheByteOrderMarkDecidesTheEncoding) {
+  struct Case {
+    std::string head;
+    TextEncoding encoding;
+    std::size_t markLength;
+  } cases[] = {
+      {"\xEF\xBB\xBFPushF", TextEncoding::Utf8, 3},
+      {"\xFF\xFEP\0", TextEncoding::Utf16LE, 2},
+      {"\xFE\xFF\0P", TextEncoding::Utf16BE, 2},
+      {"\xEF\xBBPushF", TextEncoding::Ansi, 0},
+      {"PushF", TextEncoding::Ansi, 0},
+      {"", TextEncoding::Ansi, 0},
+  };
+  for (const auto& c : cases) {
+    const DetectedEncoding detected = detectEncoding(c.head);
+    EXPECT_EQ(detected.encoding, c.encoding) << testing::PrintToString(c.head);
+    EXPECT_EQ(detected.markLength, c.markLength) << testing::PrintToString(c.head);
+  }
+}
+
+// Every way of cutting the input into two pieces must decode as the whole.
+TEST(TextEncoding, DecodingInPiecesGivesTheSameTextAsDecodingAtOnce) {
+  const std::string utf8 = "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x9A\x97\xFF\xE2\x82z\xC3";
+  const std::string utf16le("a\0\x3D\xD8\x97\xDE\x00\xDCz\0\x00\xD8", 12);
+  const std::string utf16be("\0a\xD8\x3D\xDE\x97\xDC\x00\0z\xD8\x00", 12);
+  const std::pair<TextEncoding, std::string> inputs[] = {{TextEncoding::Utf8, utf8},
+                                                         {TextEncoding::Utf16LE, utf16le},
+                                                         {TextEncoding::Utf16BE, utf16be},
+                                                         {TextEncoding::Ansi, "a\x80\x81\xFF"}};
+  for (const auto& [encoding, bytes] : inputs) {
+    const std::string whole = decodeWhole(encoding, bytes);
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      for (std::size_t second = cut; second <= bytes.size(); ++second) {
+        TextDecoder decoder(encoding);
+        std::string out;
+        decoder.decode(std::string_view(bytes).substr(0, cut), out);
+        decoder.decode(std::string_view(bytes).substr(cut, second - cut), out);
+        decoder.decode(std::string_view(bytes).substr(second), out);
+        decoder.finish(out);
+        EXPECT_EQ(out, whole) << encodingName(encoding) << " cut at " << cut << ", " << second;
+      }
+    }
+  }
+}
+
+TEST(TextEncoding, BytesThatAreNoValidUtf8ComeBackUnchanged) {
+  const std::string cases[] = {
+      "\xC0\x80",              // overlong NUL
+      "\xE0\x80\xAF",          // overlong slash
+      "\xED\xA0\x80",          // an encoded surrogate
+      "\xED\xA0\x80\xED\xB0\x80",  // an encoded surrogate pair
+      "\xF4\x90\x80\x80",      // past U+10FFFF
+      "\xF5\x80",              // no such lead byte
+      "\x80\xBF",              // continuation bytes alone
+      "ok\xE2\x82",            // cut at the end
+      "\xFF\xFE",              // a mark in the middle of the text
+      "\xE2\x82\xAC",          // valid: the euro sign
+  };
+  for (const std::string& bytes : cases) {
+    const std::string text = decodeWhole(TextEncoding::Utf8, bytes);
+    EXPECT_EQ(encode(TextEncoding::Utf8, text), bytes) << testing::PrintToString(bytes);
+    EXPECT_EQ(fromUtf16(toUtf16(text)), text) << "the window's strings keep them too";
+  }
+  EXPECT_EQ(decodeWhole(TextEncoding::Utf8, "\xE2\x82\xAC"), "\xE2\x82\xAC");
+}
+
+TEST(TextEncoding, LoneUtf16SurrogatesComeBackUnchanged) {
+  const std::string le("\x00\xDC" "a\0" "\x3D\xD8" "b\0" "\x3D\xD8", 10);
+  const std::string be("\xDC\x00" "\0a" "\xD8\x3D" "\0b" "\xD8\x3D", 10);
+  EXPECT_EQ(encode(TextEncoding::Utf16LE, decodeWhole(TextEncoding::Utf16LE, le)), le);
+  EXPECT_EQ(encode(TextEncoding::Utf16BE, decodeWhole(TextEncoding::Utf16BE, be)), be);
+}
+
+TEST(TextEncoding, Utf16WithAnOddByteCountIsRefused) {
+  TextDecoder decoder(TextEncoding::Utf16LE);
+  std::string out;
+  decoder.decode(std::string("a\0b", 3), out);
+  EXPECT_THROW(decoder.finish(out), TextCodingError);
+}
+
+TEST(TextEncoding, EveryAnsiByteStandsForOneCharacterAndComesBack) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  const std::string text = decodeWhole(TextEncoding::Ansi, all);
+  EXPECT_EQ(encode(TextEncoding::Ansi, text), all);
+  EXPECT_EQ(decodeWhole(TextEncoding::Ansi, "\x80"), "\xE2\x82\xAC");  // the euro sign
+  EXPECT_EQ(decodeWhole(TextEncoding::Ansi, "\x81"), "\xC2\x81");      // unassigned: U+0081
+  EXPECT_EQ(decodeWhole(TextEncoding::Ansi, "\xE9"), "\xC3\xA9");
+}
+
+TEST(TextEncoding, CharactersAnEncodingCannotHoldAreRefusedByName) {
+  struct Case {
+    TextEncoding encoding;
+    std::string text;
+    std::string named;
+  } cases[] = {
+      {TextEncoding::Ansi, "PushF \xD0\x96", "U+0416"},
+      {TextEncoding::Ansi, "\xC2\x80", "U+0080"},  // 0x80 is the euro sign, not U+0080
+      {TextEncoding::Ansi, "\xED\xB2\x80", "U+DC80"},
+      {TextEncoding::Utf8, "\xED\xA0\x80", "U+D800"},
+  };
+  for (const auto& c : cases) {
+    try {
+      encode(c.encoding, c.text);
+      ADD_FAILURE() << "no error for " << testing::PrintToString(c.text);
+    } catch (const TextCodingError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(TextEncoding, Utf16EncodingWritesPairsForCharactersBeyondTheBasicPlane) {
+  EXPECT_EQ(encode(TextEncoding::Utf16LE, "a\xF0\x9F\x9A\x97"), std::string("a\0\x3D\xD8\x97\xDE", 6));
+  EXPECT_EQ(encode(TextEncoding::Utf16BE, "\xD0\x96"), std::string("\x04\x16", 2));
+}
+
+}  // namespace
+}  // namespace pennaril
