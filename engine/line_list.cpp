@@ -1,10 +1,13 @@
 #include "line_list.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 
 #include "errors.h"
 #include "text_compare.h"
+#include "unicode.h"
 
 namespace pennaril {
 
@@ -90,8 +93,12 @@ void LineList::clear() {
 }
 
 int LineList::find(std::string_view line) const {
-  for (int i = 0; i < count(); ++i) {
-    if (sameTextIgnoringCase((*this)[i], line)) return i;
+  // Texts of ASCII alone are equal ignoring case only when their lengths are.
+  const bool asciiLine = allAscii(line);
+  for (std::size_t i = 0; i < spans_.size(); ++i) {
+    const std::string_view candidate = std::string_view(text_).substr(spans_[i].offset, spans_[i].length);
+    if (asciiLine && candidate.size() != line.size() && allAscii(candidate)) continue;
+    if (sameTextIgnoringCase(candidate, line)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -161,12 +168,22 @@ void LineSplitter::reserve(std::size_t textBytes, std::size_t lines) {
 
 void LineSplitter::feed(std::string_view text) {
   std::string& buffer = list_.text_;
+  // The next CR and the next LF are each searched once and remembered, so
+  // that a file with only one kind of break is still read in one pass.
+  std::size_t nextLf = 0, nextCr = 0;
+  bool lfKnown = false, crKnown = false;
+  auto next = [&text](char c, std::size_t& at, bool& known, std::size_t from) {
+    if (!known || at < from) {
+      const void* hit = std::memchr(text.data() + from, c, text.size() - from);
+      at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+      known = true;
+    }
+    return at;
+  };
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t lineBreak = pos;
-    while (lineBreak < text.size() && text[lineBreak] != '\r' && text[lineBreak] != '\n') {
-      ++lineBreak;
-    }
+    const std::size_t lineBreak =
+        std::min(next('\n', nextLf, lfKnown, pos), next('\r', nextCr, crKnown, pos));
     if (lineBreak > pos) {
       if (buffer.size() + (lineBreak - pos) > kMaxTextBytes) throwTooLarge();
       buffer.append(text.data() + pos, lineBreak - pos);

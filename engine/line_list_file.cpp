@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "line_list.h"
 #include "safe_file.h"
+#include "unicode.h"
 
 namespace pennaril {
 
@@ -31,6 +32,9 @@ void LineList::loadFromFile(const std::string& path) {
           splitter.reserve(static_cast<std::size_t>(scale * splitter.textBytes() * 1.02) + 64,
                            static_cast<std::size_t>(scale * splitter.lines() * 1.02) + 16);
         }
+      } else if (decoder->idle() && loaded.encoding_ != TextEncoding::Utf16LE &&
+                 loaded.encoding_ != TextEncoding::Utf16BE && allAscii(piece)) {
+        splitter.feed(piece);  // ASCII reads the same in the ANSI code page and UTF-8
       } else {
         decoder->decode(piece, decoded);
         splitter.feed(decoded);
@@ -49,7 +53,7 @@ void LineList::loadFromFile(const std::string& path) {
   }
   text_.swap(loaded.text_);
   spans_.swap(loaded.spans_);
-  garbage_ = 0;
+  garbage_ = loaded.garbage_;
   encoding_ = loaded.encoding_;
 }
 

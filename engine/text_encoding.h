@@ -39,6 +39,8 @@ class TextDecoder {
 
   // Appends the text of `bytes`; a sequence cut at the end waits for the next piece.
   void decode(std::string_view bytes, std::string& out);
+  // Whether nothing of an earlier piece waits for the next one.
+  bool idle() const { return pending_.empty() && highSurrogate_ == 0; }
   // Ends the input. Throws TextCodingError when UTF-16 text ends in half a unit.
   void finish(std::string& out);
 

@@ -1,5 +1,8 @@
 #include "unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pennaril {
 
 namespace {
@@ -68,6 +71,18 @@ void appendCodePoint(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+bool allAscii(std::string_view text) {
+  std::uint64_t high = 0;
+  std::size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    high |= word;
+  }
+  for (; pos < text.size(); ++pos) high |= static_cast<unsigned char>(text[pos]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
 std::size_t utf16Length(std::string_view text) {

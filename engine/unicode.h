@@ -28,6 +28,9 @@ std::u16string toUtf16(std::string_view text);
 std::string fromUtf16(std::u16string_view text);
 
 inline bool isAscii(unsigned char byte) { return byte < 0x80; }
+
+// Whether every byte of the text is ASCII; eight bytes at a time.
+bool allAscii(std::string_view text);
 inline bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace pennaril

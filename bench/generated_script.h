@@ -1,0 +1,77 @@
+// A large script file for the benchmarks: ten mission blocks of 900
+// checkpoints each among other script lines, about a million lines in all.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "line_list.h"
+#include "script_layout.h"
+
+namespace pennaril::bench {
+
+inline constexpr int kCheckpointsPerMission = 900;
+inline constexpr int kFillerLinesPerGap = 82000;
+
+inline void addFiller(LineList& lines, int count, int seed) {
+  static const char* const words[] = {"LocalVar", "RefSet", "ArrayRef", "Return", "NegF"};
+  for (int i = 0; i < count; ++i) {
+    switch (i % 4) {
+      case 0:
+        lines.add(":Label" + std::to_string(4000 + seed * 100000 + i));
+        break;
+      case 1:
+        lines.add("PushS " + std::to_string((i * 7919 + seed) % 10000));
+        break;
+      case 2:
+        lines.add("PushF " + std::to_string(i % 2000) + "," + std::to_string(i % 100));
+        break;
+      default:
+        lines.add(words[i % 5]);
+        break;
+    }
+  }
+}
+
+inline LineList generatedScript() {
+  LineList lines;
+  addFiller(lines, kFillerLinesPerGap, 0);
+  for (int mission = 0; mission < 10; ++mission) {
+    lines.add(missionLabel(mission));
+    lines.add("PushF 1520,5");
+    lines.add("NegF");
+    lines.add("PushF 12");
+    lines.add("PushF 880,25");
+    for (const char* line : {"PushD 3", "PushS 7862", "LocalVar", "ArrayImplode", "PushF 90",
+                             "NegF", "PushS 7871", "LocalVar", "RefSet"}) {
+      lines.add(line);
+    }
+    for (int n = 0; n < kCheckpointsPerMission; ++n) {
+      lines.add("PushF " + std::to_string(n * 3) + ",75");
+      lines.add("NegF");
+      lines.add("PushF " + std::to_string(n % 50));
+      lines.add("PushF " + std::to_string(n * 2) + ",5");
+      for (const std::string& line :
+           {std::string("PushD 3"), "PushD " + std::to_string(n), std::string("PushD 3"),
+            std::string("PushS 5887"), std::string("LocalVar"), std::string("ArrayRef"),
+            std::string("ArrayImplode")}) {
+        lines.add(line);
+      }
+    }
+    lines.add("PushD " + std::to_string(kCheckpointsPerMission));
+    for (const char* line : {"PushS 7861", "LocalVar", "RefSet", "PushF 100", "PushS 7872",
+                             "LocalVar", "RefSet", "PushF 1", "PushS 7873", "LocalVar", "RefSet",
+                             "Jump @Label3382"}) {
+      lines.add(line);
+    }
+    addFiller(lines, kFillerLinesPerGap, mission + 1);
+  }
+  return lines;
+}
+
+// Writes the generated script in `encoding` to `path`.
+inline void writeGeneratedScript(const std::string& path, TextEncoding encoding) {
+  generatedScript().saveToFile(path, encoding);
+}
+
+}  // namespace pennaril::bench

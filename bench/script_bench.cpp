@@ -1,0 +1,70 @@
+// Loading a script of about a million lines, cutting out its last mission
+// and listing that mission's checkpoints; and saving the script back.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "checkpoint_list.h"
+#include "generated_script.h"
+#include "script_document.h"
+
+namespace pennaril::bench {
+namespace {
+
+class NoUser : public UserInterface {
+ public:
+  MessageAnswer showMessage(const std::string&, const std::string&, MessageIcon,
+                            MessageButtons) override {
+    return MessageAnswer::Ok;
+  }
+  std::optional<std::string> chooseFileToOpen() override { return std::nullopt; }
+  std::optional<std::string> chooseFileToSave() override { return std::nullopt; }
+  void beep() override {}
+  void setBusyCursor(bool) override {}
+  void openWebPage(const std::string&) override {}
+};
+
+std::string scriptPath(TextEncoding encoding) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    (encoding == TextEncoding::Utf16LE ? "pennaril-bench-utf16le.txt"
+                                                       : "pennaril-bench-ansi.txt");
+  if (!std::filesystem::exists(path)) writeGeneratedScript(path.string(), encoding);
+  return path.string();
+}
+
+void openScript(benchmark::State& state, TextEncoding encoding) {
+  const std::string path = scriptPath(encoding);
+  NoUser user;
+  for (auto _ : state) {
+    Editor editor(user);
+    editor.StartCaption = "Start";
+    editor.CheckpointPrefix = "Checkpoint ";
+    editor.Form1.ComboBox3.Text = "Take Off";
+    openScriptFile(editor, path);
+    benchmark::DoNotOptimize(editor.Form1.ListBox1.Items.size());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void saveScript(benchmark::State& state, TextEncoding encoding) {
+  LineList lines;
+  lines.loadFromFile(scriptPath(encoding));
+  const auto out = std::filesystem::temp_directory_path() / "pennaril-bench-out.txt";
+  for (auto _ : state) lines.saveToFile(out.string());
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(out)));
+  std::filesystem::remove(out);
+}
+
+BENCHMARK_CAPTURE(openScript, Ansi, TextEncoding::Ansi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openScript, Utf16LE, TextEncoding::Utf16LE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(saveScript, Ansi, TextEncoding::Ansi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(saveScript, Utf16LE, TextEncoding::Utf16LE)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pennaril::bench
+
+BENCHMARK_MAIN();
