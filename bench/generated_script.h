@@ -59,9 +59,9 @@ inline LineList generatedScript() {
       }
     }
     lines.add("PushD " + std::to_string(kCheckpointsPerMission));
-    for (const char* line : {"PushS 7861", "LocalVar", "RefSet", "PushF 100", "PushS 7872",
-                             "LocalVar", "RefSet", "PushF 1", "PushS 7873", "LocalVar", "RefSet",
-                             "Jump @Label3382"}) {
+    for (const char* line :
+         {"PushS 7861", "LocalVar", "RefSet", "PushF 100", "PushS 7872", "LocalVar", "RefSet",
+          "PushF 1", "PushS 7873", "LocalVar", "RefSet", "Jump @Label3382"}) {
       lines.add(line);
     }
     addFiller(lines, kFillerLinesPerGap, mission + 1);

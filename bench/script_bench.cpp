@@ -26,9 +26,9 @@ class NoUser : public UserInterface {
 };
 
 std::string scriptPath(TextEncoding encoding) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    (encoding == TextEncoding::Utf16LE ? "pennaril-bench-utf16le.txt"
-                                                       : "pennaril-bench-ansi.txt");
+  const auto path = std::filesystem::temp_directory_path() / (encoding == TextEncoding::Utf16LE
+                                                                  ? "pennaril-bench-utf16le.txt"
+                                                                  : "pennaril-bench-ansi.txt");
   if (!std::filesystem::exists(path)) writeGeneratedScript(path.string(), encoding);
   return path.string();
 }

@@ -5,7 +5,9 @@
 namespace pennaril {
 
 namespace {
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 }  // namespace
 
 ListIndexError::ListIndexError(long long index)

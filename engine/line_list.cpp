@@ -83,7 +83,9 @@ void LineList::insert(int index, std::string_view line) {
   spans_.insert(spans_.begin() + index, span);
 }
 
-void LineList::add(std::string_view line) { insert(count(), line); }
+void LineList::add(std::string_view line) {
+  insert(count(), line);
+}
 
 void LineList::clear() {
   // Give the memory back: the whole script may have been held here.
@@ -96,7 +98,8 @@ int LineList::find(std::string_view line) const {
   // Texts of ASCII alone are equal ignoring case only when their lengths are.
   const bool asciiLine = allAscii(line);
   for (std::size_t i = 0; i < spans_.size(); ++i) {
-    const std::string_view candidate = std::string_view(text_).substr(spans_[i].offset, spans_[i].length);
+    const std::string_view candidate =
+        std::string_view(text_).substr(spans_[i].offset, spans_[i].length);
     if (asciiLine && candidate.size() != line.size() && allAscii(candidate)) continue;
     if (sameTextIgnoringCase(candidate, line)) return static_cast<int>(i);
   }
@@ -175,7 +178,8 @@ void LineSplitter::feed(std::string_view text) {
   auto next = [&text](char c, std::size_t& at, bool& known, std::size_t from) {
     if (!known || at < from) {
       const void* hit = std::memchr(text.data() + from, c, text.size() - from);
-      at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+      at =
+          hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
       known = true;
     }
     return at;
@@ -203,8 +207,8 @@ void LineSplitter::feed(std::string_view text) {
 void LineSplitter::endLine() {
   if (list_.spans_.size() >= INT_MAX) throwTooLarge();
   const std::size_t end = list_.text_.size();
-  list_.spans_.push_back({static_cast<std::uint32_t>(lineStart_),
-                          static_cast<std::uint32_t>(end - lineStart_)});
+  list_.spans_.push_back(
+      {static_cast<std::uint32_t>(lineStart_), static_cast<std::uint32_t>(end - lineStart_)});
   lineStart_ = end;
 }
 

@@ -57,7 +57,9 @@ void LineList::loadFromFile(const std::string& path) {
   encoding_ = loaded.encoding_;
 }
 
-void LineList::saveToFile(const std::string& path) const { saveToFile(path, encoding_); }
+void LineList::saveToFile(const std::string& path) const {
+  saveToFile(path, encoding_);
+}
 
 void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
   writeFileSafely(path, [&](FileSink& sink) {

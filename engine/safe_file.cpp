@@ -18,7 +18,9 @@ struct WriteFailure {
   std::string reason;
 };
 
-[[noreturn]] void failWith(int errorNumber) { throw WriteFailure{systemReason(errorNumber)}; }
+[[noreturn]] void failWith(int errorNumber) {
+  throw WriteFailure{systemReason(errorNumber)};
+}
 
 // A symbolic link is followed, so that the file it names is replaced, not the link.
 fs::path resolveTarget(const std::string& path) {
@@ -37,7 +39,8 @@ void checkWritable(const fs::path& target) {
   if (!fs::exists(status)) return;
   if (fs::is_directory(status)) failWith(EISDIR);
   // A file without any write permission is read-only, even to an administrator.
-  constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  constexpr auto writeBits =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   if ((status.permissions() & writeBits) == fs::perms::none) failWith(EACCES);
   std::FILE* probe = std::fopen(target.c_str(), "r+b");
   if (probe == nullptr) failWith(errno);

@@ -29,8 +29,9 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises
 // FileOpenError with `path` and the reason when the file cannot be read.
-void readFileInPieces(const std::string& path,
-                      const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
+void readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
 
 // The size of one piece read or written at a time.
 inline constexpr std::size_t kFilePieceBytes = 1 << 20;

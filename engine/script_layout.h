@@ -9,8 +9,8 @@ namespace pennaril {
 
 // The mission box lists these names, always in this order.
 inline constexpr std::array<std::string_view, 10> kMissionNames = {
-    "Cargo Haul", "Long Way Round", "Getting Wood",  "Docking",      "Pilgrim's Progress",
-    "Donut Dash", "Get it Pumped", "Drive-thru",    "In the Drink", "Take Off"};
+    "Cargo Haul", "Long Way Round", "Getting Wood", "Docking",      "Pilgrim's Progress",
+    "Donut Dash", "Get it Pumped",  "Drive-thru",   "In the Drink", "Take Off"};
 
 // A mission's label number is its index in the mission box plus this.
 inline constexpr int kFirstLabelNumber = 72;

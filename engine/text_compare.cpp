@@ -22,7 +22,9 @@ std::locale chooseComparisonLocale() {
   }
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameCharacterIgnoringCase(char32_t a, char32_t b, const std::ctype<wchar_t>& ctype) {
   if (a == b) return true;

@@ -188,8 +188,8 @@ void TextDecoder::decodeUtf16(std::string_view bytes, std::string& out) {
     return static_cast<char16_t>(littleEndian ? (first | (second << 8)) : ((first << 8) | second));
   };
   if (!pending_.empty() && !bytes.empty()) {
-    emitUtf16Unit(unitAt(static_cast<unsigned char>(pending_[0]), static_cast<unsigned char>(bytes[0])),
-                  out);
+    emitUtf16Unit(
+        unitAt(static_cast<unsigned char>(pending_[0]), static_cast<unsigned char>(bytes[0])), out);
     pending_.clear();
     pos = 1;
   }

@@ -51,7 +51,7 @@ class TextDecoder {
   void emitUtf16Unit(char16_t unit, std::string& out);
 
   TextEncoding encoding_;
-  std::string pending_;        // bytes of a sequence cut by the end of a piece
+  std::string pending_;         // bytes of a sequence cut by the end of a piece
   char16_t highSurrogate_ = 0;  // a UTF-16 high surrogate waiting for its pair
 };
 

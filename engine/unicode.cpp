@@ -7,7 +7,9 @@ namespace pennaril {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // The range the second byte of a sequence must lie in, by lead byte. Lone
 // surrogates (ED A0..BF) are accepted: they are how the editor keeps them.

@@ -27,10 +27,14 @@ std::size_t utf16Length(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 std::string fromUtf16(std::u16string_view text);
 
-inline bool isAscii(unsigned char byte) { return byte < 0x80; }
+inline bool isAscii(unsigned char byte) {
+  return byte < 0x80;
+}
 
 // Whether every byte of the text is ASCII; eight bytes at a time.
 bool allAscii(std::string_view text);
-inline bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+inline bool isSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
 
 }  // namespace pennaril

@@ -47,12 +47,15 @@ TEST_F(CheckpointListTest, EntriesFollowTheRecordNumbersInBlockOrder) {
     std::vector<Record> records;
     Captions captions;
   } cases[] = {
-      {"0, 1, 2", recordsNumbered({"0", "1", "2"}),
+      {"0, 1, 2",
+       recordsNumbered({"0", "1", "2"}),
        {"Start", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}},
-      {"0, 5, 2", recordsNumbered({"0", "5", "2"}),
+      {"0, 5, 2",
+       recordsNumbered({"0", "5", "2"}),
        {"Start", "Checkpoint 1", "Checkpoint 6", "Checkpoint 3"}},
       {"-1", recordsNumbered({"-1"}), {"Start", "Checkpoint 0"}},
-      {"3, the number that makes three PushD 3 lines in a row", recordsNumbered({"3"}),
+      {"3, the number that makes three PushD 3 lines in a row",
+       recordsNumbered({"3"}),
        {"Start", "Checkpoint 4"}},
       {"blanks and a sign", recordsNumbered({" +4"}), {"Start", "Checkpoint 5"}},
       {"the largest number", recordsNumbered({"2147483647"}), {"Start", "Checkpoint 2147483648"}},

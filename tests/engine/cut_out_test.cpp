@@ -45,8 +45,8 @@ class CutOutTest : public testing::Test {
 TEST_F(CutOutTest, EveryMissionOfAFileInEachEncodingCutsOutFromLabelToEndLine) {
   test::TempDir dir;
   const auto script = test::tenMissionScript();
-  for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
-                                TextEncoding::Utf16BE}) {
+  for (TextEncoding encoding :
+       {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     test::writeBytes(dir.path("script.txt"), fileBytes(encoding, joinLines(script)));
     editor.FileLines.loadFromFile(dir.path("script.txt"));
     for (int k = 0; k < 10; ++k) {

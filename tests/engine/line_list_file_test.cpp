@@ -45,8 +45,8 @@ TEST(LineListFile, AScriptInEachEncodingLoadsAndSavesBackByteForByte) {
 TEST(LineListFile, AnyLineBreakIsReadAndEveryLineIsWrittenWithCrLf) {
   TempDir dir;
   for (TextEncoding encoding : kAllEncodings) {
-    for (const char* text : {"PushF 1\nNegF\nJump", "PushF 1\rNegF\rJump\r",
-                                    "PushF 1\r\nNegF\nJump\r"}) {
+    for (const char* text :
+         {"PushF 1\nNegF\nJump", "PushF 1\rNegF\rJump\r", "PushF 1\r\nNegF\nJump\r"}) {
       writeBytes(dir.path("in.txt"), fileBytes(encoding, std::string(text)));
       LineList list;
       list.loadFromFile(dir.path("in.txt"));
@@ -67,7 +67,9 @@ TEST(LineListFile, OddBytesSurviveLoadAndSave) {
       {"every ANSI byte, NUL included", everyAnsiByte + "\r\n"},
       {"invalid UTF-8 after a mark", "\xEF\xBB\xBFok\xFF\xC0\x80\xED\xA0\x80\r\nx\xE2\x82\r\n"},
       {"lone UTF-16 surrogates", std::string("\xFF\xFE\x00\xDC\r\0\n\0\x3D\xD8\r\0\n\0", 14)},
-      {"NUL inside a UTF-8 line", std::string("\xEF\xBB\xBF" "a\0b\r\n", 8)},
+      {"NUL inside a UTF-8 line", std::string("\xEF\xBB\xBF"
+                                              "a\0b\r\n",
+                                              8)},
   };
   for (const auto& [name, bytes] : cases) {
     writeBytes(dir.path("in.txt"), bytes);
@@ -91,13 +93,16 @@ TEST(LineListFile, LineBreaksAndCharactersAcrossPieceBordersAreKept) {
   const std::string filler(border - 1, 'x');
   const Case cases[] = {
       {"CR LF split", filler + "\r\nend\r\n", "end"},
-      {"UTF-8 character split", "\xEF\xBB\xBF" + std::string(border - 4, 'x') + "\xD0\x96\xE2\x82\xAC\r\n",
+      {"UTF-8 character split",
+       "\xEF\xBB\xBF" + std::string(border - 4, 'x') + "\xD0\x96\xE2\x82\xAC\r\n",
        std::string(border - 4, 'x') + "\xD0\x96\xE2\x82\xAC"},
-      {"UTF-16 pair split", [&] {
+      {"UTF-16 pair split",
+       [&] {
          std::string b = "\xFF\xFE" + std::string(border - 4, 'y');
          b += std::string("\x3D\xD8\x97\xDE\r\0\n\0", 8);
          return b;
-       }(), ""},
+       }(),
+       ""},
   };
   for (const auto& c : cases) {
     writeBytes(dir.path("in.txt"), c.bytes);
@@ -117,7 +122,9 @@ TEST(LineListFile, LineBreaksAndCharactersAcrossPieceBordersAreKept) {
 TEST(LineListFile, AFileThatCannotBeReadLeavesTheListAsItWas) {
   TempDir dir;
   writeBytes(dir.path("utf16.txt"), fileBytes(TextEncoding::Utf16BE, "kept\r\n"));
-  writeBytes(dir.path("odd.txt"), std::string("\xFF\xFE" "a\0b", 5));
+  writeBytes(dir.path("odd.txt"), std::string("\xFF\xFE"
+                                              "a\0b",
+                                              5));
   const struct {
     std::string path;
     std::string message;
@@ -125,8 +132,9 @@ TEST(LineListFile, AFileThatCannotBeReadLeavesTheListAsItWas) {
       {dir.path("missing.txt"),
        "Cannot open file \"" + dir.path("missing.txt") + "\". No such file or directory"},
       {dir.root().string(), "Cannot open file \"" + dir.root().string() + "\". Is a directory"},
-      {dir.path("odd.txt"), "Cannot open file \"" + dir.path("odd.txt") +
-                                "\". The file has an odd number of bytes, so it is no UTF-16 LE text"},
+      {dir.path("odd.txt"),
+       "Cannot open file \"" + dir.path("odd.txt") +
+           "\". The file has an odd number of bytes, so it is no UTF-16 LE text"},
   };
   for (const auto& c : cases) {
     LineList list;

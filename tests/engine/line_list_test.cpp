@@ -49,7 +49,8 @@ TEST(LineList, IndexOutsideTheListRaisesTheIndexErrorNamingTheIndex) {
   for (const auto& c : cases) {
     EXPECT_EQ(indexErrorOf(c.operation), c.message) << c.name;
   }
-  EXPECT_EQ(linesOf(list), (std::vector<std::string>{"a", "b", "c"})) << "a failed call changes nothing";
+  EXPECT_EQ(linesOf(list), (std::vector<std::string>{"a", "b", "c"}))
+      << "a failed call changes nothing";
 }
 
 TEST(LineList, EditsKeepTheOtherLinesInPlace) {

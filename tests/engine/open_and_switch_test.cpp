@@ -23,7 +23,8 @@ class OpenAndSwitchTest : public testing::Test {
     editor.StartCaption = "Start";
     editor.CheckpointPrefix = "Checkpoint ";
     editor.Form1.ComboBox3.Text = "Cargo Haul";
-    test::writeBytes(script, test::fileBytes(TextEncoding::Utf8, joinLines(test::tenMissionScript())));
+    test::writeBytes(script,
+                     test::fileBytes(TextEncoding::Utf8, joinLines(test::tenMissionScript())));
   }
 
   void pickMission(int index) {
@@ -129,8 +130,8 @@ TEST_F(OpenAndSwitchTest, TheMissionSwitchDoesNothingWithoutAFile) {
 }
 
 TEST_F(OpenAndSwitchTest, AFailedSwitchLeavesTheOldSnapshotSoAChangeIsPending) {
-  test::writeBytes(script, joinLines(test::missionBlock(72, {"1", "2", "3"}, "0",
-                                                       test::numberedRecords(1))));
+  test::writeBytes(
+      script, joinLines(test::missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(1))));
   openScriptFile(editor, script);
   EXPECT_THROW(pickMission(1), ListIndexError);
   EXPECT_EQ(editor.BlockLines.count(), 0);

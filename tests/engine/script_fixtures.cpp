@@ -55,8 +55,12 @@ std::vector<char32_t> codePoints(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    char32_t c = length == 1   ? lead
+                 : length == 2 ? (lead & 0x1F)
+                 : length == 3 ? (lead & 0x0F)
+                               : (lead & 0x07);
+    for (int k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     points.push_back(c);
     i += static_cast<std::size_t>(length);
   }
@@ -129,10 +133,9 @@ std::vector<std::string> missionBlock(int labelNumber, const Point& start, const
     lines.insert(lines.end(), {"PushD 3", "PushD " + record.number, "PushD 3", "PushS 5887",
                                "LocalVar", "ArrayRef", "ArrayImplode"});
   }
-  lines.insert(lines.end(),
-               {"PushD " + std::to_string(records.size()), "PushS 7861", "LocalVar", "RefSet",
-                "PushF 100", "PushS 7872", "LocalVar", "RefSet", "PushF 1", "PushS 7873",
-                "LocalVar", "RefSet", "Jump @Label3382"});
+  lines.insert(lines.end(), {"PushD " + std::to_string(records.size()), "PushS 7861", "LocalVar",
+                             "RefSet", "PushF 100", "PushS 7872", "LocalVar", "RefSet", "PushF 1",
+                             "PushS 7873", "LocalVar", "RefSet", "Jump @Label3382"});
   return lines;
 }
 

@@ -37,8 +37,12 @@ TEST(TextCompare, TextFromCharacterSeven) {
   struct Case {
     std::string line, rest;
   } cases[] = {
-      {"PushD 12", "12"}, {"PushD ", ""}, {"PushD", ""}, {"", ""}, {"PushD  -3", " -3"},
-      {"ЖЖЖЖЖЖ7", "7"},   // characters, not bytes
+      {"PushD 12", "12"},
+      {"PushD ", ""},
+      {"PushD", ""},
+      {"", ""},
+      {"PushD  -3", " -3"},
+      {"ЖЖЖЖЖЖ7", "7"},                                            // characters, not bytes
       {"\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97x", "x"},  // pairs count twice
   };
   for (const auto& c : cases) {

@@ -68,16 +68,16 @@ TEST(TextEncoding, DecodingInPiecesGivesTheSameTextAsDecodingAtOnce) {
 
 TEST(TextEncoding, BytesThatAreNoValidUtf8ComeBackUnchanged) {
   const std::string cases[] = {
-      "\xC0\x80",              // overlong NUL
-      "\xE0\x80\xAF",          // overlong slash
-      "\xED\xA0\x80",          // an encoded surrogate
+      "\xC0\x80",                  // overlong NUL
+      "\xE0\x80\xAF",              // overlong slash
+      "\xED\xA0\x80",              // an encoded surrogate
       "\xED\xA0\x80\xED\xB0\x80",  // an encoded surrogate pair
-      "\xF4\x90\x80\x80",      // past U+10FFFF
-      "\xF5\x80",              // no such lead byte
-      "\x80\xBF",              // continuation bytes alone
-      "ok\xE2\x82",            // cut at the end
-      "\xFF\xFE",              // a mark in the middle of the text
-      "\xE2\x82\xAC",          // valid: the euro sign
+      "\xF4\x90\x80\x80",          // past U+10FFFF
+      "\xF5\x80",                  // no such lead byte
+      "\x80\xBF",                  // continuation bytes alone
+      "ok\xE2\x82",                // cut at the end
+      "\xFF\xFE",                  // a mark in the middle of the text
+      "\xE2\x82\xAC",              // valid: the euro sign
   };
   for (const std::string& bytes : cases) {
     const std::string text = decodeWhole(TextEncoding::Utf8, bytes);
@@ -88,8 +88,20 @@ TEST(TextEncoding, BytesThatAreNoValidUtf8ComeBackUnchanged) {
 }
 
 TEST(TextEncoding, LoneUtf16SurrogatesComeBackUnchanged) {
-  const std::string le("\x00\xDC" "a\0" "\x3D\xD8" "b\0" "\x3D\xD8", 10);
-  const std::string be("\xDC\x00" "\0a" "\xD8\x3D" "\0b" "\xD8\x3D", 10);
+  const std::string le(
+      "\x00\xDC"
+      "a\0"
+      "\x3D\xD8"
+      "b\0"
+      "\x3D\xD8",
+      10);
+  const std::string be(
+      "\xDC\x00"
+      "\0a"
+      "\xD8\x3D"
+      "\0b"
+      "\xD8\x3D",
+      10);
   EXPECT_EQ(encode(TextEncoding::Utf16LE, decodeWhole(TextEncoding::Utf16LE, le)), le);
   EXPECT_EQ(encode(TextEncoding::Utf16BE, decodeWhole(TextEncoding::Utf16BE, be)), be);
 }
@@ -133,7 +145,8 @@ TEST(TextEncoding, CharactersAnEncodingCannotHoldAreRefusedByName) {
 }
 
 TEST(TextEncoding, Utf16EncodingWritesPairsForCharactersBeyondTheBasicPlane) {
-  EXPECT_EQ(encode(TextEncoding::Utf16LE, "a\xF0\x9F\x9A\x97"), std::string("a\0\x3D\xD8\x97\xDE", 6));
+  EXPECT_EQ(encode(TextEncoding::Utf16LE, "a\xF0\x9F\x9A\x97"),
+            std::string("a\0\x3D\xD8\x97\xDE", 6));
   EXPECT_EQ(encode(TextEncoding::Utf16BE, "\xD0\x96"), std::string("\x04\x16", 2));
 }
 
