@@ -7,6 +7,7 @@
 
 #include "line_list.h"
 #include "script_layout.h"
+#include "user_interface.h"
 
 namespace pennaril::bench {
 
@@ -68,6 +69,20 @@ inline LineList generatedScript() {
   }
   return lines;
 }
+
+// A user who is never asked anything in the benchmarks.
+class NoUser : public UserInterface {
+ public:
+  MessageAnswer showMessage(const std::string&, const std::string&, MessageIcon,
+                            MessageButtons) override {
+    return MessageAnswer::Ok;
+  }
+  std::optional<std::string> chooseFileToOpen() override { return std::nullopt; }
+  std::optional<std::string> chooseFileToSave() override { return std::nullopt; }
+  void beep() override {}
+  void setBusyCursor(bool) override {}
+  void openWebPage(const std::string&) override {}
+};
 
 // Writes the generated script in `encoding` to `path`.
 inline void writeGeneratedScript(const std::string& path, TextEncoding encoding) {

@@ -12,23 +12,6 @@
 #include "generated_script.h"
 #include "script_document.h"
 
-namespace {
-
-class NoUser : public pennaril::UserInterface {
- public:
-  pennaril::MessageAnswer showMessage(const std::string&, const std::string&, pennaril::MessageIcon,
-                                      pennaril::MessageButtons) override {
-    return pennaril::MessageAnswer::Ok;
-  }
-  std::optional<std::string> chooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave() override { return std::nullopt; }
-  void beep() override {}
-  void setBusyCursor(bool) override {}
-  void openWebPage(const std::string&) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace pennaril;
   if (argc >= 3 && std::string(argv[1]) == "generate") {
@@ -40,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE [SAVED-COPY] | generate FILE [utf16]\n", argv[0]);
     return 2;
   }
-  NoUser user;
+  bench::NoUser user;
   Editor editor(user);
   editor.StartCaption = "Start";
   editor.CheckpointPrefix = "Checkpoint ";

@@ -12,19 +12,6 @@
 namespace pennaril::bench {
 namespace {
 
-class NoUser : public UserInterface {
- public:
-  MessageAnswer showMessage(const std::string&, const std::string&, MessageIcon,
-                            MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-  std::optional<std::string> chooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave() override { return std::nullopt; }
-  void beep() override {}
-  void setBusyCursor(bool) override {}
-  void openWebPage(const std::string&) override {}
-};
-
 std::string scriptPath(TextEncoding encoding) {
   const auto path = std::filesystem::temp_directory_path() / (encoding == TextEncoding::Utf16LE
                                                                   ? "pennaril-bench-utf16le.txt"

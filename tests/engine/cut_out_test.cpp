@@ -10,14 +10,10 @@
 namespace pennaril {
 namespace {
 
+using test::linesOf;
+
 using test::fileBytes;
 using test::joinLines;
-
-std::vector<std::string> linesOf(const LineList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
-  return lines;
-}
 
 class CutOutTest : public testing::Test {
  protected:

@@ -10,6 +10,8 @@
 namespace pennaril {
 namespace {
 
+using test::linesOf;
+
 using test::fileBytes;
 using test::joinLines;
 using test::readBytes;
@@ -18,12 +20,6 @@ using test::writeBytes;
 
 constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
                                           TextEncoding::Utf16LE, TextEncoding::Utf16BE};
-
-std::vector<std::string> linesOf(const LineList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
-  return lines;
-}
 
 TEST(LineListFile, AScriptInEachEncodingLoadsAndSavesBackByteForByte) {
   TempDir dir;

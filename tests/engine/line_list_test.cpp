@@ -5,20 +5,17 @@
 #include <random>
 
 #include "errors.h"
+#include "script_fixtures.h"
 
 namespace pennaril {
 namespace {
+
+using test::linesOf;
 
 LineList listOf(std::initializer_list<std::string_view> lines) {
   LineList list;
   for (auto line : lines) list.add(line);
   return list;
-}
-
-std::vector<std::string> linesOf(const LineList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
-  return lines;
 }
 
 std::string indexErrorOf(const std::function<void()>& operation) {

@@ -8,14 +8,10 @@
 namespace pennaril {
 namespace {
 
+using test::linesOf;
+
 using test::joinLines;
 using Captions = std::vector<std::string>;
-
-std::vector<std::string> linesOf(const LineList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
-  return lines;
-}
 
 class OpenAndSwitchTest : public testing::Test {
  protected:

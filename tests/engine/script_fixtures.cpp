@@ -163,6 +163,12 @@ std::vector<std::string> tenMissionScript() {
   return lines;
 }
 
+std::vector<std::string> linesOf(const LineList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
+  return lines;
+}
+
 std::string joinLines(const std::vector<std::string>& lines, const std::string& lineBreak) {
   std::string text;
   for (const auto& line : lines) text += line + lineBreak;

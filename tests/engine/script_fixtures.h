@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "line_list.h"
 #include "text_encoding.h"
 #include "user_interface.h"
 
@@ -56,6 +57,9 @@ std::vector<Record> numberedRecords(int count);
 // the blocks. Mission k has k + 1 checkpoints, a negative X on its first
 // checkpoint and, for odd k, a negative start angle.
 std::vector<std::string> tenMissionScript();
+
+// The lines of a list, for comparing in one go.
+std::vector<std::string> linesOf(const LineList& list);
 
 // Lines joined with `lineBreak` after each.
 std::string joinLines(const std::vector<std::string>& lines, const std::string& lineBreak = "\r\n");
