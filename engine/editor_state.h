@@ -29,9 +29,29 @@ struct Editor {
   // so that BlockStart..BlockEnd designate the lines BlockLines came from.
   bool BlockWhole = false;
 
-  // Texts of the current language.
+  // The folder that holds the program, its settings file and its "languages".
+  std::string ProgramFolder;
+  // The lines of the settings file, read at start-up and written back whole.
+  LineList SettingsList;
+  // The lines of the current language file, and where they were read from.
+  LineList LanguageList;
+  std::string LanguageFilePath;
+  // Scratch list for reading each language file's display name at start-up.
+  LineList LanguageProbeList;
+  // The file names of the language files, one per entry of the language box.
+  LineList LanguageFileNames;
+  // What the language box showed when its list was last opened.
+  std::string LanguageTextAtDropDown;
+
+  // Texts of the current language, copied when the language is applied.
   std::string StartCaption;      // the Start entry of the checkpoint list
   std::string CheckpointPrefix;  // put before the number of every other entry
+  std::string MB_CheckpParam_Text;
+  std::string MB_Recalculation_Text1;
+  std::string MB_Recalculation_Text2;
+  std::string MB_SaveChanges_Text;
+  std::string MB_Saved_Text;
+  std::string MB_SavingFile_Text;
 
   FormModel Form1;
   UserInterface& ui;

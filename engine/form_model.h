@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "script_layout.h"
+
 namespace pennaril {
 
 // The two text colours a control can take: a disabled group is shown greyed
@@ -34,37 +36,87 @@ struct EditModel {
 
 struct ButtonModel {
   bool Enabled = true;
+  std::string Caption;
 };
 
 struct CheckBoxModel {
   bool Enabled = true;
   bool Checked = false;
+  std::string Caption;
 };
 
 struct GroupBoxModel {
   bool Enabled = true;
   TextColor FontColor = TextColor::WindowText;
+  std::string Caption;
+
+  // A disabled group is greyed by its colour, an enabled one shown in window text.
+  void SetUsable(bool enabled) {
+    Enabled = enabled;
+    FontColor = enabled ? TextColor::WindowText : TextColor::BtnShadow;
+  }
 };
+
+struct MenuItemModel {
+  std::string Caption;  // may hold "&" before the access key
+};
+
+// An open or save dialog: "description|pattern" filter, title, default extension.
+struct FileDialogModel {
+  std::string Filter;
+  std::string Title;
+  std::string DefaultExt;
+};
+
+// The mission box holds the ten missions from the start.
+inline ComboBoxModel missionBox() {
+  ComboBoxModel box;
+  box.Items.assign(kMissionNames.begin(), kMissionNames.end());
+  return box;
+}
 
 // The controls of the main window as they stand at start-up.
 struct FormModel {
-  ComboBoxModel ComboBox1;  // language box
-  ComboBoxModel ComboBox2;  // mode box
-  ComboBoxModel ComboBox3;  // mission box
+  // Nothing is open at start: the checkpoint and settings groups are greyed,
+  // their buttons and the check box disabled.
+  FormModel() {
+    GroupBox1.SetUsable(false);
+    Button1.Enabled = false;
+    Button2.Enabled = false;
+    Button3.Enabled = false;
+    CheckBox1.Enabled = false;
+    GroupBox3.SetUsable(false);
+    GroupBox5.FontColor = TextColor::BtnShadow;
+  }
 
-  GroupBoxModel GroupBox1{false, TextColor::BtnShadow};  // checkpoint group
+  std::string Caption;  // the window's title
+  MenuItemModel N1;     // Create
+  MenuItemModel N2;     // Open
+  MenuItemModel N3;     // Save
+  MenuItemModel N4;     // Close file
+  FileDialogModel OpenDialog1;
+  FileDialogModel SaveDialog1;
+
+  GroupBoxModel GroupBox2;                 // language group
+  ComboBoxModel ComboBox1;                 // language box
+  ComboBoxModel ComboBox2;                 // mode box
+  ComboBoxModel ComboBox3 = missionBox();  // mission box
+  ButtonModel Button4;                     // About
+
+  GroupBoxModel GroupBox1;  // checkpoint group
   ListBoxModel ListBox1;
-  ButtonModel Button1{false};  // Add
-  ButtonModel Button2{false};  // Delete
-  ButtonModel Button3{false};  // Recalculation
-  CheckBoxModel CheckBox1{false, false};
+  ButtonModel Button1;  // Add
+  ButtonModel Button2;  // Delete
+  ButtonModel Button3;  // Recalculation
+  CheckBoxModel CheckBox1;
 
-  GroupBoxModel GroupBox3{false, TextColor::BtnShadow};  // checkpoint settings group
-  EditModel LabeledEdit1;                                // X
-  EditModel LabeledEdit2;                                // Y
-  EditModel LabeledEdit3;                                // Z
-  GroupBoxModel GroupBox5{true, TextColor::BtnShadow};   // turning-angle group
-  EditModel Edit1;                                       // turning angle
+  GroupBoxModel GroupBox3;  // checkpoint settings group
+  GroupBoxModel GroupBox4;  // coordinates group
+  EditModel LabeledEdit1;   // X
+  EditModel LabeledEdit2;   // Y
+  EditModel LabeledEdit3;   // Z
+  GroupBoxModel GroupBox5;  // turning-angle group
+  EditModel Edit1;          // turning angle
 };
 
 }  // namespace pennaril

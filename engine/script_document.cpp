@@ -47,8 +47,8 @@ namespace {
 // The checkpoint group is usable once a file is chosen; the settings group
 // waits for a checkpoint to be selected.
 void setStatesForOpenedFile(FormModel& form) {
-  form.GroupBox1 = {true, TextColor::WindowText};
-  form.GroupBox3 = {false, TextColor::BtnShadow};
+  form.GroupBox1.SetUsable(true);
+  form.GroupBox3.SetUsable(false);
   form.GroupBox5.FontColor = TextColor::BtnShadow;
   form.Button1.Enabled = true;
   form.Button2.Enabled = false;

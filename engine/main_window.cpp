@@ -1,0 +1,68 @@
+#include "main_window.h"
+
+#include "line_tags.h"
+#include "script_document.h"
+#include "settings_and_languages.h"
+#include "window_texts.h"
+
+namespace pennaril {
+
+void FormCreate(Editor& editor) {
+  readSettingsAndLanguages(editor);
+  applyLanguage(editor);
+  setDialogFilters(editor);
+  editor.Form1.SaveDialog1.DefaultExt = "txt";
+  editor.Form1.SaveDialog1.Title = withoutAccessKeys(editor.Form1.N3.Caption);
+  ComboBoxModel& mode = editor.Form1.ComboBox2;
+  mode.Items = {editor.LanguageList.value("CannonballRun")};
+  mode.Text = mode.Items[0];
+  mode.ItemIndex = 0;
+  ComboBoxModel& missions = editor.Form1.ComboBox3;
+  missions.Text = missions.Items[0];
+  missions.ItemIndex = -1;
+}
+
+void closingHead(Editor& editor) {
+  FormModel& form = editor.Form1;
+  form.ListBox1.ItemIndex = -1;
+  untagAll(editor.BlockLines);
+  form.GroupBox3.SetUsable(false);
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button2.Enabled = false;
+  form.LabeledEdit1.Text.clear();
+  form.LabeledEdit2.Text.clear();
+  form.LabeledEdit3.Text.clear();
+  form.Edit1.Text.clear();
+}
+
+void N2Click(Editor& editor) {
+  closingHead(editor);
+  const auto path = editor.ui.chooseFileToOpen();
+  if (!path) return;
+  openScriptFile(editor, *path);
+}
+
+void N4Click(Editor& editor) {
+  closingHead(editor);
+  FormModel& form = editor.Form1;
+  form.GroupBox1.SetUsable(false);
+  form.Button1.Enabled = false;
+  form.Button2.Enabled = false;
+  form.Button3.Enabled = false;
+  form.CheckBox1.Enabled = false;
+  form.ListBox1.Clear();
+  editor.FileLines.clear();
+  editor.BlockLines.clear();
+  editor.SnapshotLines.clear();
+}
+
+bool FormClose(Editor& editor) {
+  closingHead(editor);
+  return true;
+}
+
+void Button5Click(Editor& editor) {
+  if (isWebAddress(kDonationAddress)) editor.ui.openWebPage(std::string(kDonationAddress));
+}
+
+}  // namespace pennaril

@@ -1,0 +1,34 @@
+// The main window's own handlers: start-up, the closing head and the
+// commands Open and Close file, closing the window and the Donate button.
+#pragma once
+
+#include "editor_state.h"
+
+namespace pennaril {
+
+// Start-up, in order: settings and languages, the language's texts, the
+// dialogs, the mode box and the mission box. Stops at the first error; what
+// was set before stays.
+void FormCreate(Editor& editor);
+
+// The first steps of Open, Create, Close file and closing the window: no
+// entry selected, no line tagged, the settings group greyed and disabled
+// with Delete, the angle group greyed, the four fields empty.
+void closingHead(Editor& editor);
+
+// Open: the closing head, the open dialog, then the chosen file.
+void N2Click(Editor& editor);
+
+// Close file: the closing head, then the window as at start with empty lists.
+void N4Click(Editor& editor);
+
+// The window is closing: the closing head. Returns whether it may close.
+bool FormClose(Editor& editor);
+
+// The mode box has one entry; choosing it does nothing.
+inline void ComboBox2Click(Editor&) {}
+
+// Donate: asks the desktop to show the donation page.
+void Button5Click(Editor& editor);
+
+}  // namespace pennaril

@@ -1,0 +1,43 @@
+#include "window_texts.h"
+
+#include <cctype>
+
+#include "text_compare.h"
+#include "unicode.h"
+
+namespace pennaril {
+
+std::string withoutAccessKeys(std::string_view caption) {
+  return replaceAll(caption, "&", "");
+}
+
+std::string errorBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+std::string applicationTitle(std::string_view programPath) {
+  const std::size_t slash = programPath.find_last_of("/\\");
+  std::string_view name =
+      slash == std::string_view::npos ? programPath : programPath.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  std::string title(name);
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+  }
+  return title;
+}
+
+AboutTexts aboutTexts(const FormModel& form) {
+  return {form.Button4.Caption, withoutAccessKeys(form.N1.Caption) + " - Ctrl+N",
+          withoutAccessKeys(form.N2.Caption) + " - Ctrl+O",
+          withoutAccessKeys(form.N3.Caption) + " - Ctrl+S",
+          withoutAccessKeys(form.N4.Caption) + " - Ctrl+F4"};
+}
+
+bool isWebAddress(std::string_view address) {
+  return address.starts_with("https://") || address.starts_with("http://");
+}
+
+}  // namespace pennaril
