@@ -1,0 +1,58 @@
+#include "program_folder.h"
+
+namespace pennaril::test {
+
+KeyValues englishTexts() {
+  return {{"Text", "English"},
+          {"Window", "Pennaril"},
+          {"Create", "&Create"},
+          {"Open", "&Open"},
+          {"Save", "&Save"},
+          {"CloseFile", "C&lose file"},
+          {"Checkpoints", "Checkpoints"},
+          {"Language", "Language"},
+          {"CheckpointSettings", "Checkpoint settings"},
+          {"Coordinates", "Coordinates"},
+          {"TurningAngle", "Turning angle"},
+          {"Add", "Add"},
+          {"Delete", "Delete"},
+          {"Recalculation", "Renumber"},
+          {"About", "About"},
+          {"AutoRecalculating", "Renumber automatically"},
+          {"Start", "Start"},
+          {"Checkpoint", "Checkpoint"},
+          {"MB_Attention", "Attention"},
+          {"MB_CheckpParam_Text", "Incomplete values"},
+          {"MB_Recalculation_Text1", "Automatic renumbering is on"},
+          {"MB_Recalculation_Text2", "No need"},
+          {"MB_SaveChanges_Text", "Save changes?"},
+          {"MB_Saved_Text", "Saved"},
+          {"MB_SavingFile_Text", "Nothing to save"},
+          {"TextFiles", "Text files"},
+          {"CannonballRun", "Cannonball Run"}};
+}
+
+KeyValues otherTexts() {
+  KeyValues texts = englishTexts();
+  for (auto& [key, value] : texts) value = "Ж" + value;
+  return texts;
+}
+
+ProgramFolder::ProgramFolder() {
+  std::filesystem::create_directory(dir_.root() / "languages");
+  writeLanguage("English.ini", englishTexts());
+  writeLanguage("Other.ini", otherTexts());
+  writeSettings("Language=English.ini\r\nCheckpointsRecalculation=false\r\n");
+}
+
+void ProgramFolder::writeSettings(const std::string& text) const {
+  writeBytes(file("settings.ini"), text);
+}
+
+void ProgramFolder::writeLanguage(const std::string& fileName, const KeyValues& texts) const {
+  std::string text;
+  for (const auto& [key, value] : texts) text += key + "=" + value + "\r\n";
+  writeBytes(file("languages/" + fileName), fileBytes(TextEncoding::Utf8, text));
+}
+
+}  // namespace pennaril::test

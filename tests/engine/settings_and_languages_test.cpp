@@ -1,0 +1,202 @@
+#include "settings_and_languages.h"
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "main_window.h"
+#include "program_folder.h"
+
+namespace pennaril {
+namespace {
+
+using test::readBytes;
+
+class SettingsAndLanguagesTest : public testing::Test {
+ protected:
+  SettingsAndLanguagesTest() { editor.ProgramFolder = folder.path(); }
+
+  // The message of the open error that start-up stops with, or "started".
+  std::string startUpFailure() {
+    try {
+      FormCreate(editor);
+    } catch (const FileOpenError& error) {
+      return error.what();
+    }
+    return "started";
+  }
+
+  // Picks language box entry `index` the way the user does: open, then choose.
+  void pickLanguage(int index) {
+    ComboBox1DropDown(editor);
+    editor.Form1.ComboBox1.ItemIndex = index;
+    editor.Form1.ComboBox1.Text = editor.Form1.ComboBox1.Items[static_cast<std::size_t>(index)];
+    ComboBox1Click(editor);
+  }
+
+  test::ProgramFolder folder;
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+TEST_F(SettingsAndLanguagesTest, StartUpAppliesEveryTextOfTheLanguage) {
+  ASSERT_EQ(startUpFailure(), "started");
+  const FormModel& form = editor.Form1;
+  EXPECT_EQ(form.Caption, "Pennaril");
+  EXPECT_EQ(form.N1.Caption, "&Create");
+  EXPECT_EQ(form.N4.Caption, "C&lose file");
+  EXPECT_EQ(form.GroupBox1.Caption, " Checkpoints ");
+  EXPECT_EQ(form.GroupBox2.Caption, " Language ");
+  EXPECT_EQ(form.GroupBox3.Caption, " Checkpoint settings ");
+  EXPECT_EQ(form.GroupBox4.Caption, " Coordinates ");
+  EXPECT_EQ(form.GroupBox5.Caption, " Turning angle ");
+  EXPECT_EQ(form.Button1.Caption, "Add");
+  EXPECT_EQ(form.Button3.Caption, "Renumber");
+  EXPECT_EQ(form.Button4.Caption, "About");
+  EXPECT_EQ(form.CheckBox1.Caption, "Renumber automatically");
+  EXPECT_EQ(editor.StartCaption, "Start");
+  EXPECT_EQ(editor.CheckpointPrefix, "Checkpoint ");
+  EXPECT_EQ(editor.MB_SaveChanges_Text, "Save changes?");
+  EXPECT_EQ(editor.MB_SavingFile_Text, "Nothing to save");
+
+  EXPECT_EQ(form.ComboBox1.Text, "English");
+  EXPECT_EQ(form.ComboBox1.Items, (std::vector<std::string>{"English", "ЖEnglish"}));
+  EXPECT_EQ(test::linesOf(editor.LanguageFileNames),
+            (std::vector<std::string>{"English.ini", "Other.ini"}));
+  EXPECT_EQ(form.OpenDialog1.Filter, "Text files (*.txt)|*.txt");
+  EXPECT_EQ(form.SaveDialog1.Filter, "Text files (*.txt)|*.txt");
+  EXPECT_EQ(form.SaveDialog1.Title, "Save");
+  EXPECT_EQ(form.SaveDialog1.DefaultExt, "txt");
+  EXPECT_EQ(form.ComboBox2.Items, std::vector<std::string>{"Cannonball Run"});
+  EXPECT_EQ(form.ComboBox2.Text, "Cannonball Run");
+  EXPECT_EQ(form.ComboBox3.Text, "Cargo Haul");
+  EXPECT_EQ(form.ComboBox3.ItemIndex, -1);
+  EXPECT_FALSE(form.CheckBox1.Checked);
+}
+
+TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndRewritesTheSettings) {
+  for (const auto& [value, ticked] :
+       std::vector<std::pair<std::string, bool>>{{"true", true}, {"True", false}, {"1", false}}) {
+    const std::string settings =
+        "language=English.ini\r\nCheckpointsRecalculation=" + value + "\r\n";
+    folder.writeSettings(settings);
+    Editor fresh(user);
+    fresh.ProgramFolder = folder.path();
+    FormCreate(fresh);
+    EXPECT_EQ(fresh.Form1.CheckBox1.Checked, ticked) << value;
+    EXPECT_EQ(readBytes(folder.file("settings.ini")), settings) << "written back unchanged";
+  }
+}
+
+TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
+  const std::string languages = folder.file("languages/");
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string message;
+  } cases[] = {
+      {"no Language", "CheckpointsRecalculation=true\r\n",
+       "Cannot open file \"" + languages + "\". Is a directory"},
+      {"a missing file", "Language=Missing.ini\r\n",
+       "Cannot open file \"" + languages + "Missing.ini\". No such file or directory"},
+      {"a blank before =", "Language =English.ini\r\n",
+       "Cannot open file \"" + languages + "\". Is a directory"},
+      {"a path out of the folder", "Language=../settings.ini\r\n",
+       "Cannot open file \"" + languages +
+           "../settings.ini\". A language must be a file name inside the folder \"languages\""},
+      {"a folder in the name", "Language=sub/English.ini\r\n",
+       "Cannot open file \"" + languages +
+           "sub/English.ini\". A language must be a file name inside the folder \"languages\""},
+  };
+  for (const auto& c : cases) {
+    folder.writeSettings(c.settings);
+    Editor fresh(user);
+    fresh.ProgramFolder = folder.path();
+    editor.ProgramFolder = folder.path();
+    try {
+      FormCreate(fresh);
+      ADD_FAILURE() << c.name << ": started";
+    } catch (const FileOpenError& error) {
+      EXPECT_EQ(error.what(), c.message) << c.name;
+    }
+    EXPECT_EQ(fresh.Form1.Caption, "") << "no text was applied";
+  }
+  std::filesystem::remove(folder.file("settings.ini"));
+  EXPECT_EQ(startUpFailure(),
+            "Cannot open file \"" + folder.file("settings.ini") + "\". No such file or directory");
+}
+
+TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) {
+  test::KeyValues unnamed = test::englishTexts();
+  unnamed.erase(unnamed.begin());  // no Text key
+  folder.writeLanguage("Unnamed.ini", unnamed);
+  test::writeBytes(folder.file("languages/notes.txt"), "not a language");
+  ASSERT_EQ(startUpFailure(), "started");
+  EXPECT_EQ(editor.Form1.ComboBox1.Items, (std::vector<std::string>{"English", "ЖEnglish", ""}));
+  EXPECT_EQ(editor.LanguageFileNames.count(), 3);
+}
+
+TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIsRemembered) {
+  ASSERT_EQ(startUpFailure(), "started");
+  editor.Form1.ListBox1.Items = {"Start", "Checkpoint 1", "Checkpoint 6", "Checkpoint 3"};
+  editor.Form1.ListBox1.ItemIndex = 2;
+  pickLanguage(1);
+  EXPECT_EQ(editor.Form1.Caption, "ЖPennaril");
+  EXPECT_EQ(editor.Form1.N3.Caption, "Ж&Save");
+  EXPECT_EQ(editor.Form1.GroupBox5.Caption, " ЖTurning angle ");
+  EXPECT_EQ(
+      editor.Form1.ListBox1.Items,
+      (std::vector<std::string>{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 2", "ЖCheckpoint 3"}));
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
+  EXPECT_EQ(editor.Form1.ComboBox2.Text, "ЖCannonball Run");
+  EXPECT_EQ(editor.Form1.OpenDialog1.Filter, "ЖText files (*.txt)|*.txt");
+  EXPECT_EQ(editor.Form1.SaveDialog1.Title, "Save") << "the title of the start-up language";
+  EXPECT_EQ(readBytes(folder.file("settings.ini")),
+            "Language=Other.ini\r\nCheckpointsRecalculation=false\r\n");
+  EXPECT_EQ(user.busyDepth, 0) << "the busy cursor is taken back";
+
+  Editor next(user);
+  next.ProgramFolder = folder.path();
+  FormCreate(next);
+  EXPECT_EQ(next.Form1.Caption, "ЖPennaril");
+}
+
+TEST_F(SettingsAndLanguagesTest, AListWithOnlyTheStartEntryKeepsItsCaption) {
+  ASSERT_EQ(startUpFailure(), "started");
+  editor.Form1.ListBox1.Items = {"Start"};
+  pickLanguage(1);
+  EXPECT_EQ(editor.Form1.ListBox1.Items, std::vector<std::string>{"Start"});
+}
+
+TEST_F(SettingsAndLanguagesTest, PickingTheShownLanguageDoesNothing) {
+  folder.writeLanguage("Twin.ini", test::englishTexts());  // the same display name
+  ASSERT_EQ(startUpFailure(), "started");
+  std::filesystem::remove(folder.file("settings.ini"));
+  pickLanguage(0);
+  pickLanguage(2);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("settings.ini"))) << "no file was written";
+  EXPECT_EQ(user.busyDepth, 0);
+}
+
+TEST_F(SettingsAndLanguagesTest, ASwitchToAnUnreadableLanguageKeepsTheTextsButStoresTheChoice) {
+  ASSERT_EQ(startUpFailure(), "started");
+  std::filesystem::remove(folder.file("languages/Other.ini"));
+  EXPECT_THROW(pickLanguage(1), FileOpenError);
+  EXPECT_EQ(editor.Form1.Caption, "Pennaril");
+  EXPECT_EQ(editor.SettingsList.value("Language"), "Other.ini");
+  EXPECT_EQ(user.busyDepth, 0) << "the busy cursor is taken back on failure too";
+}
+
+TEST_F(SettingsAndLanguagesTest, TheOptionIsWrittenEachTimeTheBoxChanges) {
+  ASSERT_EQ(startUpFailure(), "started");
+  editor.Form1.CheckBox1.Checked = true;
+  CheckBox1Click(editor);
+  EXPECT_EQ(readBytes(folder.file("settings.ini")),
+            "Language=English.ini\r\nCheckpointsRecalculation=true\r\n");
+  editor.Form1.CheckBox1.Checked = false;
+  CheckBox1Click(editor);
+  EXPECT_EQ(readBytes(folder.file("settings.ini")),
+            "Language=English.ini\r\nCheckpointsRecalculation=false\r\n");
+}
+
+}  // namespace
+}  // namespace pennaril
