@@ -77,8 +77,8 @@ class NoUser : public UserInterface {
                             MessageButtons) override {
     return MessageAnswer::Ok;
   }
-  std::optional<std::string> chooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave() override { return std::nullopt; }
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override { return std::nullopt; }
+  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override { return std::nullopt; }
   void beep() override {}
   void setBusyCursor(bool) override {}
   void openWebPage(const std::string&) override {}

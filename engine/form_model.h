@@ -61,11 +61,13 @@ struct MenuItemModel {
   std::string Caption;  // may hold "&" before the access key
 };
 
-// An open or save dialog: "description|pattern" filter, title, default extension.
+// An open or save dialog: "description|pattern" filter, title, default
+// extension, and the file name last chosen in it.
 struct FileDialogModel {
   std::string Filter;
   std::string Title;
   std::string DefaultExt;
+  std::string FileName;
 };
 
 // The mission box holds the ten missions from the start.

@@ -37,8 +37,9 @@ void closingHead(Editor& editor) {
 
 void N2Click(Editor& editor) {
   closingHead(editor);
-  const auto path = editor.ui.chooseFileToOpen();
+  const auto path = editor.ui.chooseFileToOpen(editor.Form1.OpenDialog1);
   if (!path) return;
+  editor.Form1.OpenDialog1.FileName = *path;
   openScriptFile(editor, *path);
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "form_model.h"
+
 namespace pennaril {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
@@ -17,9 +19,10 @@ class UserInterface {
 
   virtual MessageAnswer showMessage(const std::string& text, const std::string& caption,
                                     MessageIcon icon, MessageButtons buttons) = 0;
-  // The chosen file's full path, or nothing when the user cancels.
-  virtual std::optional<std::string> chooseFileToOpen() = 0;
-  virtual std::optional<std::string> chooseFileToSave() = 0;
+  // The chosen file's full path, or nothing when the user cancels. The
+  // dialog's filter, title, default extension and last file name are given.
+  virtual std::optional<std::string> chooseFileToOpen(const FileDialogModel& dialog) = 0;
+  virtual std::optional<std::string> chooseFileToSave(const FileDialogModel& dialog) = 0;
   virtual void beep() = 0;
   virtual void setBusyCursor(bool busy) = 0;
   virtual void openWebPage(const std::string& address) = 0;

@@ -14,5 +14,7 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing need.
-BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
+# What building and testing need: the compiler, the test and benchmark
+# libraries, and Qt 6 Widgets with a font for the window.
+BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                qt6-base-dev fonts-dejavu-core)

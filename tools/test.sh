@@ -11,6 +11,7 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
 (cd build/release && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPENNARIL_SANITIZE=ON -DPENNARIL_BENCH=OFF
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPENNARIL_SANITIZE=ON -DPENNARIL_BENCH=OFF \
+  -DPENNARIL_WINDOW=OFF
 cmake --build build/sanitize -j"$jobs" --target engine_tests
 (cd build/sanitize && ctest --output-on-failure -j"$jobs")

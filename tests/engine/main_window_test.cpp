@@ -58,10 +58,15 @@ TEST_F(MainWindowTest, TheWindowStartsWithNothingUsableButTheMenuAndBoxes) {
 }
 
 TEST_F(MainWindowTest, OpenShowsTheListOfTheChosenFile) {
-  user.filesToOpen = {script};
+  user.filesToOpen = {script, std::nullopt};
   N2Click(editor);
   EXPECT_EQ(ControlStates::of(editor.Form1), kOpenedStates);
   EXPECT_EQ(editor.Form1.ListBox1.Items, (std::vector<std::string>{"Start", "Checkpoint 1"}));
+  N2Click(editor);
+  ASSERT_EQ(user.dialogs.size(), 2u);
+  EXPECT_EQ(user.dialogs[0].Filter, "Text files (*.txt)|*.txt");
+  EXPECT_EQ(user.dialogs[0].FileName, "");
+  EXPECT_EQ(user.dialogs[1].FileName, script) << "the dialog keeps the file last chosen";
 }
 
 TEST_F(MainWindowTest, TheClosingHeadTakesEffectEvenWhenTheDialogIsCancelled) {

@@ -184,14 +184,16 @@ MessageAnswer ScriptedUser::showMessage(const std::string& text, const std::stri
   return answer;
 }
 
-std::optional<std::string> ScriptedUser::chooseFileToOpen() {
+std::optional<std::string> ScriptedUser::chooseFileToOpen(const FileDialogModel& dialog) {
+  dialogs.push_back(dialog);
   if (filesToOpen.empty()) throw std::logic_error("no file to open was scripted");
   auto file = filesToOpen.front();
   filesToOpen.pop_front();
   return file;
 }
 
-std::optional<std::string> ScriptedUser::chooseFileToSave() {
+std::optional<std::string> ScriptedUser::chooseFileToSave(const FileDialogModel& dialog) {
+  dialogs.push_back(dialog);
   if (filesToSave.empty()) throw std::logic_error("no file to save was scripted");
   auto file = filesToSave.front();
   filesToSave.pop_front();

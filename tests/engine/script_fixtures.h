@@ -77,14 +77,15 @@ class ScriptedUser : public UserInterface {
   std::deque<std::optional<std::string>> filesToOpen;
   std::deque<std::optional<std::string>> filesToSave;
   std::vector<Shown> shown;
+  std::vector<FileDialogModel> dialogs;  // as each dialog was shown
   std::vector<std::string> openedPages;
   int beeps = 0;
   int busyDepth = 0;
 
   MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                             MessageButtons buttons) override;
-  std::optional<std::string> chooseFileToOpen() override;
-  std::optional<std::string> chooseFileToSave() override;
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override;
+  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override;
   void beep() override { ++beeps; }
   void setBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
   void openWebPage(const std::string& address) override { openedPages.push_back(address); }

@@ -1,0 +1,323 @@
+#include "main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "main2.h"
+#include "main_window.h"
+#include "qt_text.h"
+#include "script_document.h"
+#include "settings_and_languages.h"
+#include "window_texts.h"
+
+namespace pennaril {
+
+namespace {
+
+constexpr int kClientWidth = 840;
+constexpr int kClientHeight = 312;
+
+template <class Widget>
+Widget* place(Widget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(left, top, width, height);
+  // No control takes part in keyboard tabbing.
+  widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+  return widget;
+}
+
+QPushButton* button(QWidget* parent, int left, int top, int width, int height) {
+  auto* result = place(new QPushButton(parent), left, top, width, height);
+  result->setCursor(Qt::PointingHandCursor);
+  return result;
+}
+
+QComboBox* editableBox(QComboBox* box, int left, int top) {
+  place(box, left, top, 145, 21);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+  return box;
+}
+
+// An edit field with its caption on the left, as the design's labeled edits.
+QLineEdit* labeledEdit(QWidget* parent, const QString& caption, int top) {
+  auto* edit = place(new QLineEdit(parent), 24, top, 121, 21);
+  auto* label = new QLabel(caption, parent);
+  label->setGeometry(8, top, 14, 21);
+  label->setBuddy(edit);
+  return edit;
+}
+
+QColor colourOf(TextColor colour) {
+  return QApplication::palette().color(colour == TextColor::WindowText ? QPalette::WindowText
+                                                                       : QPalette::Dark);
+}
+
+// A group's colour is the text colour of every control inside that takes its font.
+void setTextColour(QWidget* widget, TextColor colour) {
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Active, role, colourOf(colour));
+    palette.setColor(QPalette::Inactive, role, colourOf(colour));
+  }
+  widget->setPalette(palette);
+}
+
+void showGroup(QGroupBox* box, const GroupBoxModel& model) {
+  box->setTitle(toQString(model.Caption));
+  box->setEnabled(model.Enabled);
+  setTextColour(box, model.FontColor);
+}
+
+void showButton(QPushButton* widget, const ButtonModel& model) {
+  widget->setText(toQString(model.Caption));
+  widget->setEnabled(model.Enabled);
+}
+
+void showEdit(QLineEdit* edit, const EditModel& model) {
+  const QString text = toQString(model.Text);
+  if (edit->text() != text) edit->setText(text);  // keeps the caret while nothing changes
+}
+
+void showItems(QComboBox* box, const ComboBoxModel& model) {
+  QStringList items;
+  for (const auto& item : model.Items) items << toQString(item);
+  QStringList shown;
+  for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+  if (shown != items) {
+    box->clear();
+    box->addItems(items);
+  }
+  box->setCurrentIndex(model.ItemIndex);
+  box->setEditText(toQString(model.Text));
+}
+
+void takeBox(const QComboBox* box, ComboBoxModel& model) {
+  model.Text = fromQString(box->currentText());
+  model.ItemIndex = box->currentIndex();
+}
+
+}  // namespace
+
+void DropDownComboBox::showPopup() {
+  emit dropDown();
+  QComboBox::showPopup();
+}
+
+TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& applicationTitle,
+               QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      editor_(ui),
+      applicationTitle_(fromQString(applicationTitle)) {
+  editor_.ProgramFolder = fromQString(programFolder);
+  createControls();
+  connectEvents();
+  runHandler([this] { FormCreate(editor_); });
+  Form2 = new TForm2(editor_.Form1, this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+
+  N1 = menuBar()->addAction(QString());
+  N1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  N2 = menuBar()->addAction(QString());
+  N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  N3 = menuBar()->addAction(QString());
+  N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  N4 = menuBar()->addAction(QString());
+  N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  for (QAction* command : {N1, N2, N3, N4}) command->setShortcutContext(Qt::WindowShortcut);
+
+  auto* client = new QWidget(this);
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+
+  ComboBox2 = editableBox(new QComboBox(client), 8, 8);
+  ComboBox3 = editableBox(new QComboBox(client), 167, 8);
+  Button4 = button(client, 772, 8, 60, 21);
+
+  GroupBox1 = place(new QGroupBox(client), 8, 35, 217, 241);
+  ListBox1 = place(new QListWidget(GroupBox1), 16, 24, 105, 201);
+  Button1 = button(GroupBox1, 127, 24, 75, 25);
+  Button2 = button(GroupBox1, 127, 55, 75, 25);
+  // The check box's caption wraps onto two lines, so it stands in a label of
+  // its own beside the box; a click on it works the box as well.
+  CheckBox1 = place(new QCheckBox(GroupBox1), 127, 128, 18, 28);
+  CheckBox1->setCursor(Qt::PointingHandCursor);
+  CheckBox1Caption = new QLabel(GroupBox1);
+  CheckBox1Caption->setGeometry(145, 128, 70, 28);
+  CheckBox1Caption->setWordWrap(true);
+  CheckBox1Caption->setCursor(Qt::PointingHandCursor);
+  CheckBox1Caption->installEventFilter(this);
+  Button3 = button(GroupBox1, 127, 200, 75, 25);
+  // Delete keeps its own font in the window-text colour.
+  setTextColour(Button2, TextColor::WindowText);
+
+  GroupBox2 = place(new QGroupBox(client), 655, 35, 177, 57);
+  ComboBox1 = static_cast<DropDownComboBox*>(editableBox(new DropDownComboBox(GroupBox2), 16, 20));
+
+  GroupBox3 = place(new QGroupBox(client), 248, 35, 385, 153);
+  GroupBox4 = place(new QGroupBox(GroupBox3), 16, 24, 169, 113);
+  LabeledEdit1 = labeledEdit(GroupBox4, QStringLiteral("X"), 20);
+  LabeledEdit2 = labeledEdit(GroupBox4, QStringLiteral("Y"), 47);
+  LabeledEdit3 = labeledEdit(GroupBox4, QStringLiteral("Z"), 74);
+  GroupBox5 = place(new QGroupBox(GroupBox3), 200, 24, 169, 57);
+  Edit1 = place(new QLineEdit(GroupBox5), 24, 20, 119, 21);
+
+  Button5 = button(client, 8, 282, 75, 25);
+  Button5->setText(QStringLiteral("Donate"));
+  Label1 = new QLabel(QStringLiteral("Pennaril by Orvask"), client);
+  Label1->adjustSize();
+  Label1->move(kClientWidth - 8 - Label1->width(), 291);
+
+  // The window takes the size of its client area and the menu bar, and keeps it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::connectEvents() {
+  connect(N2, &QAction::triggered, this, [this] { runHandler([this] { N2Click(editor_); }); });
+  connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
+  connect(ComboBox3, &QComboBox::activated, this, [this](int index) {
+    runHandler([this, index] {
+      editor_.Form1.ComboBox3.ItemIndex = index;
+      ComboBox3Click(editor_);
+    });
+  });
+  connect(ComboBox2, &QComboBox::activated, this,
+          [this] { runHandler([this] { ComboBox2Click(editor_); }); });
+  connect(ComboBox1, &DropDownComboBox::dropDown, this,
+          [this] { runHandler([this] { ComboBox1DropDown(editor_); }); });
+  connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
+    runHandler([this, index] {
+      editor_.Form1.ComboBox1.ItemIndex = index;
+      ComboBox1Click(editor_);
+    });
+  });
+  connect(CheckBox1, &QCheckBox::clicked, this,
+          [this] { runHandler([this] { CheckBox1Click(editor_); }); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  connect(Button5, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button5Click(editor_); }); });
+}
+
+template <class Handler>
+void TForm1::runHandler(Handler&& handler) {
+  widgetsToModel();
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    // The rest of the handler is skipped; what it changed stays.
+    editor_.ui.showMessage(errorBoxText(error.what()), applicationTitle_, MessageIcon::Error,
+                           MessageButtons::Ok);
+  }
+  modelToWidgets();
+}
+
+void TForm1::widgetsToModel() {
+  FormModel& form = editor_.Form1;
+  takeBox(ComboBox1, form.ComboBox1);
+  takeBox(ComboBox2, form.ComboBox2);
+  takeBox(ComboBox3, form.ComboBox3);
+  form.ListBox1.ItemIndex = ListBox1->currentRow();
+  form.CheckBox1.Checked = CheckBox1->isChecked();
+  form.LabeledEdit1.Text = fromQString(LabeledEdit1->text());
+  form.LabeledEdit2.Text = fromQString(LabeledEdit2->text());
+  form.LabeledEdit3.Text = fromQString(LabeledEdit3->text());
+  form.Edit1.Text = fromQString(Edit1->text());
+}
+
+void TForm1::modelToWidgets() {
+  const FormModel& form = editor_.Form1;
+  // The program's own changes must not look like the user's to the handlers.
+  const QList<QWidget*> controls = findChildren<QWidget*>();
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (QWidget* control : controls) blockers.push_back(std::make_unique<QSignalBlocker>(control));
+
+  setWindowTitle(toQString(form.Caption));
+  N1->setText(toQString(form.N1.Caption));
+  N2->setText(toQString(form.N2.Caption));
+  N3->setText(toQString(form.N3.Caption));
+  N4->setText(toQString(form.N4.Caption));
+  showItems(ComboBox1, form.ComboBox1);
+  showItems(ComboBox2, form.ComboBox2);
+  showItems(ComboBox3, form.ComboBox3);
+  showButton(Button4, form.Button4);
+  showGroup(GroupBox1, form.GroupBox1);
+  showGroup(GroupBox2, form.GroupBox2);
+  showGroup(GroupBox3, form.GroupBox3);
+  showGroup(GroupBox4, form.GroupBox4);
+  showGroup(GroupBox5, form.GroupBox5);
+  setTextColour(GroupBox4, form.GroupBox3.FontColor);  // takes its parent's font
+  showButton(Button1, form.Button1);
+  showButton(Button2, form.Button2);
+  showButton(Button3, form.Button3);
+  CheckBox1Caption->setText(toQString(form.CheckBox1.Caption));
+  CheckBox1Caption->setEnabled(form.CheckBox1.Enabled);
+  CheckBox1->setEnabled(form.CheckBox1.Enabled);
+  CheckBox1->setChecked(form.CheckBox1.Checked);
+
+  QStringList items;
+  for (const auto& item : form.ListBox1.Items) items << toQString(item);
+  QStringList shown;
+  for (int i = 0; i < ListBox1->count(); ++i) shown << ListBox1->item(i)->text();
+  if (shown != items) {
+    ListBox1->clear();
+    ListBox1->addItems(items);
+  }
+  ListBox1->setCurrentRow(form.ListBox1.ItemIndex);
+  if (form.ListBox1.ItemIndex < 0) ListBox1->clearSelection();
+
+  showEdit(LabeledEdit1, form.LabeledEdit1);
+  showEdit(LabeledEdit2, form.LabeledEdit2);
+  showEdit(LabeledEdit3, form.LabeledEdit3);
+  showEdit(Edit1, form.Edit1);
+}
+
+void TForm1::Button4Click() {
+  // Not modal: both windows stay usable; a visible About window comes to the front.
+  if (Form2->isVisible()) {
+    Form2->raise();
+    Form2->activateWindow();
+  } else {
+    Form2->show();
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CheckBox1Caption && event->type() == QEvent::MouseButtonRelease &&
+      CheckBox1->isEnabled()) {
+    CheckBox1->click();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // An error while closing (a file that cannot be written) keeps the window open.
+  bool mayClose = false;
+  runHandler([this, &mayClose] { mayClose = FormClose(editor_); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  Form2->close();
+  event->accept();
+}
+
+}  // namespace pennaril

@@ -1,0 +1,92 @@
+// The main window. Each event copies what the user changed into the
+// editor's model of the controls, runs the engine's handler, and shows the
+// model again; an error that ends a handler goes to the application error box.
+#pragma once
+
+#include <QMainWindow>
+#include <QComboBox>
+#include <string>
+
+#include "editor_state.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace pennaril {
+
+class TForm2;
+
+// A drop-down box that tells when its list is about to open.
+class DropDownComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override;
+ signals:
+  void dropDown();
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `programFolder` holds settings.ini and the folder "languages";
+  // `applicationTitle` captions the error box.
+  TForm1(UserInterface& ui, const QString& programFolder, const QString& applicationTitle,
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  Editor& editor() { return editor_; }
+  TForm2* aboutWindow() const { return Form2; }
+
+  // The controls, by their design names.
+  QAction* N1;
+  QAction* N2;
+  QAction* N3;
+  QAction* N4;
+  QComboBox* ComboBox2;
+  QComboBox* ComboBox3;
+  QPushButton* Button4;
+  QGroupBox* GroupBox1;
+  QListWidget* ListBox1;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QCheckBox* CheckBox1;
+  QLabel* CheckBox1Caption;
+  QPushButton* Button3;
+  QGroupBox* GroupBox2;
+  DropDownComboBox* ComboBox1;
+  QGroupBox* GroupBox3;
+  QGroupBox* GroupBox4;
+  QLineEdit* LabeledEdit1;
+  QLineEdit* LabeledEdit2;
+  QLineEdit* LabeledEdit3;
+  QGroupBox* GroupBox5;
+  QLineEdit* Edit1;
+  QPushButton* Button5;
+  QLabel* Label1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createControls();
+  void connectEvents();
+  void Button4Click();
+  // Runs one handler of the engine between the two copies of the controls.
+  template <class Handler>
+  void runHandler(Handler&& handler);
+  void widgetsToModel();
+  void modelToWidgets();
+
+  Editor editor_;
+  std::string applicationTitle_;
+  TForm2* Form2;
+};
+
+}  // namespace pennaril

@@ -1,0 +1,60 @@
+#include "main2.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+#include "qt_text.h"
+#include "window_texts.h"
+
+namespace pennaril {
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top) {
+  auto* result = new QLabel(text, parent);
+  result->setAlignment(Qt::AlignCenter);
+  result->move(left, top);
+  result->adjustSize();
+  return result;
+}
+
+// A label sized to its text grows to the right from its left edge.
+void setLabelText(QLabel* target, const std::string& text) {
+  target->setText(toQString(text));
+  target->adjustSize();
+}
+
+}  // namespace
+
+TForm2::TForm2(const FormModel& mainForm, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mainForm_(mainForm) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(193, 168);
+  Label9 = label(this, QStringLiteral("Pennaril"), 55, 8);
+  Label10 = label(this, QStringLiteral("by Orvask"), 66, 27);
+  Label11 = label(this, QStringLiteral("Version: 1.2.8.214 (2.8)"), 38, 46);
+  Label1 = label(this, QString(), 8, 89);
+  Label2 = label(this, QString(), 8, 108);
+  Label3 = label(this, QString(), 8, 127);
+  Label4 = label(this, QString(), 8, 146);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();
+  QWidget::showEvent(event);
+}
+
+void TForm2::FormShow() {
+  const AboutTexts texts = aboutTexts(mainForm_);
+  setWindowTitle(toQString(texts.Caption));
+  setLabelText(Label1, texts.Label1);
+  setLabelText(Label2, texts.Label2);
+  setLabelText(Label3, texts.Label3);
+  setLabelText(Label4, texts.Label4);
+}
+
+}  // namespace pennaril

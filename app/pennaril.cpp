@@ -1,0 +1,43 @@
+// The program: the main window on the desktop.
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+
+#include "main.h"
+#include "qt_text.h"
+#include "qt_user_interface.h"
+#include "window_texts.h"
+
+namespace {
+
+// Without a display Qt would abort; say what to do instead.
+bool displayMissing() {
+#if defined(Q_OS_LINUX)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (displayMissing()) {
+    std::fprintf(stderr,
+                 "Pennaril needs a display; on a machine without one, run it under a virtual "
+                 "display: xvfb-run -a %s\n",
+                 argv[0]);
+    return 1;
+  }
+  QApplication application(argc, argv);
+  pennaril::QtUserInterface ui;
+  pennaril::TForm1 form(ui, QCoreApplication::applicationDirPath(),
+                        pennaril::toQString(pennaril::applicationTitle(argv[0])));
+  form.show();
+  return QApplication::exec();
+}

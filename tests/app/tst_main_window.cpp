@@ -1,0 +1,213 @@
+// The real main window on the offscreen platform, with a scripted user.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <filesystem>
+
+#include "main.h"
+#include "main2.h"
+#include "program_folder.h"
+#include "qt_text.h"
+
+using namespace pennaril;
+
+namespace {
+
+QStringList itemsOf(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+bool greyed(const QWidget* widget) {
+  return widget->palette().color(QPalette::Active, QPalette::WindowText) ==
+         QApplication::palette().color(QPalette::Dark);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::ProgramFolder> folder;
+  std::unique_ptr<test::ScriptedUser> user;
+  std::string script;
+
+  std::unique_ptr<TForm1> newForm() {
+    return std::make_unique<TForm1>(*user, toQString(folder->path()), QStringLiteral("Pennaril"));
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::ProgramFolder>();
+    user = std::make_unique<test::ScriptedUser>();
+    script = folder->file("script.txt");
+    test::writeBytes(script, test::joinLines(test::tenMissionScript()));
+  }
+
+  void startUpShowsTheTextsOfTheLanguageFile() {
+    auto form = newForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Pennaril"));
+    QCOMPARE(form->N1->text(), QStringLiteral("&Create"));
+    QCOMPARE(form->N4->text(), QStringLiteral("C&lose file"));
+    QCOMPARE(form->N4->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QCOMPARE(form->GroupBox1->title(), QStringLiteral(" Checkpoints "));
+    QCOMPARE(form->GroupBox5->title(), QStringLiteral(" Turning angle "));
+    QCOMPARE(form->Button3->text(), QStringLiteral("Renumber"));
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("English"));
+    QCOMPARE(form->ComboBox1->count(), 2);
+    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Cannonball Run"));
+    QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("Cargo Haul"));
+    QCOMPARE(form->ComboBox3->count(), 10);
+    QCOMPARE(form->Button5->text(), QStringLiteral("Donate"));
+    QVERIFY(user->shown.empty());
+  }
+
+  void theStateTableRowsOfStartOpenAndCloseFile() {
+    auto form = newForm();
+    QVERIFY(!form->GroupBox1->isEnabled());
+    QVERIFY(greyed(form->GroupBox1));
+    QVERIFY(!form->Button1->isEnabled() && !form->Button2->isEnabled());
+    QVERIFY(!form->CheckBox1->isEnabled());
+    QVERIFY(!form->GroupBox3->isEnabled());
+    QVERIFY(greyed(form->GroupBox3) && greyed(form->GroupBox5));
+
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    QVERIFY(form->GroupBox1->isEnabled());
+    QVERIFY(!greyed(form->GroupBox1));
+    QVERIFY(form->Button1->isEnabled() && form->Button3->isEnabled());
+    QVERIFY(form->CheckBox1->isEnabled());
+    QVERIFY(!form->Button2->isEnabled());
+    QVERIFY(!form->GroupBox3->isEnabled());
+    QCOMPARE(itemsOf(form->ListBox1), (QStringList{"Start", "Checkpoint 1"}));
+    QCOMPARE(form->ListBox1->currentRow(), -1);
+
+    form->N4->trigger();
+    QVERIFY(!form->GroupBox1->isEnabled());
+    QVERIFY(greyed(form->GroupBox1));
+    QVERIFY(itemsOf(form->ListBox1).isEmpty());
+    QCOMPARE(form->editor().FileLines.count(), 0);
+  }
+
+  void theClosingHeadEmptiesTheFieldsWhenOpenIsCancelled() {
+    auto form = newForm();
+    user->filesToOpen = {script, std::nullopt};
+    form->N2->trigger();
+    form->LabeledEdit1->setText("12");
+    form->Edit1->setText("-90");
+    form->N2->trigger();
+    QCOMPARE(form->LabeledEdit1->text(), QString());
+    QCOMPARE(form->Edit1->text(), QString());
+    QCOMPARE(itemsOf(form->ListBox1).size(), 2);
+    QVERIFY(form->GroupBox1->isEnabled());
+  }
+
+  void theMissionSwitchListsTheOtherBlock() {
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    form->ComboBox3->setCurrentIndex(3);
+    emit form->ComboBox3->activated(3);
+    QCOMPARE(itemsOf(form->ListBox1).size(), 5);
+    QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3375"));
+  }
+
+  void aLanguageSwitchRecaptionsEverythingAndTheList() {
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->ComboBox3->setEditText("Docking");
+    form->N2->trigger();
+    form->ComboBox1->showPopup();
+    form->ComboBox1->hidePopup();
+    form->ComboBox1->setCurrentIndex(1);
+    emit form->ComboBox1->activated(1);
+    QCOMPARE(form->windowTitle(), QStringLiteral("ЖPennaril"));
+    QCOMPARE(form->N2->text(), QStringLiteral("Ж&Open"));
+    QCOMPARE(form->GroupBox1->title(), QStringLiteral(" ЖCheckpoints "));
+    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("ЖCannonball Run"));
+    QCOMPARE(itemsOf(form->ListBox1), (QStringList{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 2",
+                                                   "ЖCheckpoint 3", "ЖCheckpoint 4"}));
+    QCOMPARE(user->busyDepth, 0);
+    auto next = newForm();
+    QCOMPARE(next->windowTitle(), QStringLiteral("ЖPennaril"));
+  }
+
+  void theErrorBoxShowsAMissingSettingsFile() {
+    std::filesystem::remove(folder->file("settings.ini"));
+    auto form = newForm();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text),
+             "Cannot open file \"" + toQString(folder->file("settings.ini")) +
+                 "\". No such file or directory.");
+    QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Pennaril"));
+    QVERIFY(user->shown[0].icon == MessageIcon::Error);
+    // The window still works: the lists exist and Close file runs.
+    form->N4->trigger();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+  }
+
+  void theErrorBoxShowsAMissingLabelAndTheProgramGoesOn() {
+    auto form = newForm();
+    test::writeBytes(folder->file("other.txt"), "PushF 1\r\nJump @Label3382\r\n");
+    user->filesToOpen = {folder->file("other.txt"), script};
+    form->N2->trigger();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text), QStringLiteral("List index out of bounds (-1)"));
+    QVERIFY(form->GroupBox1->isEnabled());
+    form->N2->trigger();
+    QCOMPARE(itemsOf(form->ListBox1).size(), 2);
+  }
+
+  void theAboutWindowListsTheCommandsWithoutAccessKeys() {
+    auto form = newForm();
+    form->Button4->click();
+    TForm2* about = form->aboutWindow();
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+    QCOMPARE(about->Label1->text(), QStringLiteral("Create - Ctrl+N"));
+    QCOMPARE(about->Label3->text(), QStringLiteral("Save - Ctrl+S"));
+    QCOMPARE(about->Label4->text(), QStringLiteral("Close file - Ctrl+F4"));
+    form->Button4->click();
+    QCOMPARE(form->findChildren<TForm2*>().size(), 1);
+
+    form->ComboBox1->showPopup();
+    form->ComboBox1->hidePopup();
+    form->ComboBox1->setCurrentIndex(1);
+    emit form->ComboBox1->activated(1);
+    // An open About window keeps its texts until it is shown again.
+    QCOMPARE(about->Label1->text(), QStringLiteral("Create - Ctrl+N"));
+    about->hide();
+    form->Button4->click();
+    QCOMPARE(about->Label1->text(), QStringLiteral("ЖCreate - Ctrl+N"));
+    QCOMPARE(about->windowTitle(), QStringLiteral("ЖAbout"));
+  }
+
+  void noControlTakesPartInTabbing() {
+    auto form = newForm();
+    for (const QWidget* widget : form->findChildren<QWidget*>()) {
+      if (widget->window() != form.get()) continue;  // drop-down lists and the About window
+      QVERIFY2(!(widget->focusPolicy() & Qt::TabFocus), widget->metaObject()->className());
+    }
+  }
+
+  void theCheckBoxWritesTheOptionToTheSettingsFile() {
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    form->CheckBox1->click();
+    QVERIFY(form->CheckBox1->isChecked());
+    QCOMPARE(QString::fromStdString(test::readBytes(folder->file("settings.ini"))),
+             QStringLiteral("Language=English.ini\r\nCheckpointsRecalculation=true\r\n"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
