@@ -3,8 +3,8 @@
 // model again; an error that ends a handler goes to the application error box.
 #pragma once
 
-#include <QMainWindow>
 #include <QComboBox>
+#include <QMainWindow>
 #include <string>
 
 #include "editor_state.h"

@@ -77,7 +77,9 @@ std::optional<std::string> QtUserInterface::chooseFileToSave(const FileDialogMod
   return runDialog(dialog, QFileDialog::AcceptSave);
 }
 
-void QtUserInterface::beep() { QApplication::beep(); }
+void QtUserInterface::beep() {
+  QApplication::beep();
+}
 
 void QtUserInterface::setBusyCursor(bool busy) {
   if (busy) {

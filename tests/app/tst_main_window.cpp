@@ -144,9 +144,9 @@ class MainWindowTest : public QObject {
     std::filesystem::remove(folder->file("settings.ini"));
     auto form = newForm();
     QCOMPARE(user->shown.size(), std::size_t{1});
-    QCOMPARE(toQString(user->shown[0].text),
-             "Cannot open file \"" + toQString(folder->file("settings.ini")) +
-                 "\". No such file or directory.");
+    QCOMPARE(toQString(user->shown[0].text), "Cannot open file \"" +
+                                                 toQString(folder->file("settings.ini")) +
+                                                 "\". No such file or directory.");
     QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Pennaril"));
     QVERIFY(user->shown[0].icon == MessageIcon::Error);
     // The window still works: the lists exist and Close file runs.
