@@ -29,6 +29,17 @@ struct Editor {
   // so that BlockStart..BlockEnd designate the lines BlockLines came from.
   bool BlockWhole = false;
 
+  // The entry taken as selected: its list position minus 1 (-1 for the
+  // Start entry, -2 for none); set when the pointer enters the list.
+  int SelectedNumber = 0;
+  // The list position of the entry the last selection accepted.
+  int SelectedIndex = 0;
+  // The value texts, without sign, of the lines tagged last.
+  std::string XValue;
+  std::string YValue;
+  std::string ZValue;
+  std::string AngleValue;
+
   // The folder that holds the program, its settings file and its "languages".
   std::string ProgramFolder;
   // The lines of the settings file, read at start-up and written back whole.

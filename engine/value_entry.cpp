@@ -1,0 +1,111 @@
+#include "value_entry.h"
+
+#include "script_layout.h"
+#include "text_compare.h"
+#include "unicode.h"
+
+namespace pennaril {
+
+namespace {
+
+constexpr std::string_view kPlaceholder = "*";
+constexpr std::string_view kSignLine = "NegF";
+
+void filterKey(Editor& editor, char16_t& key, const EditModel& field, std::size_t selectionStart,
+               std::size_t selectionLength) {
+  if (acceptsTypedCharacter(key, field.Text, selectionStart, selectionLength)) return;
+  key = 0;
+  editor.ui.beep();
+}
+
+// The value a field's text stands for, and whether it is negative. Only a
+// minus sign in front makes it negative; one anywhere else is kept as typed.
+struct FieldValue {
+  std::string magnitude;
+  bool negative;
+};
+
+FieldValue fieldValue(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  return {text.empty() ? std::string(kPlaceholder) : std::string(text), negative};
+}
+
+}  // namespace
+
+bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
+                           std::size_t selectionLength) {
+  if (typed == kCopyCharacter || typed == kBackspaceCharacter || typed == kPasteCharacter ||
+      typed == u',' || (typed >= u'0' && typed <= u'9')) {
+    return true;
+  }
+  if (typed != u'-' || selectionStart != 0) return false;
+  // What the typed sign would stand before: the text after the selection.
+  const std::u16string text = toUtf16(fieldText);
+  const std::size_t kept = std::min(selectionLength, text.size());
+  return text.find(u'-', kept) == std::u16string::npos;
+}
+
+void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength) {
+  filterKey(editor, key, editor.Form1.LabeledEdit1, selectionStart, selectionLength);
+}
+
+void LabeledEdit2KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength) {
+  filterKey(editor, key, editor.Form1.LabeledEdit2, selectionStart, selectionLength);
+}
+
+void LabeledEdit3KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength) {
+  filterKey(editor, key, editor.Form1.LabeledEdit3, selectionStart, selectionLength);
+}
+
+void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                   std::size_t selectionLength) {
+  filterKey(editor, key, editor.Form1.Edit1, selectionStart, selectionLength);
+}
+
+void writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
+                     std::string& value) {
+  const std::string tagged = std::string(prefix) + value;
+  const int at = block.find(tagged);
+  // The follower is read first, then the tagged line: a missing line fails
+  // reading line -1 before anything changes.
+  const bool signBelow = block[at + 1] == kSignLine;
+  const std::string stored(block[at]);
+  const FieldValue next = fieldValue(fieldText);
+  const std::string line = std::string(prefix) + next.magnitude;
+
+  if (line.find_first_of("\r\n") != std::string::npos) {
+    // A line break in the text makes further lines: join, replace, cut again.
+    if (signBelow && !next.negative) block.remove(at + 1);
+    const std::string replacement =
+        next.negative && !signBelow ? line + "\r" + std::string(kSignLine) : line;
+    block.setText(replaceFirst(block.text(), stored, replacement));
+  } else {
+    block.put(at, line);
+    if (signBelow && !next.negative) block.remove(at + 1);
+    if (!signBelow && next.negative) block.insert(at + 1, kSignLine);
+  }
+  value = next.magnitude;
+}
+
+void LabeledEdit1KeyUp(Editor& editor) {
+  writeFieldValue(editor.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.XValue);
+}
+
+void LabeledEdit2KeyUp(Editor& editor) {
+  writeFieldValue(editor.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.YValue);
+}
+
+void LabeledEdit3KeyUp(Editor& editor) {
+  writeFieldValue(editor.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.ZValue);
+}
+
+void Edit1KeyUp(Editor& editor) {
+  if (editor.Form1.ListBox1.ItemIndex != 0) return;
+  writeFieldValue(editor.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text, editor.AngleValue);
+}
+
+}  // namespace pennaril

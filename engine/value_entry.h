@@ -1,0 +1,53 @@
+// Typing values: the entry filter that every typed character passes, and
+// the write rule that turns a field's text into its tagged line and the
+// "NegF" line below it, after every key release.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "editor_state.h"
+
+namespace pennaril {
+
+// The characters some keys type: Ctrl+C, Backspace, Ctrl+V.
+inline constexpr char16_t kCopyCharacter = 3;
+inline constexpr char16_t kBackspaceCharacter = 8;
+inline constexpr char16_t kPasteCharacter = 22;
+
+// Whether a value field takes the typed character: digits, the comma, the
+// characters of Backspace, copy and paste, and a minus sign typed first, at
+// the caret position 0, into a field without one. A selection starting at 0
+// replaces what it holds, so it may hold the old minus sign. Positions and
+// lengths count characters of the field's text.
+bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
+                           std::size_t selectionLength);
+
+// The key-press handlers of the four value fields: a refused character is
+// set to 0, so that the field ignores it, and a beep sounds once.
+void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength);
+void LabeledEdit2KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength);
+void LabeledEdit3KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                          std::size_t selectionLength);
+void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
+                   std::size_t selectionLength);
+
+// Writes `fieldText` into the block line tagged `prefix` (the tag and a
+// blank) whose value is `value`: the magnitude on that line, "NegF" below it
+// when the text begins with a minus sign, the placeholder "*" when it holds
+// no number. `value` becomes the value written. A block without that line
+// raises ListIndexError before anything changes.
+void writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
+                     std::string& value);
+
+// The key-release handlers: each writes its field with the write rule; the
+// angle only while the Start entry is selected.
+void LabeledEdit1KeyUp(Editor& editor);
+void LabeledEdit2KeyUp(Editor& editor);
+void LabeledEdit3KeyUp(Editor& editor);
+void Edit1KeyUp(Editor& editor);
+
+}  // namespace pennaril

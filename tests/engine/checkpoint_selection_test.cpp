@@ -1,0 +1,241 @@
+#include "checkpoint_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "checkpoint_list.h"
+#include "errors.h"
+#include "line_tags.h"
+#include "script_document.h"
+#include "script_fixtures.h"
+
+namespace pennaril {
+namespace {
+
+using test::missionBlock;
+using test::Record;
+
+class SelectionTest : public testing::Test {
+ protected:
+  SelectionTest() {
+    editor.StartCaption = "Start";
+    editor.CheckpointPrefix = "Checkpoint ";
+    editor.MB_CheckpParam_Text = "Incomplete values";
+    editor.LanguageList.add("MB_Attention=Attention");
+  }
+
+  // Puts a block in place as Open leaves it: list built, snapshot taken.
+  void setBlock(const std::vector<std::string>& lines) {
+    editor.BlockLines.clear();
+    for (const auto& line : lines) editor.BlockLines.add(line);
+    editor.Form1.ListBox1.Clear();
+    buildCheckpointList(editor, "Start");
+    editor.SnapshotLines.setText(editor.BlockLines.text());
+    editor.SelectedNumber = -2;
+    FormModel& form = editor.Form1;
+    for (EditModel* field :
+         {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3, &form.Edit1}) {
+      field->Text.clear();
+    }
+  }
+
+  // The user points at the list and clicks entry `position`.
+  void select(int position) {
+    ListBox1MouseEnter(editor);
+    editor.Form1.ListBox1.ItemIndex = position;
+    ListBox1Click(editor);
+  }
+
+  std::vector<std::string> fields() const {
+    const FormModel& f = editor.Form1;
+    return {f.LabeledEdit1.Text, f.LabeledEdit2.Text, f.LabeledEdit3.Text, f.Edit1.Text};
+  }
+
+  // The indexes of the block lines that carry a tag.
+  std::vector<int> taggedLines() const {
+    std::vector<int> tagged;
+    for (int i = 0; i < editor.BlockLines.count(); ++i) {
+      if (editor.BlockLines[i].starts_with("PushF_")) tagged.push_back(i);
+    }
+    return tagged;
+  }
+
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+TEST_F(SelectionTest, TheStartEntryShowsItsSignedValuesAndTagsTheirLines) {
+  setBlock(missionBlock(72, {"-12,5", "3", "-7"}, "-90", test::numberedRecords(2)));
+  select(0);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"-12,5", "3", "-7", "-90"}));
+  EXPECT_EQ(editor.BlockLines[1], "PushF_x 12,5");
+  EXPECT_EQ(editor.BlockLines[2], "NegF");
+  EXPECT_EQ(editor.BlockLines[3], "PushF_y 3");
+  EXPECT_EQ(editor.BlockLines[4], "PushF_z 7");
+  const int marker = editor.BlockLines.find("PushS 7871");
+  EXPECT_EQ(editor.BlockLines[marker - 2], "PushF_rotate 90") << "two lines before the marker";
+  EXPECT_EQ(editor.BlockLines[marker - 1], "NegF");
+  EXPECT_EQ(editor.XValue, "12,5");
+  EXPECT_EQ(editor.ZValue, "7");
+  EXPECT_EQ(editor.AngleValue, "90");
+  EXPECT_EQ(editor.SelectedIndex, 0);
+  EXPECT_EQ(editor.SelectedNumber, -2)
+      << "accepting the Start entry leaves it as the pointer set it";
+  const FormModel& form = editor.Form1;
+  EXPECT_TRUE(form.GroupBox3.Enabled && form.GroupBox5.Enabled && form.Button2.Enabled);
+  EXPECT_EQ(form.GroupBox3.FontColor, TextColor::WindowText);
+  EXPECT_EQ(form.GroupBox5.FontColor, TextColor::WindowText);
+}
+
+TEST_F(SelectionTest, AStartEntryWithoutAngleMarkerStopsWithTheIndexError) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "45", test::numberedRecords(1));
+  block[9] = "PushS 7800";
+  setBlock(block);
+  try {
+    select(0);
+    ADD_FAILURE() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (-3)");
+  }
+  EXPECT_EQ(fields(), (std::vector<std::string>{"1", "2", "3", ""}));
+  EXPECT_TRUE(editor.Form1.GroupBox5.Enabled);
+}
+
+TEST_F(SelectionTest, ACheckpointTagsOnlyTheLinesOfItsRecord) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(12)));
+  select(2);  // record 1; records 10 and 11 must stay untouched
+  EXPECT_EQ(fields(), (std::vector<std::string>{"10,5", "11", "12", ""}));
+  const std::vector<int> expected{22, 23, 24};
+  EXPECT_EQ(taggedLines(), expected);
+  EXPECT_EQ(editor.BlockLines[22], "PushF_x 10,5");
+  EXPECT_EQ(editor.SelectedNumber, 1);
+  EXPECT_EQ(editor.SelectedIndex, 2);
+  EXPECT_FALSE(editor.Form1.GroupBox5.Enabled);
+  EXPECT_EQ(editor.Form1.GroupBox5.FontColor, TextColor::BtnShadow);
+  EXPECT_TRUE(editor.Form1.Button2.Enabled);
+}
+
+TEST_F(SelectionTest, SelectingAnotherEntryMovesTheTags) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(3)));
+  select(0);
+  select(3);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"20,5", "21", "22", ""}));
+  EXPECT_EQ(taggedLines().size(), 3u);
+  select(1);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"00,5", "01", "02", ""}));
+  EXPECT_EQ(taggedLines(), (std::vector<int>{12, 13, 14}));
+}
+
+TEST_F(SelectionTest, TwoRecordsWithOneNumberSendTheSecondRecordsLinesToZ) {
+  setBlock(
+      missionBlock(72, {"1", "2", "3"}, "0", {{{"1", "2", "3"}, "0"}, {{"4", "-5", "6"}, "0"}}));
+  select(1);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"1", "2", "6", ""}));
+  EXPECT_EQ(editor.ZValue, "6");
+  int taggedZ = 0;
+  for (int i = 0; i < editor.BlockLines.count(); ++i) {
+    taggedZ += editor.BlockLines[i].starts_with("PushF_z") ? 1 : 0;
+  }
+  EXPECT_EQ(taggedZ, 4);
+}
+
+TEST_F(SelectionTest, AnEntryWithoutARecordShowsNothingAndCannotBeLeftEmpty) {
+  setBlock(
+      missionBlock(72, {"1", "2", "3"}, "0", {{{"1", "2", "3"}, "0"}, {{"4", "5", "6"}, "5"}}));
+  select(2);  // entry 2 stands for record 1, which no record carries
+  EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_TRUE(taggedLines().empty());
+  EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
+  EXPECT_TRUE(editor.Form1.Button2.Enabled);
+  select(1);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the entry being left is selected again";
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Incomplete values");
+  EXPECT_EQ(user.shown[0].caption, "Attention");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(SelectionTest, ALineThatIsExactlyPushFGivesNoValueAndNoTag) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", {{{"7", "8", "9"}, "0"}});
+  ASSERT_EQ(block[12], "PushF 7");
+  block[12] = "PushF";
+  setBlock(block);
+  select(1);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"8", "9", "", ""}))
+      << "the empty value leaves X empty, so the next line fills it";
+  EXPECT_EQ(editor.BlockLines[12], "PushF");
+
+  block[13] = "NegF";
+  setBlock(block);
+  select(1);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"-", "9", "", ""}))
+      << "with NegF after it the field shows the sign alone";
+  EXPECT_EQ(editor.BlockLines[12], "PushF");
+}
+
+TEST_F(SelectionTest, LeavingAnEntryWithAnIncompleteFieldIsRefused) {
+  const auto block = missionBlock(72, {"1", "2", "3"}, "90", test::numberedRecords(2));
+  struct Case {
+    int from;
+    std::string field;  // which field to change, and to what
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {0, "Edit1", "", true},           {0, "Edit1", "-", true},
+      {0, "LabeledEdit2", "-", true},   {0, "Edit1", "-5", false},
+      {1, "LabeledEdit3", "", true},    {1, "LabeledEdit1", "-", true},
+      {1, "LabeledEdit1", "-1", false},
+  };
+  for (const auto& c : cases) {
+    setBlock(block);
+    select(c.from);
+    user.shown.clear();
+    FormModel& f = editor.Form1;
+    EditModel& field = c.field == "Edit1"          ? f.Edit1
+                       : c.field == "LabeledEdit1" ? f.LabeledEdit1
+                       : c.field == "LabeledEdit2" ? f.LabeledEdit2
+                                                   : f.LabeledEdit3;
+    field.Text = c.text;
+    const std::string before = editor.BlockLines.text();
+    select(2);
+    EXPECT_EQ(user.shown.size(), c.refused ? 1u : 0u) << c.from << " " << c.field << "=" << c.text;
+    if (c.refused) {
+      EXPECT_EQ(f.ListBox1.ItemIndex, c.from);
+      EXPECT_EQ(field.Text, c.text) << "the fields stay as the user left them";
+      EXPECT_EQ(editor.BlockLines.text(), before);
+    }
+  }
+}
+
+TEST_F(SelectionTest, LeavingACheckpointNeverLooksAtTheAngleField) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "90", test::numberedRecords(2)));
+  select(1);
+  editor.Form1.Edit1.Text = "";
+  select(2);
+  EXPECT_TRUE(user.shown.empty());
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+}
+
+TEST_F(SelectionTest, AMereSelectionIsNoPendingChangeOnceTheTagsAreGone) {
+  setBlock(missionBlock(72, {"-1", "2", "3"}, "-45", test::numberedRecords(3)));
+  select(0);
+  select(2);
+  EXPECT_TRUE(hasPendingChange(editor)) << "tags alone differ";
+  untagAll(editor.BlockLines);
+  EXPECT_FALSE(hasPendingChange(editor));
+}
+
+TEST(FindRecordsOfNumber, TakesEveryNumberLineOfTheNumberAndNoOther) {
+  LineList block;
+  block.setText(
+      "PushF 0\r\n"
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\n"    // 2
+      "PushD 3\r\nPushD 10\r\nPushD 3\r\n"   // 5: another number
+      "PushD 3\r\nPushD 1\r\npushd 3\r\n"    // 8: neighbour in other case
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\n");  // 11
+  EXPECT_EQ(findRecordsOfNumber(block, 1), (std::vector<int>{2, 11}));
+  EXPECT_EQ(findRecordsOfNumber(block, 3), std::vector<int>{})
+      << "only middle lines are number lines";
+}
+
+}  // namespace
+}  // namespace pennaril
