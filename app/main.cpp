@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "checkpoint_selection.h"
 #include "main2.h"
 #include "main_window.h"
 #include "qt_text.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
+#include "typed_character.h"
+#include "value_entry.h"
 #include "window_texts.h"
 
 namespace pennaril {
@@ -211,6 +214,14 @@ void TForm1::connectEvents() {
   });
   connect(CheckBox1, &QCheckBox::clicked, this,
           [this] { runHandler([this] { CheckBox1Click(editor_); }); });
+  // Only the user's changes of the selection arrive: the program's own are
+  // made with the signals blocked.
+  connect(ListBox1, &QListWidget::currentRowChanged, this,
+          [this] { runHandler([this] { ListBox1Click(editor_); }); });
+  ListBox1->installEventFilter(this);
+  for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1}) {
+    field->installEventFilter(this);
+  }
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
   connect(Button5, &QPushButton::clicked, this,
           [this] { runHandler([this] { Button5Click(editor_); }); });
@@ -305,7 +316,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     CheckBox1->click();
     return true;
   }
+  if (watched == ListBox1 && event->type() == QEvent::Enter) {
+    runHandler([this] { ListBox1MouseEnter(editor_); });
+    return false;
+  }
+  if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && isValueField(field)) {
+    if (event->type() == QEvent::KeyPress)
+      return keyPressInField(field, *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyRelease)
+      keyReleaseInField(field, *static_cast<QKeyEvent*>(event));
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::isValueField(const QLineEdit* field) const {
+  return field == LabeledEdit1 || field == LabeledEdit2 || field == LabeledEdit3 || field == Edit1;
+}
+
+bool TForm1::keyPressInField(QLineEdit* field, const QKeyEvent& event) {
+  const std::optional<char16_t> typed = typedCharacter(event);
+  if (!typed) return false;
+  char16_t key = *typed;
+  const bool selection = field->hasSelectedText();
+  const auto start =
+      static_cast<std::size_t>(selection ? field->selectionStart() : field->cursorPosition());
+  const auto length = static_cast<std::size_t>(selection ? field->selectionLength() : 0);
+  runHandler([&] {
+    if (field == LabeledEdit1) LabeledEdit1KeyPress(editor_, key, start, length);
+    if (field == LabeledEdit2) LabeledEdit2KeyPress(editor_, key, start, length);
+    if (field == LabeledEdit3) LabeledEdit3KeyPress(editor_, key, start, length);
+    if (field == Edit1) Edit1KeyPress(editor_, key, start, length);
+  });
+  return key == 0;  // a refused character never reaches the field
+}
+
+void TForm1::keyReleaseInField(QLineEdit* field, const QKeyEvent& event) {
+  // A key held down types repeatedly but writes once, when it is let go.
+  if (event.isAutoRepeat()) return;
+  runHandler([&] {
+    if (field == LabeledEdit1) LabeledEdit1KeyUp(editor_);
+    if (field == LabeledEdit2) LabeledEdit2KeyUp(editor_);
+    if (field == LabeledEdit3) LabeledEdit3KeyUp(editor_);
+    if (field == Edit1) Edit1KeyUp(editor_);
+  });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +79,10 @@ class TForm1 : public QMainWindow {
   void createControls();
   void connectEvents();
   void Button4Click();
+  bool isValueField(const QLineEdit* field) const;
+  // Runs the field's key-press handler; true when the key was refused.
+  bool keyPressInField(QLineEdit* field, const QKeyEvent& event);
+  void keyReleaseInField(QLineEdit* field, const QKeyEvent& event);
   // Runs one handler of the engine between the two copies of the controls.
   template <class Handler>
   void runHandler(Handler&& handler);

@@ -1,0 +1,176 @@
+// Selecting checkpoints and typing values in the real window, offscreen.
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+#include "main.h"
+#include "program_folder.h"
+#include "qt_text.h"
+
+using namespace pennaril;
+
+class CheckpointEditingTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::ProgramFolder> folder;
+  std::unique_ptr<test::ScriptedUser> user;
+  std::unique_ptr<TForm1> form;
+
+  const LineList& block() { return form->editor().BlockLines; }
+
+  // The block line tagged `tag`, and the line below it.
+  QStringList taggedLineAndNext(const std::string& tag) {
+    for (int i = 0; i + 1 < block().count(); ++i) {
+      if (block()[i].starts_with(tag)) return {toQString(block()[i]), toQString(block()[i + 1])};
+    }
+    return {};
+  }
+
+  // A click on entry `row` of the checkpoint list, as the user makes it.
+  void clickEntry(int row) {
+    QListWidget* list = form->ListBox1;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(list, &enter);
+    const QRect place = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  }
+
+  void clearField(QLineEdit* field) {
+    QTest::keyClick(field, Qt::Key_End);
+    while (!field->text().isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+  }
+
+  // A key event as a real X11 keyboard sends it, control character as text.
+  void sendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::ProgramFolder>();
+    user = std::make_unique<test::ScriptedUser>();
+    const std::string script = folder->file("script.txt");
+    test::writeBytes(script, test::joinLines(test::tenMissionScript()));
+    form = std::make_unique<TForm1>(*user, toQString(folder->path()), QStringLiteral("Pennaril"));
+    form->show();
+    user->filesToOpen = {script};
+    form->ComboBox3->setEditText("Long Way Round");
+    form->N2->trigger();  // two checkpoints; the second has positive values
+  }
+
+  void cleanup() { form.reset(); }
+
+  void openingSelectsNothingAndAClickShowsTheValues() {
+    QCOMPARE(form->ListBox1->currentRow(), -1);
+    QCOMPARE(form->LabeledEdit1->text(), QString());
+    clickEntry(2);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("10,5"));
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11"));
+    QVERIFY(form->GroupBox3->isEnabled());
+    QVERIFY(!form->GroupBox5->isEnabled());
+  }
+
+  void typingMinusFiveWritesTheMagnitudeAndASignLine() {
+    clickEntry(2);
+    clearField(form->LabeledEdit1);
+    QCOMPARE(taggedLineAndNext("PushF_x"), (QStringList{"PushF_x *", "PushF_y 11"}));
+    QTest::keyClicks(form->LabeledEdit1, "-5");
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("-5"));
+    QCOMPARE(taggedLineAndNext("PushF_x"), (QStringList{"PushF_x 5", "NegF"}));
+
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Home);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Delete);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("5"));
+    QCOMPARE(taggedLineAndNext("PushF_x"), (QStringList{"PushF_x 5", "PushF_y 11"}));
+    QCOMPARE(user->beeps, 0);
+  }
+
+  void aRefusedCharacterBeepsAndChangesNothing() {
+    clickEntry(2);
+    const std::string before = block().text();
+    QTest::keyClick(form->LabeledEdit2, Qt::Key_End);
+    QTest::keyClicks(form->LabeledEdit2, ".");
+    QCOMPARE(user->beeps, 1);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11"));
+    QCOMPARE(block().text(), before);
+    QTest::keyClicks(form->LabeledEdit2, "-");  // a sign after digits
+    QCOMPARE(user->beeps, 2);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11"));
+  }
+
+  void controlKeysBeepExceptCopyAndPasteInBothForms() {
+    clickEntry(2);
+    QLineEdit* field = form->LabeledEdit3;
+    field->setFocus();
+    // Ctrl+A, Ctrl+X and Ctrl+Z: refused, whether the text is "a" or "\x01".
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    sendKey(field, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QCOMPARE(user->beeps, 2);
+    QVERIFY(!field->hasSelectedText());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    sendKey(field, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(user->beeps, 5);
+    // Ctrl+C and Ctrl+V: taken, in both forms; pasting replaces the selection.
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    sendKey(field, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText("34");
+    field->selectAll();
+    sendKey(field, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QCOMPARE(field->text(), QStringLiteral("34"));
+    QCOMPARE(user->beeps, 5);
+    QCOMPARE(taggedLineAndNext("PushF_z"), (QStringList{"PushF_z 34", "PushD 3"}));
+  }
+
+  void aKeyHeldDownWritesOnceWhenLetGo() {
+    clickEntry(2);
+    QLineEdit* field = form->LabeledEdit1;
+    QTest::keyClick(field, Qt::Key_End);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", true);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &repeatRelease);
+    QApplication::sendEvent(field, &press);
+    QCOMPARE(taggedLineAndNext("PushF_x").value(0), QStringLiteral("PushF_x 10,5"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7");
+    QApplication::sendEvent(field, &release);
+    QCOMPARE(taggedLineAndNext("PushF_x").value(0), QStringLiteral("PushF_x 10,577"));
+  }
+
+  void theAngleIsWrittenWhileTheStartEntryIsSelected() {
+    clickEntry(0);
+    QVERIFY(form->GroupBox5->isEnabled());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("-15"));
+    QTest::keyClick(form->Edit1, Qt::Key_Home);
+    QTest::keyClick(form->Edit1, Qt::Key_Delete);
+    QCOMPARE(taggedLineAndNext("PushF_rotate"), (QStringList{"PushF_rotate 15", "PushS 7871"}));
+  }
+
+  void keysInTheListSelectAndARefusedSelectionPutsTheOldEntryBack() {
+    clickEntry(1);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("-00,5"));
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("10,5"));
+
+    clearField(form->LabeledEdit1);
+    clickEntry(1);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Incomplete values"));
+    QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Attention"));
+  }
+};
+
+QTEST_MAIN(CheckpointEditingTest)
+#include "tst_checkpoint_editing.moc"
