@@ -4,6 +4,7 @@
 #include "line_tags.h"
 #include "script_layout.h"
 #include "text_compare.h"
+#include "unicode.h"
 
 namespace pennaril {
 
@@ -70,11 +71,28 @@ void ListBox1MouseEnter(Editor& editor) {
   editor.SelectedNumber = editor.Form1.ListBox1.ItemIndex - 1;
 }
 
+namespace {
+
+// Whether the text from character 7 of `line` is `wanted`, a number in
+// decimal digits. Most lines are told apart by their length alone: with six
+// ASCII characters before it, the text from character 7 is the rest of the line.
+bool numberTextIs(std::string_view line, std::string_view wanted) {
+  const std::size_t prefix = kNumberColumn - 1;
+  if (line.size() < prefix + wanted.size()) return false;
+  bool asciiPrefix = true;
+  for (std::size_t i = 0; i < prefix; ++i) asciiPrefix = asciiPrefix && isAscii(line[i]);
+  if (asciiPrefix) return line.size() == prefix + wanted.size() && line.substr(prefix) == wanted;
+  return textFromCharacter(line, kNumberColumn) == wanted;
+}
+
+}  // namespace
+
 std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
   const std::string wanted = std::to_string(number);
   std::vector<int> found;
   for (int i = 0; i < block.count(); ++i) {
-    if (contains(block[i], kNumberMark) && textFromCharacter(block[i], kNumberColumn) == wanted &&
+    const std::string_view line = block[i];
+    if (numberTextIs(line, wanted) && contains(line, kNumberMark) &&
         block[i - 1] == kNumberNeighbour && block[i + 1] == kNumberNeighbour) {
       found.push_back(i);
     }

@@ -26,14 +26,17 @@ bool pointsInto(std::string_view part, const std::string& buffer) {
 
 }  // namespace
 
-void LineList::checkIndex(int index, int limit) const {
-  if (index < 0 || index >= limit) throw ListIndexError(index);
+void LineList::throwIndexError(int index) {
+  throw ListIndexError(index);
 }
 
-std::string_view LineList::operator[](int index) const {
-  checkIndex(index, count());
-  const Span span = spans_[static_cast<std::size_t>(index)];
-  return std::string_view(text_).substr(span.offset, span.length);
+LineList::Span LineList::makeSpan(std::size_t offset, std::string_view line, bool ascii) {
+  if (line.size() > INT32_MAX) throwTooLarge();
+  Span span{};
+  span.offset = static_cast<std::uint32_t>(offset);
+  span.length = static_cast<std::uint32_t>(line.size());
+  span.ascii = ascii ? 1 : 0;
+  return span;
 }
 
 LineList::Span LineList::store(std::string_view line) {
@@ -44,8 +47,7 @@ LineList::Span LineList::store(std::string_view line) {
   }
   if (text_.size() + line.size() > text_.capacity() && garbage_ > text_.size() / 2) compact();
   if (text_.size() + line.size() > kMaxTextBytes) throwTooLarge();
-  const Span span{static_cast<std::uint32_t>(text_.size()),
-                  static_cast<std::uint32_t>(line.size())};
+  const Span span = makeSpan(text_.size(), line, allAscii(line));
   text_.append(line);
   return span;
 }
@@ -98,10 +100,11 @@ int LineList::find(std::string_view line) const {
   // Texts of ASCII alone are equal ignoring case only when their lengths are.
   const bool asciiLine = allAscii(line);
   for (std::size_t i = 0; i < spans_.size(); ++i) {
-    const std::string_view candidate =
-        std::string_view(text_).substr(spans_[i].offset, spans_[i].length);
-    if (asciiLine && candidate.size() != line.size() && allAscii(candidate)) continue;
-    if (sameTextIgnoringCase(candidate, line)) return static_cast<int>(i);
+    const Span span = spans_[i];
+    if (asciiLine && span.ascii && span.length != line.size()) continue;
+    if (sameTextIgnoringCase(std::string_view(text_).substr(span.offset, span.length), line)) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -169,7 +172,7 @@ void LineSplitter::reserve(std::size_t textBytes, std::size_t lines) {
   list_.spans_.reserve(std::min<std::size_t>(lines, INT_MAX));
 }
 
-void LineSplitter::feed(std::string_view text) {
+void LineSplitter::feed(std::string_view text, bool ascii) {
   std::string& buffer = list_.text_;
   // The next CR and the next LF are each searched once and remembered, so
   // that a file with only one kind of break is still read in one pass.
@@ -191,6 +194,7 @@ void LineSplitter::feed(std::string_view text) {
     if (lineBreak > pos) {
       if (buffer.size() + (lineBreak - pos) > kMaxTextBytes) throwTooLarge();
       buffer.append(text.data() + pos, lineBreak - pos);
+      lineAscii_ = lineAscii_ && ascii;
       afterCr_ = false;
     }
     if (lineBreak == text.size()) break;
@@ -207,9 +211,10 @@ void LineSplitter::feed(std::string_view text) {
 void LineSplitter::endLine() {
   if (list_.spans_.size() >= INT_MAX) throwTooLarge();
   const std::size_t end = list_.text_.size();
-  list_.spans_.push_back(
-      {static_cast<std::uint32_t>(lineStart_), static_cast<std::uint32_t>(end - lineStart_)});
+  const std::string_view line = std::string_view(list_.text_).substr(lineStart_, end - lineStart_);
+  list_.spans_.push_back(LineList::makeSpan(lineStart_, line, lineAscii_ || allAscii(line)));
   lineStart_ = end;
+  lineAscii_ = true;
 }
 
 void LineSplitter::finish() {

@@ -22,7 +22,11 @@ class LineList {
   int count() const { return static_cast<int>(spans_.size()); }
   bool empty() const { return spans_.empty(); }
 
-  std::string_view operator[](int index) const;
+  std::string_view operator[](int index) const {
+    checkIndex(index, count());
+    const Span span = spans_[static_cast<std::size_t>(index)];
+    return std::string_view(text_).substr(span.offset, span.length);
+  }
   void put(int index, std::string_view line);
   void remove(int index);
   // `index` may be count(), which appends.
@@ -61,10 +65,15 @@ class LineList {
 
   struct Span {
     std::uint32_t offset;
-    std::uint32_t length;
+    std::uint32_t length : 31;
+    std::uint32_t ascii : 1;  // the line holds ASCII alone
   };
+  static Span makeSpan(std::size_t offset, std::string_view line, bool ascii);
 
-  void checkIndex(int index, int limit) const;
+  void checkIndex(int index, int limit) const {
+    if (index < 0 || index >= limit) throwIndexError(index);
+  }
+  [[noreturn]] static void throwIndexError(int index);
   Span store(std::string_view line);
   void compact();
 
@@ -78,7 +87,8 @@ class LineList {
 class LineSplitter {
  public:
   explicit LineSplitter(LineList& list) : list_(list), lineStart_(list.text_.size()) {}
-  void feed(std::string_view text);
+  // `ascii` tells that the text is known to hold ASCII alone.
+  void feed(std::string_view text, bool ascii = false);
   void finish();
   // Room for the expected size of the whole input, so that the buffers grow once.
   void reserve(std::size_t textBytes, std::size_t lines);
@@ -90,7 +100,8 @@ class LineSplitter {
 
   LineList& list_;
   std::size_t lineStart_;
-  bool afterCr_ = false;  // an LF right after a CR belongs to the same break
+  bool afterCr_ = false;   // an LF right after a CR belongs to the same break
+  bool lineAscii_ = true;  // what was fed of the current line was known to be ASCII
 };
 
 }  // namespace pennaril

@@ -34,7 +34,7 @@ void LineList::loadFromFile(const std::string& path) {
         }
       } else if (decoder->idle() && loaded.encoding_ != TextEncoding::Utf16LE &&
                  loaded.encoding_ != TextEncoding::Utf16BE && allAscii(piece)) {
-        splitter.feed(piece);  // ASCII reads the same in the ANSI code page and UTF-8
+        splitter.feed(piece, true);  // ASCII reads the same in the ANSI code page and UTF-8
       } else {
         decoder->decode(piece, decoded);
         splitter.feed(decoded);

@@ -1,12 +1,14 @@
 #include "line_tags.h"
 
 #include "text_compare.h"
+#include "unicode.h"
 
 namespace pennaril {
 
 void untagAll(LineList& block) {
   for (int i = 0; i < block.count(); ++i) {
-    if (!contains(block[i], "PushF_")) continue;  // most lines hold no tag
+    // Most lines hold no tag, and hardly any an underscore.
+    if (!holdsByte(block[i], '_') || !contains(block[i], "PushF_")) continue;
     std::string line(block[i]);
     for (std::string_view tag : kAllTags) line = replaceAll(line, tag, "PushF");
     block.put(i, line);

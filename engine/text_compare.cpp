@@ -68,6 +68,10 @@ std::size_t position(std::string_view text, std::string_view part) {
 
 std::string textFromCharacter(std::string_view text, std::size_t first) {
   if (first < 1) first = 1;
+  // Fast path: before an ASCII prefix, characters are bytes.
+  if (first - 1 <= text.size() && allAscii(text.substr(0, first - 1))) {
+    return std::string(text.substr(first - 1));
+  }
   std::size_t units = 1;  // position of the character at `pos`
   std::size_t pos = 0;
   while (pos < text.size() && units < first) {

@@ -20,8 +20,20 @@ const std::locale& comparisonLocale();
 // The 1-based character position of the first `part` in `text`; 0 when absent.
 std::size_t position(std::string_view text, std::string_view part);
 
+// Lines are short: a plain byte loop beats a library search call per line.
+// The last character is tested first: in the words searched for ("PushF_",
+// "PushD") it is the rare one.
 inline bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
+  if (part.size() > text.size()) return false;
+  if (part.empty()) return true;
+  const std::size_t lastIndex = part.size() - 1;
+  for (std::size_t i = 0; i + lastIndex < text.size(); ++i) {
+    if (text[i + lastIndex] != part[lastIndex]) continue;
+    std::size_t k = 0;
+    while (k < lastIndex && text[i + k] == part[k]) ++k;
+    if (k == lastIndex) return true;
+  }
+  return false;
 }
 
 // The characters of `text` from the 1-based position `first` to its end;

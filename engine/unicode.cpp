@@ -87,6 +87,23 @@ bool allAscii(std::string_view text) {
   return (high & 0x8080808080808080ULL) == 0;
 }
 
+bool holdsByte(std::string_view text, char byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+  std::size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const std::uint64_t x = word ^ pattern;  // a zero byte where the byte stands
+    if ((x - kOnes) & ~x & kHighs) return true;
+  }
+  for (; pos < text.size(); ++pos) {
+    if (text[pos] == byte) return true;
+  }
+  return false;
+}
+
 std::size_t utf16Length(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < text.size();) {

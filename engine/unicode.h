@@ -33,6 +33,9 @@ inline bool isAscii(unsigned char byte) {
 
 // Whether every byte of the text is ASCII; eight bytes at a time.
 bool allAscii(std::string_view text);
+
+// Whether the text holds the byte; eight bytes at a time, for short lines.
+bool holdsByte(std::string_view text, char byte);
 inline bool isSurrogate(char32_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
 }

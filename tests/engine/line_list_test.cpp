@@ -104,6 +104,14 @@ TEST(LineList, FindMatchesWholeLinesIgnoringCase) {
   EXPECT_EQ(list.find(""), 4) << "an empty text finds the first empty line";
 }
 
+TEST(LineList, FindComparesLinesOfOtherLengthsWhenTheyHoldMoreThanAscii) {
+  // The Kelvin sign is three bytes long and its small letter is "k".
+  LineList list = listOf({"kk", "x", "\xE2\x84\xAA"});
+  EXPECT_EQ(list.find("K"), 2);
+  list.put(0, "\xE2\x84\xAA\xE2\x84\xAA");
+  EXPECT_EQ(list.find("kk"), 0) << "a line changed in place keeps being compared";
+}
+
 TEST(LineList, ValueOfANameTakesTheFirstLineAndTheTextAfterItsFirstEquals) {
   LineList list = listOf({"# no equals here", "language=first.ini", "Language=second.ini",
                           "Key =spaced", "Formula=a=b", "Empty="});

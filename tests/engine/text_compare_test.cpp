@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "unicode.h"
+
 namespace pennaril {
 namespace {
 
@@ -24,6 +26,33 @@ TEST(TextCompare, SameTextIgnoringCase) {
     EXPECT_EQ(sameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(sameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
   }
+}
+
+TEST(TextCompare, ContainsFindsAPartAnywhere) {
+  const struct {
+    std::string text, part;
+    bool found;
+  } cases[] = {
+      {"PushF_x 5", "PushF_", true},
+      {"PushF 5", "PushF_", false},
+      {"aaab", "aab", true},
+      {"xPushD", "PushD", true},
+      {"Push", "PushD", false},
+      {"abc", "", true},
+      {"", "a", false},
+      {"PushD 3", "pushd", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(contains(c.text, c.part), c.found) << c.text << " / " << c.part;
+}
+
+TEST(TextCompare, HoldsByteLooksAtEveryByteOfLongAndShortTexts) {
+  EXPECT_TRUE(holdsByte("PushF_x", '_'));
+  EXPECT_TRUE(holdsByte("0123456789abcdef_", '_')) << "past the first eight bytes";
+  EXPECT_TRUE(holdsByte("01234567_", '_'));
+  EXPECT_FALSE(holdsByte("0123456789abcdefg", '_'));
+  EXPECT_FALSE(holdsByte("", '_'));
+  EXPECT_FALSE(holdsByte("\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", '_')) << "0xDF is not 0x5F";
 }
 
 TEST(TextCompare, PositionsCountCharactersFromOne) {
