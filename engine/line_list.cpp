@@ -89,6 +89,32 @@ void LineList::add(std::string_view line) {
   insert(count(), line);
 }
 
+void LineList::replaceLines(int first, int last, const LineList& source) {
+  if (&source == this) {
+    const LineList copy = source;
+    replaceLines(first, last, copy);
+    return;
+  }
+  checkIndex(first, count());
+  checkIndex(last, count());
+  if (last < first) throwIndexError(last);
+  if (static_cast<long long>(count()) - (last - first + 1) + source.count() > INT_MAX) {
+    throwTooLarge();
+  }
+  // Room for all new text at once, so that storing it never moves the old.
+  std::size_t bytes = 0;
+  for (const Span& span : source.spans_) bytes += span.length;
+  if (garbage_ > text_.size() / 2) compact();
+  if (text_.size() + bytes > kMaxTextBytes) throwTooLarge();
+  text_.reserve(text_.size() + bytes);
+  std::vector<Span> stored;
+  stored.reserve(source.spans_.size());
+  for (int i = 0; i < source.count(); ++i) stored.push_back(store(source[i]));
+  for (int i = first; i <= last; ++i) garbage_ += spans_[static_cast<std::size_t>(i)].length;
+  spans_.erase(spans_.begin() + first, spans_.begin() + last + 1);
+  spans_.insert(spans_.begin() + first, stored.begin(), stored.end());
+}
+
 void LineList::clear() {
   // Give the memory back: the whole script may have been held here.
   std::string().swap(text_);

@@ -34,6 +34,9 @@ class LineList {
   void add(std::string_view line);
   // Removes all lines; the remembered encoding stays.
   void clear();
+  // Replaces lines first..last, both included, by all lines of `source`, in
+  // their order; the lines around them keep their text and order.
+  void replaceLines(int first, int last, const LineList& source);
 
   // The first line equal to `line` as a whole, letter case ignored; -1 when none.
   int find(std::string_view line) const;

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "line_tags.h"
+#include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
 #include "window_texts.h"
@@ -37,6 +38,7 @@ void closingHead(Editor& editor) {
 
 void N2Click(Editor& editor) {
   closingHead(editor);
+  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
   const auto path = editor.ui.chooseFileToOpen(editor.Form1.OpenDialog1);
   if (!path) return;
   editor.Form1.OpenDialog1.FileName = *path;
@@ -45,6 +47,7 @@ void N2Click(Editor& editor) {
 
 void N4Click(Editor& editor) {
   closingHead(editor);
+  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
   FormModel& form = editor.Form1;
   form.GroupBox1.SetUsable(false);
   form.Button1.Enabled = false;
@@ -59,7 +62,9 @@ void N4Click(Editor& editor) {
 
 bool FormClose(Editor& editor) {
   closingHead(editor);
-  return true;
+  // Cancel keeps the window open with the user's edits, and so does Yes
+  // with the save dialog cancelled.
+  return saveChangesPrompt(editor) == PromptOutcome::GoOn;
 }
 
 void Button5Click(Editor& editor) {

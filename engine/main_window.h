@@ -16,13 +16,16 @@ void FormCreate(Editor& editor);
 // with Delete, the angle group greyed, the four fields empty.
 void closingHead(Editor& editor);
 
-// Open: the closing head, the open dialog, then the chosen file.
+// Open: the closing head, the question whether to save, the open dialog,
+// then the chosen file.
 void N2Click(Editor& editor);
 
-// Close file: the closing head, then the window as at start with empty lists.
+// Close file: the closing head and the question whether to save, then the
+// window as at start with empty lists.
 void N4Click(Editor& editor);
 
-// The window is closing: the closing head. Returns whether it may close.
+// The window is closing: the closing head and the question whether to save.
+// Returns whether it may close.
 bool FormClose(Editor& editor);
 
 // The mode box has one entry; choosing it does nothing.

@@ -2,6 +2,8 @@
 
 #include "checkpoint_list.h"
 #include "errors.h"
+#include "line_tags.h"
+#include "saving.h"
 #include "script_layout.h"
 
 namespace pennaril {
@@ -77,10 +79,47 @@ void openScriptFile(Editor& editor, const std::string& path) {
   editor.SnapshotLines.setText(editor.BlockLines.text());
 }
 
+namespace {
+
+// The mission box shows the current mission again.
+void showCurrentMission(Editor& editor) {
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    if (missionLabel(static_cast<int>(k)) == editor.MissionLabel) {
+      editor.Form1.ComboBox3.Text = std::string(kMissionNames[k]);
+      editor.Form1.ComboBox3.ItemIndex = static_cast<int>(k);
+    }
+  }
+}
+
+// A pending change is not dropped without asking: Yes saves it first, Cancel
+// keeps the current mission. Returns whether the switch goes on.
+bool settlePendingChange(Editor& editor) {
+  if (!hasPendingChangeApartFromTags(editor)) return true;
+  const MessageAnswer answer = askToSaveChanges(editor);
+  if (answer == MessageAnswer::No) return true;
+  std::optional<std::string> path;
+  if (answer == MessageAnswer::Yes) path = chooseSaveTarget(editor);
+  if (!path) {
+    showCurrentMission(editor);
+    return false;
+  }
+  try {
+    untagAll(editor.BlockLines);
+    saveToPath(editor, *path);
+  } catch (...) {
+    showCurrentMission(editor);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ComboBox3Click(Editor& editor) {
   if (editor.FileLines.empty()) return;
   const int index = editor.Form1.ComboBox3.ItemIndex;
   if (index < 0 || index >= static_cast<int>(kMissionNames.size())) return;
+  if (!settlePendingChange(editor)) return;
   emptyValueFields(editor.Form1);
   editor.Form1.ListBox1.Clear();
   editor.BlockLines.clear();

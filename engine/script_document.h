@@ -27,7 +27,9 @@ void takeMissionLabelFromBoxText(Editor& editor);
 // cuts the block of the mission the box shows and lists its checkpoints.
 void openScriptFile(Editor& editor, const std::string& path);
 
-// The mission switch: the user picked a mission in the mission box.
+// The mission switch: the user picked a mission in the mission box. With a
+// pending change it asks first whether to save: Yes saves and switches, No
+// switches and drops the edits, Cancel keeps the current mission.
 void ComboBox3Click(Editor& editor);
 
 }  // namespace pennaril

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "busy_cursor.h"
 #include "checkpoint_list.h"
 #include "errors.h"
 #include "text_compare.h"
@@ -42,18 +43,6 @@ std::vector<std::string> languageFileNames(const Editor& editor) {
 std::string groupCaption(const Editor& editor, std::string_view key) {
   return " " + editor.LanguageList.value(key) + " ";
 }
-
-// Each switch shows the busy cursor and always takes it back.
-class BusyCursor {
- public:
-  explicit BusyCursor(UserInterface& ui) : ui_(ui) { ui_.setBusyCursor(true); }
-  ~BusyCursor() { ui_.setBusyCursor(false); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  UserInterface& ui_;
-};
 
 }  // namespace
 

@@ -112,7 +112,9 @@ TEST_F(OpenAndSwitchTest, TheMissionSwitchCutsAnotherBlockAndDropsEdits) {
 
   editor.BlockLines.put(1, "PushF 999");
   ASSERT_TRUE(hasPendingChange(editor));
+  user.answers = {MessageAnswer::No};
   pickMission(0);
+  EXPECT_EQ(user.shown.size(), 1u) << "asked once, answered No";
   pickMission(4);
   EXPECT_EQ(editor.BlockLines[1], "PushF 4") << "the edit is gone";
   EXPECT_FALSE(hasPendingChange(editor));

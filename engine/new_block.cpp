@@ -1,0 +1,37 @@
+#include "new_block.h"
+
+#include "checkpoint_list.h"
+#include "main_window.h"
+#include "saving.h"
+#include "script_document.h"
+
+namespace pennaril {
+
+void N1Click(Editor& editor) {
+  closingHead(editor);
+  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
+  FormModel& form = editor.Form1;
+  form.ListBox1.Clear();
+  editor.FileLines.clear();
+  editor.BlockLines.clear();
+  editor.SnapshotLines.clear();
+
+  form.GroupBox1.SetUsable(true);
+  form.GroupBox3.SetUsable(false);
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button1.Enabled = true;
+  form.Button2.Enabled = false;
+  form.Button3.Enabled = true;
+  form.CheckBox1.Enabled = true;
+
+  setItemCaption(form.ListBox1, 0, editor.StartCaption);
+  setItemCaption(form.ListBox1, 1, editor.CheckpointPrefix + "1");
+  form.ListBox1.ItemIndex = -1;
+
+  takeMissionLabelFromBoxText(editor);
+  editor.BlockLines.add(editor.MissionLabel);
+  for (std::string_view line : kNewBlockTemplate) editor.BlockLines.add(line);
+  editor.SnapshotLines.setText(editor.BlockLines.text());
+}
+
+}  // namespace pennaril

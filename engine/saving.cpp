@@ -1,0 +1,109 @@
+#include "saving.h"
+
+#include "busy_cursor.h"
+#include "errors.h"
+#include "line_tags.h"
+#include "script_document.h"
+#include "window_texts.h"
+
+namespace pennaril {
+
+namespace {
+
+void emptyValueFields(FormModel& form) {
+  form.LabeledEdit1.Text.clear();
+  form.LabeledEdit2.Text.clear();
+  form.LabeledEdit3.Text.clear();
+  form.Edit1.Text.clear();
+}
+
+// The window after a save: the checkpoint group usable, the settings group
+// waiting for a new selection.
+void setStatesAfterSave(FormModel& form) {
+  form.GroupBox1.SetUsable(true);
+  form.Button1.Enabled = true;
+  form.Button3.Enabled = true;
+  form.CheckBox1.Enabled = true;
+  form.GroupBox3.SetUsable(false);
+  form.Button2.Enabled = false;
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  emptyValueFields(form);
+}
+
+}  // namespace
+
+void writeBack(Editor& editor) {
+  if (editor.BlockStart < 0) throw ListIndexError(editor.BlockStart);
+  if (!editor.BlockWhole) {
+    throw BlockCutOutError("The mission block \"" + editor.MissionLabel +
+                           "\" was not found whole in the file, so it cannot be put back");
+  }
+  editor.FileLines.replaceLines(editor.BlockStart, editor.BlockEnd, editor.BlockLines);
+  editor.BlockEnd = editor.BlockStart + editor.BlockLines.count() - 1;
+}
+
+void saveToPath(Editor& editor, const std::string& path) {
+  {
+    BusyCursor busy(editor.ui);
+    if (!editor.FileLines.empty()) {
+      writeBack(editor);
+      editor.FileLines.saveToFile(path);
+    } else {
+      editor.BlockLines.saveToFile(path, TextEncoding::Ansi);
+    }
+  }
+  editor.ui.showMessage(editor.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
+}
+
+void N3Click(Editor& editor) {
+  if (editor.BlockLines.empty() && editor.FileLines.empty()) {
+    editor.ui.showMessage(editor.MB_SavingFile_Text, "", MessageIcon::Information,
+                          MessageButtons::Ok);
+    return;
+  }
+  const auto path = chooseSaveTarget(editor);
+  if (!path) return;
+  editor.Form1.ListBox1.ItemIndex = -1;
+  untagAll(editor.BlockLines);
+  setStatesAfterSave(editor.Form1);
+  saveToPath(editor, *path);
+  editor.SnapshotLines.setText(editor.BlockLines.text());
+}
+
+std::optional<std::string> chooseSaveTarget(Editor& editor) {
+  auto path = editor.ui.chooseFileToSave(editor.Form1.SaveDialog1);
+  if (path) editor.Form1.SaveDialog1.FileName = *path;
+  return path;
+}
+
+MessageAnswer askToSaveChanges(Editor& editor) {
+  // One caption for every command that asks: Close file's, without "&".
+  return editor.ui.showMessage(editor.MB_SaveChanges_Text,
+                               withoutAccessKeys(editor.Form1.N4.Caption), MessageIcon::Question,
+                               MessageButtons::YesNoCancel);
+}
+
+bool hasPendingChangeApartFromTags(const Editor& editor) {
+  LineList untagged = editor.BlockLines;
+  untagAll(untagged);
+  return untagged.text() != editor.SnapshotLines.text();
+}
+
+PromptOutcome saveChangesPrompt(Editor& editor) {
+  if (!hasPendingChange(editor)) return PromptOutcome::GoOn;
+  const MessageAnswer answer = askToSaveChanges(editor);
+  if (answer == MessageAnswer::No) return PromptOutcome::GoOn;
+  if (answer != MessageAnswer::Yes) return PromptOutcome::Stop;
+  const auto path = chooseSaveTarget(editor);
+  if (!path) return PromptOutcome::Stop;
+  emptyValueFields(editor.Form1);
+  saveToPath(editor, *path);
+  // Emptied only once the file is written: a failed save keeps the list to edit on.
+  editor.Form1.ListBox1.Clear();
+  editor.FileLines.clear();
+  editor.BlockLines.clear();
+  editor.SnapshotLines.clear();
+  return PromptOutcome::GoOn;
+}
+
+}  // namespace pennaril

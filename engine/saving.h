@@ -1,0 +1,42 @@
+// Putting the edited block back into the whole file and saving it, the Save
+// command, and the question whether to save a pending change that Open,
+// Create, Close file, the mission switch and closing the window ask first.
+#pragma once
+
+#include <string>
+
+#include "editor_state.h"
+
+namespace pennaril {
+
+// Replaces the block's old lines in FileLines by BlockLines and moves
+// BlockEnd to the block's new last line. A block that was not cut out whole
+// is refused before FileLines changes: a missing label with ListIndexError(-1),
+// a missing end line with BlockCutOutError.
+void writeBack(Editor& editor);
+
+// Writes to `path`: FileLines with the block put back, in the encoding it was
+// read in, or the block alone in the ANSI code page when no file is open.
+// Then tells the user that the file was saved.
+void saveToPath(Editor& editor, const std::string& path);
+
+// The Save command.
+void N3Click(Editor& editor);
+
+// Whether the block, its tags set aside, differs from its snapshot.
+bool hasPendingChangeApartFromTags(const Editor& editor);
+
+// Asks whether to save the pending change: Yes, No or Cancel.
+MessageAnswer askToSaveChanges(Editor& editor);
+
+// Asks for the file to save to; the dialog keeps the name last chosen.
+std::optional<std::string> chooseSaveTarget(Editor& editor);
+
+enum class PromptOutcome { GoOn, Stop };
+
+// After the closing head: asks whether to save a pending change. Yes saves
+// to the file chosen in the save dialog and empties the three document
+// lists; Cancel, or Yes with the dialog cancelled, stops the command.
+PromptOutcome saveChangesPrompt(Editor& editor);
+
+}  // namespace pennaril
