@@ -16,7 +16,9 @@
 #include "checkpoint_selection.h"
 #include "main2.h"
 #include "main_window.h"
+#include "new_block.h"
 #include "qt_text.h"
+#include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
 #include "typed_character.h"
@@ -194,7 +196,9 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectEvents() {
+  connect(N1, &QAction::triggered, this, [this] { runHandler([this] { N1Click(editor_); }); });
   connect(N2, &QAction::triggered, this, [this] { runHandler([this] { N2Click(editor_); }); });
+  connect(N3, &QAction::triggered, this, [this] { runHandler([this] { N3Click(editor_); }); });
   connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
   connect(ComboBox3, &QComboBox::activated, this, [this](int index) {
     runHandler([this, index] {

@@ -198,6 +198,46 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void saveCreateAndCloseFileSetTheirRowsOfTheStateTable() {
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    form->editor().BlockLines.put(1, "PushF 9");  // a change to save
+    user->filesToSave = {folder->file("saved.txt")};
+    form->N3->trigger();
+    QVERIFY(form->GroupBox1->isEnabled() && form->Button1->isEnabled());
+    QVERIFY(!form->Button2->isEnabled() && !form->GroupBox3->isEnabled());
+    QCOMPARE(itemsOf(form->ListBox1).size(), 2);
+    QVERIFY(QString::fromStdString(test::readBytes(folder->file("saved.txt"))).contains("PushF 9"));
+    QCOMPARE(toQString(user->shown.back().text), QStringLiteral("Saved"));
+
+    form->ComboBox3->setEditText("Take Off");
+    form->N1->trigger();
+    QCOMPARE(itemsOf(form->ListBox1), (QStringList{"Start", "Checkpoint 1"}));
+    QCOMPARE(toQString(form->editor().BlockLines[0]), QStringLiteral(":Label3381"));
+    QVERIFY(form->GroupBox1->isEnabled() && !form->GroupBox3->isEnabled());
+
+    form->editor().BlockLines.put(1, "PushF 5");
+    user->answers = {MessageAnswer::No};
+    form->N4->trigger();
+    QVERIFY(itemsOf(form->ListBox1).isEmpty());
+    QVERIFY(!form->GroupBox1->isEnabled() && !form->Button1->isEnabled());
+    QCOMPARE(toQString(user->shown.back().caption), QStringLiteral("Close file"));
+  }
+
+  void closingTheWindowWithAChangeAndCancelKeepsItOpen() {
+    auto form = newForm();
+    form->show();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    form->editor().BlockLines.put(1, "PushF 9");
+    user->answers = {MessageAnswer::Cancel};
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    user->answers = {MessageAnswer::No};
+    QVERIFY(form->close());
+  }
+
   void theCheckBoxWritesTheOptionToTheSettingsFile() {
     auto form = newForm();
     user->filesToOpen = {script};

@@ -1,0 +1,393 @@
+#include "saving.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "checkpoint_selection.h"
+#include "errors.h"
+#include "main_window.h"
+#include "new_block.h"
+#include "program_folder.h"
+#include "script_document.h"
+#include "value_entry.h"
+
+namespace pennaril {
+namespace {
+
+namespace fs = std::filesystem;
+using test::joinLines;
+using test::readBytes;
+using Lines = std::vector<std::string>;
+
+constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
+                                          TextEncoding::Utf16LE, TextEncoding::Utf16BE};
+
+class SavingTest : public testing::Test {
+ protected:
+  SavingTest() {
+    editor.ProgramFolder = folder.path();
+    FormCreate(editor);
+  }
+
+  // Writes `lines` in `encoding` to the script file and opens its mission `mission`.
+  void open(const Lines& lines, TextEncoding encoding = TextEncoding::Ansi, int mission = 0) {
+    test::writeBytes(script, test::fileBytes(encoding, joinLines(lines)));
+    editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+    user.filesToOpen = {script};
+    N2Click(editor);
+  }
+
+  // Selects list entry `position` and types `text` into the X field.
+  void typeX(int position, const std::string& text) {
+    ListBox1MouseEnter(editor);
+    editor.Form1.ListBox1.ItemIndex = position;
+    ListBox1Click(editor);
+    editor.Form1.LabeledEdit1.Text = text;
+    LabeledEdit1KeyUp(editor);
+  }
+
+  void save(const std::string& path) {
+    user.filesToSave = {path};
+    N3Click(editor);
+  }
+
+  // The script's lines with those of mission `k` replaced by the block's, tags removed.
+  Lines withBlock(Lines lines, int k) {
+    const auto label = std::find(lines.begin(), lines.end(), missionLabel(k));
+    const auto end = std::find(label, lines.end(), "Jump @Label3382");
+    Lines block = test::linesOf(editor.BlockLines);
+    for (auto& line : block) {
+      for (const char* tag : {"PushF_x", "PushF_y", "PushF_z", "PushF_rotate"}) {
+        if (line.starts_with(tag)) line = "PushF" + line.substr(std::string(tag).size());
+      }
+    }
+    lines.erase(label, end + 1);
+    lines.insert(label, block.begin(), block.end());
+    return lines;
+  }
+
+  std::string createErrorOf(const std::function<void()>& command) {
+    try {
+      command();
+    } catch (const FileCreateError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+  test::ProgramFolder folder;
+  std::string script = folder.file("script.txt");
+  std::string saved = folder.file("saved.txt");
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+TEST_F(SavingTest, AnEditedBlockGoesBackInPlaceAndEveryOtherByteStays) {
+  const Lines script = test::tenMissionScript();
+  for (TextEncoding encoding : kAllEncodings) {
+    open(script, encoding, 2);
+    const int before = editor.BlockLines.count();
+    typeX(2, "-7,5");  // a value that had no "NegF" line
+    editor.Form1.LabeledEdit2.Text = "-3";
+    LabeledEdit2KeyUp(editor);
+    ASSERT_EQ(editor.BlockLines.count(), before + 2) << "the block grew by two NegF lines";
+    const Lines expected = withBlock(script, 2);
+    save(saved);
+    EXPECT_EQ(readBytes(saved), test::fileBytes(encoding, joinLines(expected)))
+        << encodingName(encoding);
+    EXPECT_FALSE(hasPendingChange(editor));
+  }
+}
+
+TEST_F(SavingTest, TwoSavesReplaceExactlyTheCurrentBlockEachTime) {
+  const Lines script = test::tenMissionScript();
+  open(script, TextEncoding::Utf8, 4);
+  typeX(1, "-1");  // grows: the first checkpoint's X was negative, now ...
+  typeX(3, "-9");  // ... and a third checkpoint's X becomes negative
+  save(saved);
+  const Lines first = withBlock(script, 4);
+  EXPECT_EQ(readBytes(saved), test::fileBytes(TextEncoding::Utf8, joinLines(first)));
+  typeX(1, "1");
+  typeX(3, "9");  // both signs removed: the block shrinks below its size on disk
+  save(saved);
+  EXPECT_EQ(readBytes(saved), test::fileBytes(TextEncoding::Utf8, joinLines(withBlock(first, 4))));
+  EXPECT_EQ(test::linesOf(editor.FileLines), withBlock(first, 4));
+}
+
+TEST_F(SavingTest, ABlockThatEndsTheFileEndsItWithCrLf) {
+  Lines script = {"PushS 1", "LocalVar"};
+  const Lines block = test::missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(2));
+  script.insert(script.end(), block.begin(), block.end());
+  open(script);
+  typeX(1, "-4");
+  save(saved);
+  const std::string bytes = readBytes(saved);
+  EXPECT_TRUE(bytes.ends_with("RefSet\r\nJump @Label3382\r\n"));
+  EXPECT_EQ(bytes, joinLines(withBlock(script, 0)));
+}
+
+TEST_F(SavingTest, SaveWithASelectionWritesNoTagAndLeavesNothingSelected) {
+  open(test::tenMissionScript());
+  typeX(0, "5");
+  editor.Form1.Edit1.Text = "-30";
+  Edit1KeyUp(editor);
+  save(saved);
+  EXPECT_EQ(readBytes(saved).find("PushF_"), std::string::npos);
+  const FormModel& form = editor.Form1;
+  EXPECT_EQ(form.ListBox1.ItemIndex, -1);
+  EXPECT_EQ(form.ListBox1.Items.size(), 2u) << "the entries stay";
+  EXPECT_TRUE(form.GroupBox1.Enabled && form.Button1.Enabled && form.Button3.Enabled);
+  EXPECT_TRUE(form.CheckBox1.Enabled);
+  EXPECT_FALSE(form.GroupBox3.Enabled || form.Button2.Enabled);
+  EXPECT_EQ(form.GroupBox3.FontColor, TextColor::BtnShadow);
+  EXPECT_EQ(form.GroupBox5.FontColor, TextColor::BtnShadow);
+  EXPECT_EQ(form.LabeledEdit1.Text + form.Edit1.Text, "");
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Saved");
+  EXPECT_EQ(user.shown[0].caption, "");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(user.busyDepth, 0);
+  EXPECT_EQ(user.dialogs.back().Title, "Save");
+  EXPECT_EQ(user.dialogs.back().DefaultExt, "txt");
+}
+
+TEST_F(SavingTest, SaveCancelledInItsDialogChangesNothing) {
+  open(test::tenMissionScript());
+  typeX(1, "-8");
+  const std::string block = editor.BlockLines.text();
+  user.filesToSave = {std::nullopt};
+  N3Click(editor);
+  EXPECT_EQ(editor.BlockLines.text(), block) << "the tags stay";
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-8");
+  EXPECT_TRUE(hasPendingChange(editor));
+}
+
+TEST_F(SavingTest, SaveWithNothingOpenOnlySaysSo) {
+  N3Click(editor);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Nothing to save");
+  EXPECT_TRUE(user.dialogs.empty());
+}
+
+TEST_F(SavingTest, CreateThenSaveWritesTheThirtyFiveTemplateLinesInAnsi) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Take Off", ":Label3381"}, {"Cargo Haul", ":Label3372"}, {"no such mission", ":Label3372"}};
+  for (const auto& [boxText, label] : cases) {
+    editor.Form1.ComboBox3.Text = boxText;
+    N1Click(editor);
+    EXPECT_EQ(editor.BlockLines.count(), 35);
+    EXPECT_EQ(editor.BlockLines[0], label) << boxText;
+    EXPECT_EQ(editor.Form1.ListBox1.Items, (Lines{"Start", "Checkpoint 1"}));
+    EXPECT_FALSE(hasPendingChange(editor));
+    save(saved);
+    std::string expected = label + "\r\n";
+    for (std::string_view line : kNewBlockTemplate) expected += std::string(line) + "\r\n";
+    EXPECT_EQ(readBytes(saved), expected);
+  }
+}
+
+TEST_F(SavingTest, CreateBeforeAnyMissionWasChosenUsesAnEmptyLabel) {
+  editor.Form1.ComboBox3.Text = "typed";
+  N1Click(editor);
+  EXPECT_EQ(editor.BlockLines[0], "");
+  EXPECT_EQ(editor.BlockLines[1], "PushF 0");
+}
+
+TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
+  editor.Form1.ComboBox3.Text = "Docking";
+  N1Click(editor);
+  typeX(1, "Ж");  // pasted: the filter never saw it
+  EXPECT_EQ(createErrorOf([&] { save(saved); }),
+            "Cannot create file \"" + saved +
+                "\". Line 13 holds the character U+0416, which the ANSI code page "
+                "(Windows-1252) cannot hold");
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(hasPendingChange(editor));
+}
+
+TEST_F(SavingTest, ASaveThatCannotBeWrittenLeavesTheOldFileAndThePendingChange) {
+  open(test::tenMissionScript());
+  test::writeBytes(saved, "old");
+  fs::permissions(saved, fs::perms::owner_read);
+  typeX(1, "-6");
+  EXPECT_EQ(createErrorOf([&] { save(saved); }),
+            "Cannot create file \"" + saved + "\". Permission denied");
+  EXPECT_EQ(readBytes(saved), "old");
+  const std::string missing = folder.file("no-folder/saved.txt");
+  EXPECT_EQ(createErrorOf([&] { save(missing); }),
+            "Cannot create file \"" + missing + "\". No such file or directory");
+  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_EQ(user.busyDepth, 0);
+  fs::remove(saved);
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  }
+}
+
+TEST_F(SavingTest, ABlockNotCutOutWholeIsNeverWrittenBack) {
+  Lines script = test::tenMissionScript();
+  const auto end = std::find(script.begin(), script.end(), "Jump @Label3382");
+  *end = "Jump @Label3383";  // the first mission loses its end line: the next one's is used
+  script.insert(end + 1, 10001, "PushF 0");
+  EXPECT_THROW(open(script), BlockCutOutError);
+  ASSERT_FALSE(editor.BlockWhole);
+  ASSERT_EQ(editor.BlockLines.count(), 0);
+  const std::string file = editor.FileLines.text();
+  try {
+    writeBack(editor);
+    ADD_FAILURE() << "no error";
+  } catch (const BlockCutOutError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The mission block \":Label3372\" was not found whole in the file, so it cannot "
+                 "be put back");
+  }
+  EXPECT_EQ(editor.FileLines.text(), file);
+
+  editor.BlockStart = -1;
+  EXPECT_THROW(writeBack(editor), ListIndexError);
+  EXPECT_EQ(editor.FileLines.text(), file);
+}
+
+// The save-changes prompt, for each command and each answer.
+TEST_F(SavingTest, ClosingTheFileAsksAndActsOnTheAnswer) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  user.answers = {MessageAnswer::Cancel};
+  N4Click(editor);
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u) << "Cancel keeps the block";
+  EXPECT_TRUE(hasPendingChange(editor));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].caption, "Close file");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Question);
+  EXPECT_EQ(user.shown[0].buttons, MessageButtons::YesNoCancel);
+
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {std::nullopt};
+  N4Click(editor);
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u) << "Yes with the dialog cancelled stops too";
+
+  user.answers = {MessageAnswer::No};
+  N4Click(editor);
+  EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
+  EXPECT_EQ(editor.FileLines.count() + editor.BlockLines.count() + editor.SnapshotLines.count(), 0);
+  EXPECT_FALSE(editor.Form1.GroupBox1.Enabled);
+  EXPECT_FALSE(fs::exists(saved)) << "No writes nothing";
+}
+
+TEST_F(SavingTest, YesSavesThenTheCommandGoesOn) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  const std::string expected = joinLines(withBlock(test::tenMissionScript(), 0));
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {saved};
+  N4Click(editor);
+  EXPECT_EQ(readBytes(saved), expected);
+  EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
+  EXPECT_EQ(editor.FileLines.count(), 0);
+}
+
+TEST_F(SavingTest, AfterASaveNothingIsAsked) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  save(saved);
+  user.shown.clear();
+  N4Click(editor);
+  EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(SavingTest, OpenAndCreateStopOnCancelAndGoOnOnNo) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  user.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+  user.filesToOpen = {};  // a dialog would throw: none may be shown
+  N2Click(editor);
+  N1Click(editor);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1) << "the closing head took effect";
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "");
+  EXPECT_FALSE(editor.Form1.GroupBox3.Enabled);
+  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_EQ(editor.FileLines.empty(), false);
+
+  user.answers = {MessageAnswer::No};
+  N1Click(editor);
+  EXPECT_EQ(editor.BlockLines.count(), 35);
+  EXPECT_TRUE(editor.FileLines.empty());
+}
+
+TEST_F(SavingTest, YesThatCannotWriteStopsTheCommandAndKeepsTheLists) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {folder.file("missing/x.txt")};
+  EXPECT_THROW(N2Click(editor), FileCreateError);
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u);
+  EXPECT_FALSE(editor.FileLines.empty());
+  EXPECT_TRUE(hasPendingChange(editor));
+}
+
+TEST_F(SavingTest, ClosingTheWindowKeepsItOpenOnCancel) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  user.answers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(FormClose(editor));
+  EXPECT_TRUE(hasPendingChange(editor)) << "the edits stay";
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {std::nullopt};
+  EXPECT_FALSE(FormClose(editor));
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {saved};
+  EXPECT_TRUE(FormClose(editor));
+  EXPECT_NE(readBytes(saved).find("PushF 2\r\nNegF"), std::string::npos);
+}
+
+TEST_F(SavingTest, ClosingTheWindowWithoutChangesOrOnNoAsksOrWritesNothingMore) {
+  EXPECT_TRUE(FormClose(editor));
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  user.answers = {MessageAnswer::No};
+  EXPECT_TRUE(FormClose(editor));
+  EXPECT_FALSE(fs::exists(saved));
+}
+
+TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  const std::string edited = editor.BlockLines.text();
+  auto pick = [&](int index) {
+    editor.Form1.ComboBox3.ItemIndex = index;
+    editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(index)]);
+    ComboBox3Click(editor);
+  };
+
+  user.answers = {MessageAnswer::Cancel};
+  pick(3);
+  EXPECT_EQ(editor.BlockLines.text(), edited) << "Cancel keeps the mission and its edits";
+  EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
+  EXPECT_EQ(editor.Form1.ComboBox3.ItemIndex, 0);
+
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {std::nullopt};
+  pick(3);
+  EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
+  EXPECT_EQ(editor.BlockLines.text(), edited);
+
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {saved};
+  pick(3);
+  EXPECT_EQ(editor.MissionLabel, ":Label3375");
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
+  EXPECT_NE(readBytes(saved).find("PushF 2\r\nNegF"), std::string::npos) << "saved, then switched";
+  EXPECT_NE(editor.FileLines.text().find("PushF 2\r\nNegF"), std::string::npos);
+
+  user.shown.clear();
+  pick(0);
+  EXPECT_TRUE(user.shown.empty()) << "no change, no question";
+  EXPECT_NE(editor.BlockLines.text().find("PushF 2\r\nNegF"), std::string::npos)
+      << "the saved edit is in the file the block is cut from";
+}
+
+}  // namespace
+}  // namespace pennaril
