@@ -121,7 +121,8 @@ void ListBox1Click(Editor& editor) {
   untagAll(editor.BlockLines);
   form.GroupBox3.SetUsable(true);
   form.GroupBox5.FontColor = TextColor::WindowText;
-  form.Button2.Enabled = true;
+  // The Start record cannot be deleted: a mission needs its start.
+  form.Button2.Enabled = position != 0;
 
   if (position == 0) {
     form.GroupBox5.SetUsable(true);
@@ -131,7 +132,11 @@ void ListBox1Click(Editor& editor) {
   }
   form.GroupBox5.SetUsable(false);
   editor.SelectedNumber = position - 1;
-  for (const int i : findRecordsOfNumber(editor.BlockLines, editor.SelectedNumber)) {
+  fillAndTagRecords(editor, editor.SelectedNumber);
+}
+
+void fillAndTagRecords(Editor& editor, int number) {
+  for (const int i : findRecordsOfNumber(editor.BlockLines, number)) {
     for (int j = i - kRecordLinesBeforeNumber; j <= i - 1; ++j) fillAndTag(editor, j);
   }
 }

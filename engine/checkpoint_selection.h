@@ -19,6 +19,10 @@ void ListBox1Click(Editor& editor);
 // The number lines of the records numbered `number`, in block order.
 std::vector<int> findRecordsOfNumber(const LineList& block, int number);
 
+// Fills the X, Y and Z fields from the records numbered `number` and tags
+// their coordinate lines, as a click on their entry does.
+void fillAndTagRecords(Editor& editor, int number);
+
 // A field counts as complete when it is neither empty nor only a minus sign.
 bool isComplete(const EditModel& field);
 

@@ -81,7 +81,8 @@ TEST_F(SelectionTest, TheStartEntryShowsItsSignedValuesAndTagsTheirLines) {
   EXPECT_EQ(editor.SelectedNumber, -2)
       << "accepting the Start entry leaves it as the pointer set it";
   const FormModel& form = editor.Form1;
-  EXPECT_TRUE(form.GroupBox3.Enabled && form.GroupBox5.Enabled && form.Button2.Enabled);
+  EXPECT_TRUE(form.GroupBox3.Enabled && form.GroupBox5.Enabled);
+  EXPECT_FALSE(form.Button2.Enabled) << "the Start record cannot be deleted";
   EXPECT_EQ(form.GroupBox3.FontColor, TextColor::WindowText);
   EXPECT_EQ(form.GroupBox5.FontColor, TextColor::WindowText);
 }

@@ -1,0 +1,306 @@
+#include "checkpoint_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "checkpoint_list.h"
+#include "checkpoint_selection.h"
+#include "errors.h"
+#include "main_window.h"
+#include "new_block.h"
+#include "program_folder.h"
+#include "script_document.h"
+#include "settings_and_languages.h"
+#include "value_entry.h"
+
+namespace pennaril {
+namespace {
+
+using test::linesOf;
+using test::missionBlock;
+using Lines = std::vector<std::string>;
+
+class CheckpointCommandsTest : public testing::Test {
+ protected:
+  CheckpointCommandsTest() {
+    editor.ProgramFolder = folder.path();
+    FormCreate(editor);
+  }
+
+  // A block as Open leaves it: listed, nothing selected.
+  void setBlock(const Lines& lines) {
+    editor.BlockLines.clear();
+    for (const auto& line : lines) editor.BlockLines.add(line);
+    editor.Form1.ListBox1.Clear();
+    buildCheckpointList(editor, "Start");
+    editor.SnapshotLines.setText(editor.BlockLines.text());
+    editor.SelectedNumber = -2;
+  }
+
+  void select(int position) {
+    ListBox1MouseEnter(editor);
+    editor.Form1.ListBox1.ItemIndex = position;
+    ListBox1Click(editor);
+  }
+
+  // The texts of the number lines, in block order.
+  Lines numberLines() const {
+    Lines numbers;
+    for (int i = 0; i < editor.BlockLines.count(); ++i) {
+      if (isNumberLine(editor.BlockLines, i)) numbers.emplace_back(editor.BlockLines[i]);
+    }
+    return numbers;
+  }
+
+  std::string countLine() const {
+    return std::string(editor.BlockLines[editor.BlockLines.find("PushS 7861") - 1]);
+  }
+
+  const Lines& captions() const { return editor.Form1.ListBox1.Items; }
+
+  test::ProgramFolder folder;
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+std::vector<test::Record> recordsNumbered(std::initializer_list<const char*> numbers) {
+  std::vector<test::Record> records;
+  int k = 0;
+  for (const char* n : numbers) {
+    const std::string v = std::to_string(++k);
+    records.push_back({{v, v + "1", v + "2"}, n});
+  }
+  return records;
+}
+
+TEST_F(CheckpointCommandsTest, AddOnANewBlockAppendsRecordOneAndCountsTwo) {
+  N1Click(editor);
+  Button1Click(editor);
+  EXPECT_EQ(editor.BlockLines.count(), 45);
+  EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 2"}));
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+  EXPECT_EQ(editor.SelectedIndex, 2);
+  const Lines block = linesOf(editor.BlockLines);
+  const Lines added(block.begin() + 22, block.begin() + 33);
+  EXPECT_EQ(added, (Lines{"PushF_x 0", "PushF_y 0", "PushF_z 0", "PushD 3", "PushD 1", "PushD 3",
+                          "PushS 5887", "LocalVar", "ArrayRef", "ArrayImplode", "PushD 2"}));
+  EXPECT_EQ(editor.BlockLines[21], "ArrayImplode") << "right after the first record";
+  EXPECT_EQ(editor.XValue + editor.YValue + editor.ZValue, "000");
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "0");
+  EXPECT_EQ(editor.Form1.Edit1.Text, "");
+  EXPECT_TRUE(editor.Form1.Button2.Enabled);
+  EXPECT_FALSE(editor.Form1.GroupBox5.Enabled);
+  EXPECT_EQ(editor.Form1.GroupBox5.FontColor, TextColor::BtnShadow);
+}
+
+TEST_F(CheckpointCommandsTest, AddTypedIntoAtOnceWritesTheNewRecord) {
+  N1Click(editor);
+  select(1);
+  Button1Click(editor);
+  editor.Form1.LabeledEdit1.Text = "-4";
+  LabeledEdit1KeyUp(editor);
+  EXPECT_EQ(editor.BlockLines[22], "PushF_x 4");
+  EXPECT_EQ(editor.BlockLines[23], "NegF");
+  EXPECT_EQ(editor.BlockLines[12], "PushF 0") << "the first record is untagged";
+}
+
+TEST_F(CheckpointCommandsTest, AddTakesItsNumbersFromTheListLength) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "2"})));
+  Button1Click(editor);
+  EXPECT_EQ(captions().back(), "Checkpoint 3");
+  EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 2", "PushD 2"}));
+  EXPECT_EQ(countLine(), "PushD 3");
+  Button1Click(editor);
+  EXPECT_EQ(captions().back(), "Checkpoint 4");
+  EXPECT_EQ(numberLines().back(), "PushD 3") << "two Adds give consecutive numbers";
+  EXPECT_EQ(countLine(), "PushD 4");
+
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", {}));
+  Button1Click(editor);
+  EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1"}));
+  EXPECT_EQ(editor.BlockLines[11], "RefSet") << "the Start record's last line stays";
+  EXPECT_EQ(editor.BlockLines[12], "PushF_x 0");
+  EXPECT_EQ(numberLines(), Lines{"PushD 0"});
+  EXPECT_EQ(countLine(), "PushD 1");
+}
+
+TEST_F(CheckpointCommandsTest, AddWithoutACountMarkerStopsAfterSelectingTheNewEntry) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0"}));
+  for (auto& line : block) {
+    if (line == "PushS 7861") line = "PushS 7800";
+  }
+  setBlock(block);
+  select(1);
+  const std::string before = editor.BlockLines.text();
+  try {
+    Button1Click(editor);
+    ADD_FAILURE() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (-3)");
+  }
+  EXPECT_EQ(captions().size(), 3u);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "");
+  EXPECT_EQ(editor.BlockLines.find("PushF_x 1"), -1) << "untagged";
+  EXPECT_EQ(editor.BlockLines.count(), 35);
+  EXPECT_EQ(editor.SelectedIndex, 1) << "unchanged";
+}
+
+struct DeleteCase {
+  const char* name;
+  int records;   // checkpoints in the block
+  int selected;  // the entry deleted
+  bool autoRenumber;
+  Lines captions;
+  int selectedAfter;
+  Lines numbers;
+  std::string xAfter;  // the X field afterwards
+};
+
+TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
+  const DeleteCase cases[] = {
+      {"middle, renumbering on",
+       3,
+       2,
+       true,
+       {"Start", "Checkpoint  1", "Checkpoint  2"},
+       2,
+       {"PushD 0", "PushD 1"},
+       "3"},
+      {"middle, renumbering off",
+       3,
+       2,
+       false,
+       {"Start", "Checkpoint 1", "Checkpoint 3"},
+       2,
+       {"PushD 0", "PushD 2"},
+       "2"},
+      {"last, renumbering on",
+       3,
+       3,
+       true,
+       {"Start", "Checkpoint  1", "Checkpoint  2"},
+       2,
+       {"PushD 0", "PushD 1"},
+       "2"},
+      {"last, renumbering off",
+       3,
+       3,
+       false,
+       {"Start", "Checkpoint 1", "Checkpoint 2"},
+       2,
+       {"PushD 0", "PushD 1"},
+       "3"},
+      {"only, renumbering on", 1, 1, true, {"Start"}, 0, {}, ""},
+      {"only, renumbering off", 1, 1, false, {"Start"}, 0, {}, "1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<test::Record> records;
+    for (int i = 0; i < c.records; ++i) {
+      const std::string v = std::to_string(i + 1);
+      records.push_back({{v, "-" + v, v}, std::to_string(i)});
+    }
+    setBlock(missionBlock(72, {"1", "2", "3"}, "0", records));
+    editor.Form1.CheckBox1.Checked = c.autoRenumber;
+    select(c.selected);
+    const int lines = editor.BlockLines.count();
+    Button2Click(editor);
+    EXPECT_EQ(editor.BlockLines.count(), lines - 11) << c.name << ": ten lines and a NegF";
+    EXPECT_EQ(captions(), c.captions) << c.name;
+    EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, c.selectedAfter) << c.name;
+    EXPECT_EQ(numberLines(), c.numbers) << c.name;
+    EXPECT_EQ(countLine(), "PushD " + std::to_string(c.records - 1)) << c.name;
+    EXPECT_EQ(editor.Form1.LabeledEdit1.Text, c.xAfter) << c.name;
+    if (c.autoRenumber && !c.xAfter.empty()) {
+      EXPECT_EQ(editor.BlockLines.find("PushF_x " + c.xAfter) >= 0, true) << c.name << ": tagged";
+      EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-" + c.xAfter) << c.name;
+    }
+    EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
+  }
+}
+
+TEST_F(CheckpointCommandsTest, DeleteDoesNothingWhileTheStartEntryIsSelected) {
+  setBlock(missionBlock(72, {"-1", "2", "3"}, "0", recordsNumbered({"0", "1"})));
+  select(0);
+  EXPECT_FALSE(editor.Form1.Button2.Enabled);
+  const std::string before = editor.BlockLines.text();
+  Button2Click(editor);
+  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(captions().size(), 3u);
+  select(1);
+  EXPECT_TRUE(editor.Form1.Button2.Enabled) << "a checkpoint can be deleted again";
+}
+
+TEST_F(CheckpointCommandsTest, DeleteWithoutItsXLineIsTheIndexErrorAndChangesNothing) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"})));
+  select(1);
+  editor.Form1.CheckBox1.Checked = false;
+  Button2Click(editor);
+  const std::string before = editor.BlockLines.text();
+  try {
+    Button2Click(editor);  // the fields still hold the deleted checkpoint's values
+    ADD_FAILURE() << "no error";
+  } catch (const ListIndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
+  }
+  EXPECT_EQ(editor.BlockLines.text(), before);
+}
+
+TEST_F(CheckpointCommandsTest, ARecordWithoutItsEndIsNotDeleted) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"}));
+  block[21] = "ArrayImplodeX";  // the first record's last line
+  setBlock(block);
+  select(1);
+  const std::string before = editor.BlockLines.text();
+  try {
+    Button2Click(editor);
+    ADD_FAILURE() << "no error";
+  } catch (const EditorError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The checkpoint record at line 13 does not end with \"ArrayImplode\" within 13 "
+                 "lines; nothing was deleted");
+  }
+  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(captions().size(), 3u);
+}
+
+TEST_F(CheckpointCommandsTest, RenumberingRunsNumbersAndCaptionsWithoutGaps) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "5", "2", "3"})));
+  editor.Form1.ListBox1.ItemIndex = 2;
+  Button3Click(editor);
+  EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 1", "PushD 2", "PushD 3"}));
+  EXPECT_EQ(captions(),
+            (Lines{"Start", "Checkpoint  1", "Checkpoint  2", "Checkpoint  3", "Checkpoint  4"}));
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
+  EXPECT_EQ(countLine(), "PushD 4");
+  // The record numbered 3 keeps its three "PushD 3" lines: only the middle one is its number.
+  const int record3 = editor.BlockLines.find("PushF 41");
+  EXPECT_EQ(editor.BlockLines[record3 + 2], "PushD 3");
+  EXPECT_EQ(editor.BlockLines[record3 + 3], "PushD 3");
+  EXPECT_EQ(editor.BlockLines[record3 + 4], "PushD 3");
+}
+
+TEST_F(CheckpointCommandsTest, RecalculationWithTheOptionOnOnlySaysSo) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "5"})));
+  editor.Form1.CheckBox1.Checked = true;
+  const std::string before = editor.BlockLines.text();
+  Button3Click(editor);
+  EXPECT_EQ(editor.BlockLines.text(), before);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Automatic renumbering is on\r\rNo need");
+  EXPECT_EQ(user.shown[0].caption, "Attention");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Information);
+}
+
+TEST_F(CheckpointCommandsTest, TwoClicksOnTheOptionWriteTheSettingsTwice) {
+  editor.Form1.CheckBox1.Checked = true;
+  CheckBox1Click(editor);
+  EXPECT_EQ(test::readBytes(folder.file("settings.ini")),
+            "Language=English.ini\r\nCheckpointsRecalculation=true\r\n");
+  editor.Form1.CheckBox1.Checked = false;
+  CheckBox1Click(editor);
+  EXPECT_EQ(test::readBytes(folder.file("settings.ini")),
+            "Language=English.ini\r\nCheckpointsRecalculation=false\r\n");
+}
+
+}  // namespace
+}  // namespace pennaril
