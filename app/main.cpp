@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "checkpoint_commands.h"
 #include "checkpoint_selection.h"
 #include "main2.h"
 #include "main_window.h"
@@ -226,6 +227,12 @@ void TForm1::connectEvents() {
   for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1}) {
     field->installEventFilter(this);
   }
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button1Click(editor_); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button2Click(editor_); }); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { runHandler([this] { Button3Click(editor_); }); });
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
   connect(Button5, &QPushButton::clicked, this,
           [this] { runHandler([this] { Button5Click(editor_); }); });

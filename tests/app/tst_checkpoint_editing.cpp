@@ -1,8 +1,10 @@
 // Selecting checkpoints and typing values in the real window, offscreen.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include "main.h"
@@ -154,6 +156,43 @@ class CheckpointEditingTest : public QObject {
     QTest::keyClick(form->Edit1, Qt::Key_Home);
     QTest::keyClick(form->Edit1, Qt::Key_Delete);
     QCOMPARE(taggedLineAndNext("PushF_rotate"), (QStringList{"PushF_rotate 15", "PushS 7871"}));
+  }
+
+  void addThenTypeAtOnce() {
+    clickEntry(1);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(form->ListBox1->currentRow(), 3);
+    QCOMPARE(form->ListBox1->item(3)->text(), QStringLiteral("Checkpoint 3"));
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0"));
+    QVERIFY(!form->GroupBox5->isEnabled());
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_End);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(form->LabeledEdit1, "-8");
+    QCOMPARE(taggedLineAndNext("PushF_x"), (QStringList{"PushF_x 8", "NegF"}));
+    QCOMPARE(taggedLineAndNext("PushF_y").value(0), QStringLiteral("PushF_y 0"));
+  }
+
+  void deleteAMiddleCheckpointWithAutomaticRenumbering() {
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // three checkpoints now
+    form->CheckBox1->click();
+    QVERIFY(form->CheckBox1->isChecked());
+    clickEntry(2);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->ListBox1->count(), 3);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->ListBox1->item(2)->text(), QStringLiteral("Checkpoint  2"));
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0"));
+    QCOMPARE(taggedLineAndNext("PushF_x").value(0), QStringLiteral("PushF_x 0"));
+  }
+
+  void recalculationWithTheOptionOnShowsTheMessage() {
+    form->CheckBox1->click();
+    const std::string before = block().text();
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text),
+             QStringLiteral("Automatic renumbering is on\r\rNo need"));
+    QCOMPARE(block().text(), before);
   }
 
   void keysInTheListSelectAndARefusedSelectionPutsTheOldEntryBack() {
