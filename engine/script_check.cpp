@@ -1,0 +1,7 @@
+#include "script_check.h"
+
+namespace pennaril {
+
+std::vector<ScriptProblem> checkScript(const LineList&) { return {}; }
+
+}  // namespace pennaril
