@@ -1,6 +1,7 @@
 #include "checkpoint_selection.h"
 
 #include "checkpoint_list.h"
+#include "checkpoint_values.h"
 #include "line_tags.h"
 #include "script_layout.h"
 #include "text_compare.h"
@@ -24,10 +25,10 @@ bool coordinatesComplete(const FormModel& form) {
 // Shows the value of line `j` in the field and marks the line with the tag.
 void showAndTag(LineList& block, int j, EditModel& field, std::string& value,
                 std::string_view tag) {
-  const std::string v = textFromCharacter(block[j], kNumberColumn);
-  field.Text = block[j + 1] == "NegF" ? "-" + v : v;
-  value = v;
-  block.put(j, replaceFirst(block[j], "PushF " + v, std::string(tag) + " " + v));
+  const LineValue shown = valueOfLine(block, j);
+  field.Text = shown.shown();
+  value = shown.magnitude;
+  block.put(j, replaceFirst(block[j], "PushF " + value, std::string(tag) + " " + value));
 }
 
 // Fills the first empty coordinate field (X, then Y, else Z) from line `j`

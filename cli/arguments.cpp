@@ -1,0 +1,184 @@
+#include "arguments.h"
+
+#include <map>
+#include <set>
+
+namespace pennaril::cli {
+
+namespace {
+
+struct CommandSpec {
+  std::set<std::string> options;  // the long names this command takes
+  std::size_t minFiles, maxFiles;
+  const char* help;
+};
+
+const std::map<std::string, CommandSpec>& commands() {
+  static const std::map<std::string, CommandSpec> table = {
+      {"missions",
+       {{}, 1, 1,
+        "pennaril-cli missions FILE\n"
+        "  The ten missions of FILE: number, name, label, whether the block was found,\n"
+        "  its first and last line, and its number of checkpoints.\n"}},
+      {"list",
+       {{"mission", "format"}, 1, 1,
+        "pennaril-cli list FILE -m MISSION [--format table|csv|json]\n"
+        "  The Start entry (X, Y, Z, angle) and every checkpoint (list number, record\n"
+        "  number, X, Y, Z) of the mission, signs applied, values exactly as they stand.\n"}},
+      {"set",
+       {{"mission", "checkpoint", "x", "y", "z", "angle", "output", "in-place", "raw"}, 1, 1,
+        "pennaril-cli set FILE -m MISSION -c CHECKPOINT [--x V] [--y V] [--z V] [--angle V]\n"
+        "                 (-o OUT | --in-place) [--raw]\n"
+        "  Writes values into the Start entry (-c start; the angle only there) or into\n"
+        "  the checkpoint that `list` shows as number CHECKPOINT.\n"}},
+      {"add",
+       {{"mission", "x", "y", "z", "output", "in-place", "raw"}, 1, 1,
+        "pennaril-cli add FILE -m MISSION [--x V] [--y V] [--z V] (-o OUT | --in-place) [--raw]\n"
+        "  Adds a checkpoint after the last one, at 0, 0, 0 unless values are given.\n"}},
+      {"delete",
+       {{"mission", "checkpoint", "renumber", "output", "in-place"}, 1, 1,
+        "pennaril-cli delete FILE -m MISSION -c CHECKPOINT [--renumber] (-o OUT | --in-place)\n"
+        "  Deletes a checkpoint; with --renumber the rest are renumbered at once.\n"}},
+      {"renumber",
+       {{"mission", "output", "in-place"}, 1, 1,
+        "pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
+        "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n"}},
+      {"import",
+       {{"mission", "from", "output", "in-place", "raw"}, 1, 1,
+        "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json (-o OUT | --in-place)\n"
+        "                    [--raw]\n"
+        "  Replaces all checkpoints of the mission by those of the file, which has the\n"
+        "  form `list --format csv` or `list --format json` writes. The Start record and\n"
+        "  every other line stay.\n"}},
+      {"new",
+       {{"mission", "output"}, 0, 0,
+        "pennaril-cli new -m MISSION -o OUT\n"
+        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"}},
+      {"check",
+       {{"format"}, 1, 1000000,
+        "pennaril-cli check FILE... [--format text|json]\n"
+        "  Reports every problem found in the ten mission blocks of each file, as\n"
+        "  FILE:LINE: mission NAME: message. Exit code 1 when there are problems.\n"}},
+  };
+  return table;
+}
+
+const std::map<std::string, std::string>& shortNames() {
+  static const std::map<std::string, std::string> names = {
+      {"-m", "mission"}, {"-c", "checkpoint"}, {"-o", "output"}, {"-h", "help"}};
+  return names;
+}
+
+bool takesValue(const std::string& option) {
+  static const std::set<std::string> withValue = {"mission", "checkpoint", "x",      "y",
+                                                  "z",       "angle",      "output", "format",
+                                                  "from"};
+  return withValue.count(option) > 0;
+}
+
+void store(Arguments& arguments, const std::string& option, const std::string& value) {
+  std::optional<std::string>* target = nullptr;
+  if (option == "mission") target = &arguments.mission;
+  if (option == "checkpoint") target = &arguments.checkpoint;
+  if (option == "x") target = &arguments.x;
+  if (option == "y") target = &arguments.y;
+  if (option == "z") target = &arguments.z;
+  if (option == "angle") target = &arguments.angle;
+  if (option == "output") target = &arguments.output;
+  if (option == "format") target = &arguments.format;
+  if (option == "from") target = &arguments.from;
+  if (target->has_value()) {
+    throw UsageError("--" + option + " is given twice", arguments.command);
+  }
+  *target = value;
+}
+
+void checkComplete(const Arguments& a) {
+  const CommandSpec& spec = commands().at(a.command);
+  if (a.files.size() < spec.minFiles) throw UsageError("a FILE is missing", a.command);
+  if (a.files.size() > spec.maxFiles) {
+    throw UsageError("unexpected argument \"" + a.files[spec.maxFiles] + "\"", a.command);
+  }
+  if (spec.options.count("mission") && !a.mission) {
+    throw UsageError("-m MISSION is missing", a.command);
+  }
+  if (spec.options.count("checkpoint") && !a.checkpoint) {
+    throw UsageError("-c CHECKPOINT is missing", a.command);
+  }
+  if (spec.options.count("in-place") && a.output.has_value() == a.inPlace) {
+    throw UsageError("give either -o OUT or --in-place", a.command);
+  }
+  if (a.command == "new" && !a.output) throw UsageError("-o OUT is missing", a.command);
+  if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
+  if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {
+    throw UsageError("give at least one of --x, --y, --z and --angle", a.command);
+  }
+}
+
+}  // namespace
+
+Arguments parseArguments(const std::vector<std::string>& words) {
+  Arguments arguments;
+  if (words.empty()) throw UsageError("a command is missing");
+  if (words[0] == "--help" || words[0] == "-h") {
+    arguments.help = true;
+    return arguments;
+  }
+  arguments.command = words[0];
+  if (!commands().count(arguments.command)) {
+    throw UsageError("unknown command \"" + arguments.command + "\"");
+  }
+  const std::set<std::string>& allowed = commands().at(arguments.command).options;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string word = words[i];
+    std::optional<std::string> inlineValue;
+    std::string option;
+    if (shortNames().count(word)) {
+      option = shortNames().at(word);
+    } else if (word.starts_with("--") && word.size() > 2) {
+      const std::size_t equals = word.find('=');
+      option = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      if (equals != std::string::npos) inlineValue = word.substr(equals + 1);
+    } else {
+      arguments.files.push_back(word);
+      continue;
+    }
+    if (option == "help") {
+      arguments.help = true;
+      return arguments;
+    }
+    if (!allowed.count(option)) {
+      throw UsageError("unknown option \"" + word + "\"", arguments.command);
+    }
+    if (takesValue(option)) {
+      if (!inlineValue) {
+        if (i + 1 >= words.size()) throw UsageError(word + " needs a value", arguments.command);
+        inlineValue = words[++i];  // taken as it stands, even when it begins with "-"
+      }
+      store(arguments, option, *inlineValue);
+    } else {
+      if (inlineValue) throw UsageError(word + " takes no value", arguments.command);
+      if (option == "in-place") arguments.inPlace = true;
+      if (option == "raw") arguments.raw = true;
+      if (option == "renumber") arguments.renumber = true;
+    }
+  }
+  checkComplete(arguments);
+  return arguments;
+}
+
+std::string helpText(const std::string& command) {
+  if (commands().count(command)) return commands().at(command).help;
+  std::string text =
+      "pennaril-cli: edit the race checkpoints of a script file without the window.\n\n";
+  for (const auto& [name, spec] : commands()) text += spec.help;
+  text +=
+      "\nMISSION is 1 to 10, a label number 72 to 81, or a mission name in any letter case.\n"
+      "CHECKPOINT is `start` or the number `list` shows for a checkpoint.\n"
+      "Values are text: digits, a comma and a leading minus sign, as typed in the window;\n"
+      "--raw writes a value as it stands. Writing saves atomically in the file's encoding.\n"
+      "Exit codes: 0 done, 1 problems found by check, 2 usage error, 3 file or format error.\n";
+  return text;
+}
+
+}  // namespace pennaril::cli

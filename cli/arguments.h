@@ -1,0 +1,44 @@
+// The command line of pennaril-cli: a command, its files and its options.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pennaril::cli {
+
+// A command line that cannot be carried out as given (exit code 2).
+class UsageError : public std::runtime_error {
+ public:
+  UsageError(const std::string& message, std::string command = {})
+      : std::runtime_error(message), command_(std::move(command)) {}
+  const std::string& command() const { return command_; }
+
+ private:
+  std::string command_;
+};
+
+struct Arguments {
+  std::string command;
+  std::vector<std::string> files;
+  std::optional<std::string> mission;
+  std::optional<std::string> checkpoint;
+  std::optional<std::string> x, y, z, angle;
+  std::optional<std::string> output;
+  std::optional<std::string> format;
+  std::optional<std::string> from;
+  bool inPlace = false;
+  bool raw = false;
+  bool renumber = false;
+  bool help = false;
+};
+
+// Reads the arguments after the program name. A value may begin with a minus
+// sign: "--x -12,5" and "--x=-12,5" mean the same.
+Arguments parseArguments(const std::vector<std::string>& words);
+
+// The help text of the tool, or of one command.
+std::string helpText(const std::string& command);
+
+}  // namespace pennaril::cli

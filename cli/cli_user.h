@@ -1,0 +1,34 @@
+// The user of the command line: the files come from the arguments, and
+// nothing is asked.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "user_interface.h"
+
+namespace pennaril::cli {
+
+class CommandLineUser : public UserInterface {
+ public:
+  // The file that Save writes to.
+  std::string saveTarget;
+
+  MessageAnswer showMessage(const std::string& text, const std::string&, MessageIcon icon,
+                            MessageButtons) override {
+    // A warning would stop the window's command: it stops this one too.
+    if (icon == MessageIcon::Warning || icon == MessageIcon::Error) throw std::runtime_error(text);
+    return icon == MessageIcon::Question ? MessageAnswer::No : MessageAnswer::Ok;
+  }
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override {
+    return saveTarget;
+  }
+  void beep() override {}
+  void setBusyCursor(bool) override {}
+  void openWebPage(const std::string&) override {}
+};
+
+}  // namespace pennaril::cli

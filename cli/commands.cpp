@@ -1,0 +1,317 @@
+#include "commands.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "checkpoint_commands.h"
+#include "checkpoint_list.h"
+#include "checkpoint_selection.h"
+#include "checkpoint_table.h"
+#include "checkpoint_values.h"
+#include "cli_user.h"
+#include "errors.h"
+#include "json_reader.h"
+#include "new_block.h"
+#include "saving.h"
+#include "script_check.h"
+#include "script_document.h"
+#include "script_layout.h"
+#include "text_compare.h"
+#include "unicode.h"
+#include "value_entry.h"
+
+namespace pennaril::cli {
+
+namespace {
+
+// The mission as 1 to 10, as a label number 72 to 81, or by name.
+int missionIndex(const Arguments& a) {
+  const std::string& text = *a.mission;
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    const int n = static_cast<int>(k);
+    if (text == std::to_string(n + 1) || text == std::to_string(kFirstLabelNumber + n) ||
+        sameTextIgnoringCase(text, kMissionNames[k])) {
+      return n;
+    }
+  }
+  throw UsageError("no mission \"" + text + "\": give 1 to 10, 72 to 81 or a mission name",
+                   a.command);
+}
+
+// An editor with the English texts the window shows.
+struct Session {
+  CommandLineUser user;
+  Editor editor{user};
+
+  Session() {
+    editor.StartCaption = "Start";
+    editor.CheckpointPrefix = "Checkpoint ";
+    editor.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
+  }
+
+  void open(const std::string& file, int mission) {
+    editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+    openScriptFile(editor, file);
+  }
+
+  // The user points at the list and clicks entry `entry`.
+  void select(int entry) {
+    ListBox1MouseEnter(editor);
+    editor.Form1.ListBox1.ItemIndex = entry;
+    ListBox1Click(editor);
+  }
+
+  void save(const std::string& target) {
+    user.saveTarget = target;
+    N3Click(editor);
+  }
+};
+
+// The list entry that -c names: 0 for start, else the checkpoint's number.
+int entryIndex(const Arguments& a, const Editor& editor) {
+  const std::string& text = *a.checkpoint;
+  const int entries = static_cast<int>(editor.Form1.ListBox1.Items.size());
+  if (sameTextIgnoringCase(text, "start")) return 0;
+  int entry = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || entry > 1000000) throw UsageError("no checkpoint \"" + text + "\"", a.command);
+    entry = entry * 10 + (c - '0');
+  }
+  if (text.empty() || entry < 1 || entry >= entries) {
+    throw UsageError("no checkpoint \"" + text + "\": the mission has " +
+                         std::to_string(entries - 1) + " checkpoints",
+                     a.command);
+  }
+  return entry;
+}
+
+// A value must be what could be typed into the field: digits, commas and a
+// minus sign in front, and at least one digit; --raw takes it as it stands.
+void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
+  if (a.raw) return;
+  const std::u16string typed = toUtf16(value);
+  std::string soFar;
+  bool digit = false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const char16_t c = typed[i];
+    const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
+    if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
+      throw UsageError("--" + option + " \"" + value +
+                           "\" cannot be typed into the field (digits, commas and a leading minus "
+                           "sign; --raw writes it as it stands)",
+                       a.command);
+    }
+    digit = digit || (c >= u'0' && c <= u'9');
+    soFar.push_back(static_cast<char>(c));
+  }
+  if (!digit) throw UsageError("--" + option + " \"" + value + "\" holds no digit", a.command);
+}
+
+// Types a value into a field and releases the key: the write rule runs.
+void typeInto(Editor& editor, EditModel& field, const std::string& value,
+              void (*keyUp)(Editor&)) {
+  field.Text = value;
+  keyUp(editor);
+}
+
+void typePoint(const Arguments& a, Session& s, const std::optional<std::string>& x,
+               const std::optional<std::string>& y, const std::optional<std::string>& z) {
+  FormModel& form = s.editor.Form1;
+  if (x) checkTypedValue(a, "x", *x);
+  if (y) checkTypedValue(a, "y", *y);
+  if (z) checkTypedValue(a, "z", *z);
+  if (x) typeInto(s.editor, form.LabeledEdit1, *x, LabeledEdit1KeyUp);
+  if (y) typeInto(s.editor, form.LabeledEdit2, *y, LabeledEdit2KeyUp);
+  if (z) typeInto(s.editor, form.LabeledEdit3, *z, LabeledEdit3KeyUp);
+}
+
+std::string target(const Arguments& a) { return a.inPlace ? a.files[0] : *a.output; }
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileOpenError(path, systemReason(errno));
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int missions(const Arguments& a, std::ostream& out) {
+  Session s;
+  try {
+    s.open(a.files[0], 0);
+  } catch (const FileOpenError&) {
+    throw;
+  } catch (const std::exception&) {
+    // The first mission's own trouble is shown in its row below.
+  }
+  out << "#   Mission              Label       Block               Checkpoints\n";
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    Editor& e = s.editor;
+    e.MissionLabel = missionLabel(static_cast<int>(k));
+    e.BlockLines.clear();
+    e.Form1.ListBox1.Clear();
+    std::string block, count;
+    try {
+      cutOutBlock(e);
+      block = "lines " + std::to_string(e.BlockStart + 1) + "-" + std::to_string(e.BlockEnd + 1);
+      buildCheckpointList(e, e.StartCaption);
+      count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
+    } catch (const std::exception& error) {
+      if (e.BlockStart < 0) block = "missing";
+      else if (!e.BlockWhole) block = "no end line";
+      count = block.empty() ? error.what() : "";
+      if (block.empty()) block = "found";
+    }
+    std::string name(kMissionNames[k]);
+    name.resize(std::max<std::size_t>(name.size(), 20), ' ');
+    std::string number = std::to_string(k + 1);
+    number.resize(4, ' ');
+    block.resize(std::max<std::size_t>(block.size(), 19), ' ');
+    std::string line = number + name + " " + e.MissionLabel + "  " + block + " " + count;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+  return 0;
+}
+
+int list(const Arguments& a, std::ostream& out) {
+  Session s;
+  const int mission = missionIndex(a);
+  s.open(a.files[0], mission);
+  const MissionValues values = readMissionValues(s.editor.BlockLines);
+  const std::string format = a.format.value_or("table");
+  if (format == "table") {
+    out << valuesAsTable(values);
+  } else if (format == "csv") {
+    out << valuesAsCsv(values);
+  } else if (format == "json") {
+    out << valuesAsJson(values, kMissionNames[static_cast<std::size_t>(mission)],
+                        s.editor.MissionLabel);
+  } else {
+    throw UsageError("no format \"" + format + "\": give table, csv or json", a.command);
+  }
+  return 0;
+}
+
+int set(const Arguments& a) {
+  Session s;
+  s.open(a.files[0], missionIndex(a));
+  const int entry = entryIndex(a, s.editor);
+  if (a.angle && entry != 0) throw UsageError("--angle belongs to the Start entry (-c start)", a.command);
+  if (a.angle) checkTypedValue(a, "angle", *a.angle);
+  s.select(entry);
+  typePoint(a, s, a.x, a.y, a.z);
+  if (a.angle) typeInto(s.editor, s.editor.Form1.Edit1, *a.angle, Edit1KeyUp);
+  s.save(target(a));
+  return 0;
+}
+
+int add(const Arguments& a) {
+  Session s;
+  s.open(a.files[0], missionIndex(a));
+  Button1Click(s.editor);
+  typePoint(a, s, a.x, a.y, a.z);
+  s.save(target(a));
+  return 0;
+}
+
+int remove(const Arguments& a) {
+  Session s;
+  s.open(a.files[0], missionIndex(a));
+  const int entry = entryIndex(a, s.editor);
+  if (entry == 0) throw UsageError("the Start record cannot be deleted", a.command);
+  s.select(entry);
+  s.editor.Form1.CheckBox1.Checked = a.renumber;
+  Button2Click(s.editor);
+  s.save(target(a));
+  return 0;
+}
+
+int renumber(const Arguments& a) {
+  Session s;
+  s.open(a.files[0], missionIndex(a));
+  s.editor.Form1.CheckBox1.Checked = false;
+  Button3Click(s.editor);
+  s.save(target(a));
+  return 0;
+}
+
+int import(const Arguments& a) {
+  const std::string& from = *a.from;
+  std::vector<PointValues> points;
+  try {
+    const std::string text = readWholeFile(from);
+    points = from.ends_with(".json") ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+  } catch (const FormatError& error) {
+    throw FormatError("Cannot read \"" + from + "\": " + error.what());
+  }
+  for (const auto& p : points) {
+    checkTypedValue(a, "from", p.x);
+    checkTypedValue(a, "from", p.y);
+    checkTypedValue(a, "from", p.z);
+  }
+  Session s;
+  s.open(a.files[0], missionIndex(a));
+  Editor& e = s.editor;
+  // Delete every checkpoint as the window would, renumbering after each, so
+  // that the next one is selected and tagged for the next Delete.
+  e.Form1.CheckBox1.Checked = true;
+  if (e.Form1.ListBox1.Items.size() > 1) s.select(1);
+  while (e.Form1.ListBox1.Items.size() > 1) Button2Click(e);
+  e.Form1.CheckBox1.Checked = false;
+  for (const auto& p : points) {
+    Button1Click(e);
+    typePoint(a, s, p.x, p.y, p.z);
+  }
+  s.save(target(a));
+  return 0;
+}
+
+int create(const Arguments& a) {
+  Session s;
+  s.editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);
+  N1Click(s.editor);
+  s.save(*a.output);
+  return 0;
+}
+
+int check(const Arguments& a, std::ostream& out) {
+  const std::string format = a.format.value_or("text");
+  if (format != "text" && format != "json") {
+    throw UsageError("no format \"" + format + "\": give text or json", a.command);
+  }
+  bool problems = false;
+  std::string json = "[";
+  for (const std::string& file : a.files) {
+    LineList lines;
+    lines.loadFromFile(file);
+    for (const ScriptProblem& p : checkScript(lines)) {
+      problems = true;
+      if (format == "json") {
+        json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
+                ", \"line\": " + std::to_string(p.line) + ", \"mission\": " +
+                jsonString(p.mission) + ", \"message\": " + jsonString(p.message) + "}";
+      } else {
+        out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission "
+            << p.mission << ": " << p.message << "\n";
+      }
+    }
+  }
+  if (format == "json") out << json << (json.size() > 1 ? "\n]\n" : "]\n");
+  return problems ? 1 : 0;
+}
+
+}  // namespace
+
+int runCommand(const Arguments& a, std::ostream& out) {
+  if (a.command == "missions") return missions(a, out);
+  if (a.command == "list") return list(a, out);
+  if (a.command == "set") return set(a);
+  if (a.command == "add") return add(a);
+  if (a.command == "delete") return remove(a);
+  if (a.command == "renumber") return renumber(a);
+  if (a.command == "import") return import(a);
+  if (a.command == "new") return create(a);
+  return check(a, out);
+}
+
+}  // namespace pennaril::cli
