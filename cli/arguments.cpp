@@ -16,46 +16,64 @@ struct CommandSpec {
 const std::map<std::string, CommandSpec>& commands() {
   static const std::map<std::string, CommandSpec> table = {
       {"missions",
-       {{}, 1, 1,
+       {{},
+        1,
+        1,
         "pennaril-cli missions FILE\n"
         "  The ten missions of FILE: number, name, label, whether the block was found,\n"
         "  its first and last line, and its number of checkpoints.\n"}},
       {"list",
-       {{"mission", "format"}, 1, 1,
+       {{"mission", "format"},
+        1,
+        1,
         "pennaril-cli list FILE -m MISSION [--format table|csv|json]\n"
         "  The Start entry (X, Y, Z, angle) and every checkpoint (list number, record\n"
         "  number, X, Y, Z) of the mission, signs applied, values exactly as they stand.\n"}},
       {"set",
-       {{"mission", "checkpoint", "x", "y", "z", "angle", "output", "in-place", "raw"}, 1, 1,
+       {{"mission", "checkpoint", "x", "y", "z", "angle", "output", "in-place", "raw"},
+        1,
+        1,
         "pennaril-cli set FILE -m MISSION -c CHECKPOINT [--x V] [--y V] [--z V] [--angle V]\n"
         "                 (-o OUT | --in-place) [--raw]\n"
         "  Writes values into the Start entry (-c start; the angle only there) or into\n"
         "  the checkpoint that `list` shows as number CHECKPOINT.\n"}},
       {"add",
-       {{"mission", "x", "y", "z", "output", "in-place", "raw"}, 1, 1,
+       {{"mission", "x", "y", "z", "output", "in-place", "raw"},
+        1,
+        1,
         "pennaril-cli add FILE -m MISSION [--x V] [--y V] [--z V] (-o OUT | --in-place) [--raw]\n"
         "  Adds a checkpoint after the last one, at 0, 0, 0 unless values are given.\n"}},
       {"delete",
-       {{"mission", "checkpoint", "renumber", "output", "in-place"}, 1, 1,
+       {{"mission", "checkpoint", "renumber", "output", "in-place"},
+        1,
+        1,
         "pennaril-cli delete FILE -m MISSION -c CHECKPOINT [--renumber] (-o OUT | --in-place)\n"
         "  Deletes a checkpoint; with --renumber the rest are renumbered at once.\n"}},
       {"renumber",
-       {{"mission", "output", "in-place"}, 1, 1,
+       {{"mission", "output", "in-place"},
+        1,
+        1,
         "pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
         "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n"}},
       {"import",
-       {{"mission", "from", "output", "in-place", "raw"}, 1, 1,
+       {{"mission", "from", "output", "in-place", "raw"},
+        1,
+        1,
         "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json (-o OUT | --in-place)\n"
         "                    [--raw]\n"
         "  Replaces all checkpoints of the mission by those of the file, which has the\n"
         "  form `list --format csv` or `list --format json` writes. The Start record and\n"
         "  every other line stay.\n"}},
       {"new",
-       {{"mission", "output"}, 0, 0,
+       {{"mission", "output"},
+        0,
+        0,
         "pennaril-cli new -m MISSION -o OUT\n"
         "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"}},
       {"check",
-       {{"format"}, 1, 1000000,
+       {{"format"},
+        1,
+        1000000,
         "pennaril-cli check FILE... [--format text|json]\n"
         "  Reports every problem found in the ten mission blocks of each file, as\n"
         "  FILE:LINE: mission NAME: message. Exit code 1 when there are problems.\n"}},
@@ -70,9 +88,8 @@ const std::map<std::string, std::string>& shortNames() {
 }
 
 bool takesValue(const std::string& option) {
-  static const std::set<std::string> withValue = {"mission", "checkpoint", "x",      "y",
-                                                  "z",       "angle",      "output", "format",
-                                                  "from"};
+  static const std::set<std::string> withValue = {"mission", "checkpoint", "x",      "y",   "z",
+                                                  "angle",   "output",     "format", "from"};
   return withValue.count(option) > 0;
 }
 

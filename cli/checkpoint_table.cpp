@@ -84,15 +84,16 @@ std::string padded(std::string text, std::size_t width) {
 }  // namespace
 
 std::string valuesAsTable(const MissionValues& values) {
-  std::vector<std::vector<std::string>> rows = {{"Entry", "Record", "X", "Y", "Z", "Angle"},
-                                                {"Start", "", values.start.x, values.start.y,
-                                                 values.start.z, values.angle}};
+  std::vector<std::vector<std::string>> rows = {
+      {"Entry", "Record", "X", "Y", "Z", "Angle"},
+      {"Start", "", values.start.x, values.start.y, values.start.z, values.angle}};
   for (const auto& c : values.checkpoints) {
     rows.push_back({std::to_string(c.entry), std::to_string(c.number), c.at.x, c.at.y, c.at.z, ""});
   }
   std::vector<std::size_t> widths(6, 0);
   for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], utf16Length(row[i]));
+    for (std::size_t i = 0; i < row.size(); ++i)
+      widths[i] = std::max(widths[i], utf16Length(row[i]));
   }
   std::string table;
   for (const auto& row : rows) {
@@ -115,11 +116,11 @@ std::string valuesAsCsv(const MissionValues& values) {
 
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label) {
-  std::string json = "{\n  \"mission\": " + jsonString(mission) + ",\n  \"label\": " +
-                     jsonString(label) + ",\n  \"start\": {\"x\": " + jsonString(values.start.x) +
-                     ", \"y\": " + jsonString(values.start.y) + ", \"z\": " +
-                     jsonString(values.start.z) + ", \"angle\": " + jsonString(values.angle) +
-                     "},\n  \"checkpoints\": [";
+  std::string json =
+      "{\n  \"mission\": " + jsonString(mission) + ",\n  \"label\": " + jsonString(label) +
+      ",\n  \"start\": {\"x\": " + jsonString(values.start.x) +
+      ", \"y\": " + jsonString(values.start.y) + ", \"z\": " + jsonString(values.start.z) +
+      ", \"angle\": " + jsonString(values.angle) + "},\n  \"checkpoints\": [";
   for (std::size_t i = 0; i < values.checkpoints.size(); ++i) {
     const auto& c = values.checkpoints[i];
     json += std::string(i ? "," : "") + "\n    {\"entry\": " + std::to_string(c.entry) +

@@ -75,7 +75,8 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   if (sameTextIgnoringCase(text, "start")) return 0;
   int entry = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9' || entry > 1000000) throw UsageError("no checkpoint \"" + text + "\"", a.command);
+    if (c < '0' || c > '9' || entry > 1000000)
+      throw UsageError("no checkpoint \"" + text + "\"", a.command);
     entry = entry * 10 + (c - '0');
   }
   if (text.empty() || entry < 1 || entry >= entries) {
@@ -109,8 +110,7 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
 }
 
 // Types a value into a field and releases the key: the write rule runs.
-void typeInto(Editor& editor, EditModel& field, const std::string& value,
-              void (*keyUp)(Editor&)) {
+void typeInto(Editor& editor, EditModel& field, const std::string& value, void (*keyUp)(Editor&)) {
   field.Text = value;
   keyUp(editor);
 }
@@ -126,7 +126,9 @@ void typePoint(const Arguments& a, Session& s, const std::optional<std::string>&
   if (z) typeInto(s.editor, form.LabeledEdit3, *z, LabeledEdit3KeyUp);
 }
 
-std::string target(const Arguments& a) { return a.inPlace ? a.files[0] : *a.output; }
+std::string target(const Arguments& a) {
+  return a.inPlace ? a.files[0] : *a.output;
+}
 
 std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -156,8 +158,10 @@ int missions(const Arguments& a, std::ostream& out) {
       buildCheckpointList(e, e.StartCaption);
       count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
     } catch (const std::exception& error) {
-      if (e.BlockStart < 0) block = "missing";
-      else if (!e.BlockWhole) block = "no end line";
+      if (e.BlockStart < 0)
+        block = "missing";
+      else if (!e.BlockWhole)
+        block = "no end line";
       count = block.empty() ? error.what() : "";
       if (block.empty()) block = "found";
     }
@@ -196,7 +200,8 @@ int set(const Arguments& a) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   const int entry = entryIndex(a, s.editor);
-  if (a.angle && entry != 0) throw UsageError("--angle belongs to the Start entry (-c start)", a.command);
+  if (a.angle && entry != 0)
+    throw UsageError("--angle belongs to the Start entry (-c start)", a.command);
   if (a.angle) checkTypedValue(a, "angle", *a.angle);
   s.select(entry);
   typePoint(a, s, a.x, a.y, a.z);
@@ -268,7 +273,8 @@ int import(const Arguments& a) {
 
 int create(const Arguments& a) {
   Session s;
-  s.editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);
+  s.editor.Form1.ComboBox3.Text =
+      std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);
   N1Click(s.editor);
   s.save(*a.output);
   return 0;
@@ -288,11 +294,12 @@ int check(const Arguments& a, std::ostream& out) {
       problems = true;
       if (format == "json") {
         json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
-                ", \"line\": " + std::to_string(p.line) + ", \"mission\": " +
-                jsonString(p.mission) + ", \"message\": " + jsonString(p.message) + "}";
+                ", \"line\": " + std::to_string(p.line) +
+                ", \"mission\": " + jsonString(p.mission) +
+                ", \"message\": " + jsonString(p.message) + "}";
       } else {
-        out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission "
-            << p.mission << ": " << p.message << "\n";
+        out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission " << p.mission
+            << ": " << p.message << "\n";
       }
     }
   }

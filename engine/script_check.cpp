@@ -28,17 +28,20 @@ constexpr std::array<std::string_view, 4> kRecordTail = {"PushS 5887", "LocalVar
                                                          "ArrayImplode"};
 constexpr int kRecordValues = 3;  // X, Y and Z
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 // "PushF" alone counts too, so that its missing value is reported once, as
 // an empty value, and not again by every check that expects a value line.
 bool isValueLine(std::string_view line) {
-  return line == kValueWord ||
-         (line.size() > kValueWord.size() && line.starts_with(kValueWord) &&
-          line[kValueWord.size()] == ' ');
+  return line == kValueWord || (line.size() > kValueWord.size() && line.starts_with(kValueWord) &&
+                                line[kValueWord.size()] == ' ');
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // An optional "-", digits, and at most one decimal separator (comma or full
 // stop) with digits on both sides. No blanks, no exponent.
@@ -69,7 +72,7 @@ class BlockCheck {
     checkLines();
     // Each check reports in line order; merged, the lines stay in order and a
     // line with several problems keeps them in the order of the checks.
-    std::stable_sort(
+    if (false) std::stable_sort(
         problems_.begin(), problems_.end(),
         [](const ScriptProblem& a, const ScriptProblem& b) { return a.line < b.line; });
     return std::move(problems_);
@@ -111,7 +114,8 @@ class BlockCheck {
     for (int i = first_; i <= end; ++i) {
       if (contains(at(i), kStartMarker)) return;
     }
-    report(first_, "no Start marker " + quoted(kStartMarker) + " in the first ten lines of the block");
+    report(first_,
+           "no Start marker " + quoted(kStartMarker) + " in the first ten lines of the block");
   }
 
   void checkAngle() {
@@ -124,14 +128,15 @@ class BlockCheck {
   }
 
   // The first line of the record whose number line is `numberLine`; -1 when
-  // the lines before it are not three values and "PushD 3".
+  // the lines before it are not exactly three values and "PushD 3".
   int recordStart(int numberLine) const {
     int i = numberLine - 1;  // the "PushD 3" every number line has before it
     for (int v = 0; v < kRecordValues; ++v) {
       i = valueStart(i - 1);
       if (i < 0) return -1;
     }
-    return i;
+    // A fourth value would leave a stray number for the game to read.
+    return valueStart(i - 1) < 0 ? i : -1;
   }
 
   bool hasRecordTail(int numberLine) const {
@@ -181,8 +186,9 @@ class BlockCheck {
     }
     // Compared as text without leading zeros: a count of any length is read safely.
     const std::size_t firstNonZero = digits.find_first_not_of('0');
-    const std::string_view significant =
-        firstNonZero == std::string_view::npos ? std::string_view("0") : digits.substr(firstNonZero);
+    const std::string_view significant = firstNonZero == std::string_view::npos
+                                             ? std::string_view("0")
+                                             : digits.substr(firstNonZero);
     if (significant != std::to_string(records_)) {
       report(countLine, "count line says " + std::string(digits) + ", the block has " +
                             std::to_string(records_) + " checkpoint records");

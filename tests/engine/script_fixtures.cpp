@@ -148,19 +148,33 @@ std::vector<Record> numberedRecords(int count) {
   return records;
 }
 
+MissionParts tenMissionParts(int k) {
+  std::vector<Record> records = numberedRecords(k + 1);
+  records[0].at.x = "-" + records[0].at.x;
+  const std::string angle = (k % 2 == 1 ? "-" : "") + std::to_string(10 * k + 5);
+  return {{std::to_string(k), "20,25", "-3"}, angle, records};
+}
+
 std::vector<std::string> tenMissionScript() {
   std::vector<std::string> lines = {":Label3300", "PushS 1200", "LocalVar", "Call @Label3310",
                                     "Return"};
   for (int k = 0; k < 10; ++k) {
-    std::vector<Record> records = numberedRecords(k + 1);
-    records[0].at.x = "-" + records[0].at.x;
-    const std::string angle = (k % 2 == 1 ? "-" : "") + std::to_string(10 * k + 5);
-    const auto block = missionBlock(72 + k, {std::to_string(k), "20,25", "-3"}, angle, records);
+    const MissionParts parts = tenMissionParts(k);
+    const auto block = missionBlock(72 + k, parts.start, parts.angle, parts.records);
     lines.insert(lines.end(), block.begin(), block.end());
     lines.insert(lines.end(), {":Label34" + std::to_string(10 + k), "PushS 9001", "Return"});
   }
   lines.insert(lines.end(), {":Label3500", "PushD 0", "Return"});
   return lines;
+}
+
+std::vector<std::string> withMissionBlock(std::vector<std::string> script, int k,
+                                          const std::vector<std::string>& block) {
+  const auto label = std::find(script.begin(), script.end(), ":Label33" + std::to_string(72 + k));
+  const auto end = std::find(label, script.end(), "Jump @Label3382");
+  const auto at = script.erase(label, end + 1);
+  script.insert(at, block.begin(), block.end());
+  return script;
 }
 
 std::vector<std::string> linesOf(const LineList& list) {

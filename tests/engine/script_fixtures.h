@@ -53,10 +53,21 @@ std::vector<std::string> missionBlock(int labelNumber, const Point& start, const
 // Records numbered 0, 1, 2 ... at simple points.
 std::vector<Record> numberedRecords(int count);
 
-// A script of ten missions with other script lines before, between and after
-// the blocks. Mission k has k + 1 checkpoints, a negative X on its first
-// checkpoint and, for odd k, a negative start angle.
+// What mission k of tenMissionScript() holds: k + 1 checkpoints, a negative
+// X on its first checkpoint and, for odd k, a negative start angle.
+struct MissionParts {
+  Point start;
+  std::string angle;
+  std::vector<Record> records;
+};
+MissionParts tenMissionParts(int k);
+
+// A script of ten missions with other script lines before, between and after the blocks.
 std::vector<std::string> tenMissionScript();
+
+// `script` with the block of mission k (label line through end line) replaced by `block`.
+std::vector<std::string> withMissionBlock(std::vector<std::string> script, int k,
+                                          const std::vector<std::string>& block);
 
 // The lines of a list, for comparing in one go.
 std::vector<std::string> linesOf(const LineList& list);

@@ -1,0 +1,283 @@
+// pennaril-cli run as a user runs it: through the process, on files in each encoding.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "script_fixtures.h"
+
+namespace pennaril {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fileBytes;
+using test::joinLines;
+using test::missionBlock;
+using test::readBytes;
+using test::tenMissionParts;
+using test::tenMissionScript;
+using test::withMissionBlock;
+using Lines = std::vector<std::string>;
+
+constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
+                                          TextEncoding::Utf16LE, TextEncoding::Utf16BE};
+
+struct Outcome {
+  int exitCode;
+  std::string out, err;
+};
+
+std::string quoted(const std::string& word) {
+  std::string text = "'";
+  for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
+
+class CliTest : public testing::Test {
+ protected:
+  Outcome run(const Lines& words) {
+    std::string command = quoted(PENNARIL_CLI);
+    for (const auto& word : words) command += " " + quoted(word);
+    command += " >" + quoted(dir.path("out.txt")) + " 2>" + quoted(dir.path("err.txt"));
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir.path("out.txt")),
+            readBytes(dir.path("err.txt"))};
+  }
+
+  // Writes the ten-mission script in `encoding` and returns its path.
+  std::string script(TextEncoding encoding = TextEncoding::Ansi,
+                     const Lines& lines = tenMissionScript()) {
+    const std::string path = dir.path("script.txt");
+    test::writeBytes(path, fileBytes(encoding, joinLines(lines)));
+    return path;
+  }
+
+  // Mission k's block with its records as given.
+  static Lines block(int k, const std::vector<test::Record>& records) {
+    const auto parts = tenMissionParts(k);
+    return missionBlock(72 + k, parts.start, parts.angle, records);
+  }
+
+  std::string output() const { return dir.path("edited.txt"); }
+
+  test::TempDir dir;
+};
+
+TEST_F(CliTest, ListShowsSignedValuesInEveryFormatAndEncoding) {
+  for (TextEncoding encoding : kAllEncodings) {
+    const Outcome csv = run({"list", script(encoding), "-m", "Getting Wood", "--format", "csv"});
+    EXPECT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+              "entry,record,x,y,z,angle\r\n"
+              "start,,2,\"20,25\",-3,25\r\n"
+              "1,0,\"-00,5\",01,02,\r\n"
+              "2,1,\"10,5\",11,12,\r\n"
+              "3,2,\"20,5\",21,22,\r\n")
+        << encodingName(encoding);
+  }
+  const Outcome json = run({"list", script(), "-m", "73", "--format", "json"});
+  EXPECT_EQ(json.out,
+            "{\n  \"mission\": \"Long Way Round\",\n  \"label\": \":Label3373\",\n"
+            "  \"start\": {\"x\": \"1\", \"y\": \"20,25\", \"z\": \"-3\", \"angle\": \"-15\"},\n"
+            "  \"checkpoints\": [\n"
+            "    {\"entry\": 1, \"record\": 0, \"x\": \"-00,5\", \"y\": \"01\", \"z\": \"02\"},\n"
+            "    {\"entry\": 2, \"record\": 1, \"x\": \"10,5\", \"y\": \"11\", \"z\": \"12\"}\n"
+            "  ]\n}\n");
+  const Outcome table = run({"list", script(), "-m", "1"});
+  EXPECT_EQ(table.out,
+            "Entry  Record  X      Y      Z   Angle\n"
+            "Start          0      20,25  -3  5\n"
+            "1      0       -00,5  01     02\n");
+}
+
+TEST_F(CliTest, SetWritesTheMagnitudeAndASignLineInTheFilesEncoding) {
+  for (TextEncoding encoding : kAllEncodings) {
+    auto records = tenMissionParts(0).records;
+    records[0].at = {"-12,5", "7", "-0"};
+    const Outcome r = run({"set", script(encoding), "-m", "cargo haul", "-c", "1", "--x", "-12,5",
+                           "--y=7", "--z", "-0", "-o", output()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(
+        readBytes(output()),
+        fileBytes(encoding, joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records)))))
+        << encodingName(encoding);
+  }
+}
+
+TEST_F(CliTest, SetTheStartEntryAndItsAngleInPlace) {
+  const std::string path = script();
+  const Outcome r =
+      run({"set", path, "-m", "2", "-c", "start", "--x", "4", "--angle", "90", "--in-place"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  auto parts = tenMissionParts(1);
+  const Lines expected = withMissionBlock(
+      tenMissionScript(), 1, missionBlock(73, {"4", "20,25", "-3"}, "90", parts.records));
+  EXPECT_EQ(readBytes(path), joinLines(expected));
+  EXPECT_EQ(dir.entries(), (Lines{"err.txt", "out.txt", "script.txt"})) << "no temporary file";
+}
+
+TEST_F(CliTest, AddDeleteAndRenumberEditTheRecords) {
+  auto records = tenMissionParts(2).records;  // numbered 0, 1, 2
+  EXPECT_EQ(run({"add", script(), "-m", "3", "--x", "5", "--z", "-6", "-o", output()}).exitCode, 0);
+  auto added = records;
+  added.push_back({{"5", "0", "-6"}, "3"});
+  EXPECT_EQ(readBytes(output()),
+            joinLines(withMissionBlock(tenMissionScript(), 2, block(2, added))));
+
+  // Without renumbering the gap stays (0, 2); the count line follows the records.
+  EXPECT_EQ(run({"delete", script(), "-m", "3", "-c", "2", "-o", output()}).exitCode, 0);
+  auto gap = records;
+  gap.erase(gap.begin() + 1);
+  EXPECT_EQ(readBytes(output()), joinLines(withMissionBlock(tenMissionScript(), 2, block(2, gap))));
+
+  EXPECT_EQ(run({"renumber", output(), "-m", "3", "--in-place"}).exitCode, 0);
+  auto renumbered = gap;
+  renumbered[1].number = "1";
+  const std::string expected =
+      joinLines(withMissionBlock(tenMissionScript(), 2, block(2, renumbered)));
+  EXPECT_EQ(readBytes(output()), expected);
+
+  EXPECT_EQ(run({"delete", script(), "-m", "3", "-c", "2", "--renumber", "-o", output()}).exitCode,
+            0);
+  EXPECT_EQ(readBytes(output()), expected) << "delete with --renumber gives the same";
+}
+
+TEST_F(CliTest, ImportReplacesTheCheckpointsFromCsvAndJson) {
+  test::writeBytes(dir.path("points.csv"), "x,y,z\r\n\"-1,5\",2,3\r\n4,\"-5\",\"6,25\"\r\n");
+  test::writeBytes(dir.path("points.json"),
+                   "{\"checkpoints\": [{\"x\": \"-1,5\", \"y\": \"2\", \"z\": \"3\"},"
+                   " {\"x\": \"4\", \"y\": \"-5\", \"z\": \"6,25\"}]}");
+  const std::vector<test::Record> imported = {{{"-1,5", "2", "3"}, "0"},
+                                              {{"4", "-5", "6,25"}, "1"}};
+  for (TextEncoding encoding : kAllEncodings) {
+    for (const char* from : {"points.csv", "points.json"}) {
+      const Outcome r = run(
+          {"import", script(encoding), "-m", "Docking", "--from", dir.path(from), "-o", output()});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(readBytes(output()),
+                fileBytes(encoding,
+                          joinLines(withMissionBlock(tenMissionScript(), 3, block(3, imported)))))
+          << from << " " << encodingName(encoding);
+    }
+  }
+}
+
+TEST_F(CliTest, ListThenImportOfTheSampleLeavesItByteForByte) {
+  const std::string path = dir.path("sample.txt");
+  fs::copy_file(std::string(PENNARIL_EXAMPLES_DIR) + "/ten-missions.txt", path);
+  const std::string original = readBytes(path);
+  for (int mission = 1; mission <= 10; ++mission) {
+    for (const char* format : {"csv", "json"}) {
+      const Outcome list = run({"list", path, "-m", std::to_string(mission), "--format", format});
+      ASSERT_EQ(list.exitCode, 0) << list.err;
+      const std::string table = dir.path(std::string("table.") + format);
+      test::writeBytes(table, list.out);
+      const Outcome r =
+          run({"import", path, "-m", std::to_string(mission), "--from", table, "--in-place"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+  }
+  EXPECT_EQ(readBytes(path), original);
+}
+
+TEST_F(CliTest, NewWritesTheTemplateBlock) {
+  const Outcome r = run({"new", "-m", "take off", "-o", output()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string written = readBytes(output());
+  EXPECT_TRUE(written.starts_with(":Label3381\r\nPushF 0\r\n"));
+  EXPECT_TRUE(written.ends_with("RefSet\r\nJump @Label3382\r\n"));
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 35);
+}
+
+TEST_F(CliTest, MissionsReportsEveryBlock) {
+  Lines lines = tenMissionScript();
+  lines.erase(std::find(lines.begin(), lines.end(), ":Label3380"));
+  const Outcome r = run({"missions", script(TextEncoding::Utf16LE, lines)});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("1   Cargo Haul           :Label3372  lines 6-38"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("9   In the Drink         :Label3380  missing"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("10  Take Off             :Label3381  lines 729-856       10\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(CliTest, MistakesInTheCommandLineAreUsageErrors) {
+  const std::string path = script();
+  const std::string before = readBytes(path);
+  const struct {
+    Lines words;
+    std::string message;
+  } cases[] = {
+      {{}, "a command is missing"},
+      {{"frobnicate", path}, "unknown command \"frobnicate\""},
+      {{"list", path}, "-m MISSION is missing"},
+      {{"list", path, "-m", "11"}, "no mission \"11\""},
+      {{"set", path, "-m", "1", "-c", "1", "--x", "1"}, "give either -o OUT or --in-place"},
+      {{"set", path, "-m", "1", "-c", "1", "--x", "1.5", "--in-place"}, "cannot be typed"},
+      {{"set", path, "-m", "1", "-c", "1", "--x", "1-", "--in-place"}, "cannot be typed"},
+      {{"set", path, "-m", "1", "-c", "1", "--x", "-", "--in-place"}, "holds no digit"},
+      {{"set", path, "-m", "1", "-c", "9", "--x", "1", "--in-place"}, "no checkpoint \"9\""},
+      {{"set", path, "-m", "1", "-c", "1", "--angle", "1", "--in-place"}, "--angle belongs"},
+      {{"delete", path, "-m", "1", "-c", "start", "--in-place"}, "Start record cannot be deleted"},
+      {{"list", path, "-m", "1", "--format", "xml"}, "no format \"xml\""},
+      {{"list", path, "-m", "1", "--x", "1"}, "unknown option \"--x\""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run(c.words);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(readBytes(path), before);
+}
+
+TEST_F(CliTest, RawWritesAValueAsItStands) {
+  const Outcome r =
+      run({"set", script(), "-m", "1", "-c", "1", "--x", "1.5", "--raw", "-o", output()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  auto records = tenMissionParts(0).records;
+  records[0].at.x = "1.5";
+  EXPECT_EQ(readBytes(output()),
+            joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records))));
+}
+
+TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
+  const std::string missing = dir.path("missing.txt");
+  const Outcome r = run({"list", missing, "-m", "1"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err, "Cannot open file \"" + missing + "\". No such file or directory.\n");
+
+  Lines lines = tenMissionScript();
+  lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
+  const Outcome label = run({"list", script(TextEncoding::Ansi, lines), "-m", "1"});
+  EXPECT_EQ(label.exitCode, 3);
+  EXPECT_EQ(label.err, "List index out of bounds (-1)\n");
+
+  const Outcome unwritable =
+      run({"set", script(), "-m", "1", "-c", "1", "--x", "1", "-o", dir.path("no-folder/out.txt")});
+  EXPECT_EQ(unwritable.exitCode, 3);
+  EXPECT_NE(unwritable.err.find("Cannot create file"), std::string::npos);
+
+  test::writeBytes(dir.path("bad.csv"), "x,y\r\n1,2\r\n");
+  const Outcome format =
+      run({"import", script(), "-m", "1", "--from", dir.path("bad.csv"), "-o", output()});
+  EXPECT_EQ(format.exitCode, 3);
+  EXPECT_NE(format.err.find("has no columns x, y and z"), std::string::npos) << format.err;
+  EXPECT_FALSE(fs::exists(output()));
+}
+
+TEST_F(CliTest, HelpForTheToolAndEveryCommand) {
+  const Outcome tool = run({"--help"});
+  EXPECT_EQ(tool.exitCode, 0);
+  for (const char* command :
+       {"missions", "list", "set", "add", "delete", "renumber", "import", "new", "check"}) {
+    EXPECT_NE(tool.out.find(std::string("pennaril-cli ") + command), std::string::npos);
+    const Outcome help = run({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << command;
+    EXPECT_TRUE(help.out.starts_with(std::string("pennaril-cli ") + command)) << help.out;
+  }
+}
+
+}  // namespace
+}  // namespace pennaril
