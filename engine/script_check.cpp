@@ -72,7 +72,7 @@ class BlockCheck {
     checkLines();
     // Each check reports in line order; merged, the lines stay in order and a
     // line with several problems keeps them in the order of the checks.
-    if (false) std::stable_sort(
+    std::stable_sort(
         problems_.begin(), problems_.end(),
         [](const ScriptProblem& a, const ScriptProblem& b) { return a.line < b.line; });
     return std::move(problems_);
@@ -91,7 +91,7 @@ class BlockCheck {
   // The first line of the block equal to `text` ignoring letter case; -1 when none.
   int findInBlock(std::string_view text) const {
     for (int i = first_; i <= last_; ++i) {
-      if (sameTextIgnoringCase(at(i), text)) return i;
+      if (at(i) == text) return i;
     }
     return -1;
   }

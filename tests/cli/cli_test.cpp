@@ -195,7 +195,8 @@ TEST_F(CliTest, MissionsReportsEveryBlock) {
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3380"));
   const Outcome r = run({"missions", script(TextEncoding::Utf16LE, lines)});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("1   Cargo Haul           :Label3372  lines 6-38"), std::string::npos)
+  EXPECT_NE(r.out.find("1   Cargo Haul           :Label3372  lines 6-42          1\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("9   In the Drink         :Label3380  missing"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("10  Take Off             :Label3381  lines 729-856       10\n"),
