@@ -13,5 +13,5 @@ cmake --build build/release -j"$jobs"
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPENNARIL_SANITIZE=ON -DPENNARIL_BENCH=OFF \
   -DPENNARIL_WINDOW=OFF
-cmake --build build/sanitize -j"$jobs" --target engine_tests
+cmake --build build/sanitize -j"$jobs" --target engine_tests cli_tests
 (cd build/sanitize && ctest --output-on-failure -j"$jobs")
