@@ -91,7 +91,7 @@ class BlockCheck {
   // The first line of the block equal to `text` ignoring letter case; -1 when none.
   int findInBlock(std::string_view text) const {
     for (int i = first_; i <= last_; ++i) {
-      if (at(i) == text) return i;
+      if (sameTextIgnoringCase(at(i), text)) return i;
     }
     return -1;
   }
@@ -153,7 +153,7 @@ class BlockCheck {
       const std::string text = textFromCharacter(at(i), kNumberColumn);
       try {
         const int number = readWholeNumber(text);
-        if (number != position) {
+        if (number < position) {
           report(i, "record number " + std::to_string(number) + " where " +
                         std::to_string(position) + " was expected");
         }

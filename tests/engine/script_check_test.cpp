@@ -357,8 +357,8 @@ std::vector<Damage> damages() {
       {"TagWordNamedIsTheLeftmost",
        [](Lines& s) -> std::vector<Found> {
          const int y = labelAt(s, 8) + 2;
-         at(s, y) = "LocalVar PushF_z PushF_x";
-         return {{y + 1, name(8), "tag word \"PushF_z\" left in the file"}};
+         at(s, y) = "LocalVar PushF_y PushF_x PushF_rotate";
+         return {{y + 1, name(8), "tag word \"PushF_y\" left in the file"}};
        }},
       {"TagWordOnTurningAngle",
        [](Lines& s) -> std::vector<Found> {
