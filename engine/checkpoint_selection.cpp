@@ -2,6 +2,7 @@
 
 #include "checkpoint_list.h"
 #include "checkpoint_values.h"
+#include "control_states.h"
 #include "line_tags.h"
 #include "script_layout.h"
 #include "text_compare.h"
@@ -115,10 +116,7 @@ void ListBox1Click(Editor& editor) {
 
   const int position = form.ListBox1.ItemIndex;
   editor.SelectedIndex = position;
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
-  form.Edit1.Text.clear();
+  emptyValueFields(form);
   untagAll(editor.BlockLines);
   form.GroupBox3.SetUsable(true);
   form.GroupBox5.FontColor = TextColor::WindowText;

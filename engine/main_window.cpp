@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "control_states.h"
 #include "line_tags.h"
 #include "saving.h"
 #include "script_document.h"
@@ -30,10 +31,7 @@ void closingHead(Editor& editor) {
   form.GroupBox3.SetUsable(false);
   form.GroupBox5.FontColor = TextColor::BtnShadow;
   form.Button2.Enabled = false;
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
-  form.Edit1.Text.clear();
+  emptyValueFields(form);
 }
 
 void N2Click(Editor& editor) {

@@ -1,6 +1,7 @@
 #include "new_block.h"
 
 #include "checkpoint_list.h"
+#include "control_states.h"
 #include "main_window.h"
 #include "saving.h"
 #include "script_document.h"
@@ -16,13 +17,7 @@ void N1Click(Editor& editor) {
   editor.BlockLines.clear();
   editor.SnapshotLines.clear();
 
-  form.GroupBox1.SetUsable(true);
-  form.GroupBox3.SetUsable(false);
-  form.GroupBox5.FontColor = TextColor::BtnShadow;
-  form.Button1.Enabled = true;
-  form.Button2.Enabled = false;
-  form.Button3.Enabled = true;
-  form.CheckBox1.Enabled = true;
+  showBlockWithoutSelection(form);
 
   setItemCaption(form.ListBox1, 0, editor.StartCaption);
   setItemCaption(form.ListBox1, 1, editor.CheckpointPrefix + "1");

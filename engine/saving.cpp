@@ -1,36 +1,13 @@
 #include "saving.h"
 
 #include "busy_cursor.h"
+#include "control_states.h"
 #include "errors.h"
 #include "line_tags.h"
 #include "script_document.h"
 #include "window_texts.h"
 
 namespace pennaril {
-
-namespace {
-
-void emptyValueFields(FormModel& form) {
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
-  form.Edit1.Text.clear();
-}
-
-// The window after a save: the checkpoint group usable, the settings group
-// waiting for a new selection.
-void setStatesAfterSave(FormModel& form) {
-  form.GroupBox1.SetUsable(true);
-  form.Button1.Enabled = true;
-  form.Button3.Enabled = true;
-  form.CheckBox1.Enabled = true;
-  form.GroupBox3.SetUsable(false);
-  form.Button2.Enabled = false;
-  form.GroupBox5.FontColor = TextColor::BtnShadow;
-  emptyValueFields(form);
-}
-
-}  // namespace
 
 void writeBack(Editor& editor) {
   if (editor.BlockStart < 0) throw ListIndexError(editor.BlockStart);
@@ -65,7 +42,8 @@ void N3Click(Editor& editor) {
   if (!path) return;
   editor.Form1.ListBox1.ItemIndex = -1;
   untagAll(editor.BlockLines);
-  setStatesAfterSave(editor.Form1);
+  showBlockWithoutSelection(editor.Form1);
+  emptyValueFields(editor.Form1);
   saveToPath(editor, *path);
   editor.SnapshotLines.setText(editor.BlockLines.text());
 }

@@ -1,6 +1,7 @@
 #include "script_document.h"
 
 #include "checkpoint_list.h"
+#include "control_states.h"
 #include "errors.h"
 #include "line_tags.h"
 #include "saving.h"
@@ -44,31 +45,8 @@ void takeMissionLabelFromBoxText(Editor& editor) {
   }
 }
 
-namespace {
-
-// The checkpoint group is usable once a file is chosen; the settings group
-// waits for a checkpoint to be selected.
-void setStatesForOpenedFile(FormModel& form) {
-  form.GroupBox1.SetUsable(true);
-  form.GroupBox3.SetUsable(false);
-  form.GroupBox5.FontColor = TextColor::BtnShadow;
-  form.Button1.Enabled = true;
-  form.Button2.Enabled = false;
-  form.Button3.Enabled = true;
-  form.CheckBox1.Enabled = true;
-}
-
-void emptyValueFields(FormModel& form) {
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
-  form.Edit1.Text.clear();
-}
-
-}  // namespace
-
 void openScriptFile(Editor& editor, const std::string& path) {
-  setStatesForOpenedFile(editor.Form1);
+  showBlockWithoutSelection(editor.Form1);
   editor.FileLines.loadFromFile(path);
   editor.Form1.ListBox1.Clear();
   editor.BlockLines.clear();

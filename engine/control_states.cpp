@@ -1,0 +1,22 @@
+#include "control_states.h"
+
+namespace pennaril {
+
+void showBlockWithoutSelection(FormModel& form) {
+  form.GroupBox1.SetUsable(true);
+  form.GroupBox3.SetUsable(false);
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button1.Enabled = true;
+  form.Button2.Enabled = false;
+  form.Button3.Enabled = true;
+  form.CheckBox1.Enabled = true;
+}
+
+void emptyValueFields(FormModel& form) {
+  form.LabeledEdit1.Text.clear();
+  form.LabeledEdit2.Text.clear();
+  form.LabeledEdit3.Text.clear();
+  form.Edit1.Text.clear();
+}
+
+}  // namespace pennaril

@@ -1,0 +1,16 @@
+// Control states that several commands set alike.
+#pragma once
+
+#include "form_model.h"
+
+namespace pennaril {
+
+// A block is open and nothing is selected (after Open, Create and Save): the
+// checkpoint group and its commands usable, the settings group greyed and
+// disabled with Delete, the angle group greyed.
+void showBlockWithoutSelection(FormModel& form);
+
+// Empties X, Y, Z and the angle.
+void emptyValueFields(FormModel& form);
+
+}  // namespace pennaril
