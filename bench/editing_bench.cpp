@@ -12,36 +12,12 @@ namespace {
 
 constexpr int kCheckpoints = 10000;
 
-// A mission block as the game lays it out, with `checkpoints` records.
-LineList largeBlock(int checkpoints) {
-  LineList block;
-  for (const char* line : {":Label3372", "PushF 1520,5", "NegF", "PushF 12", "PushF 880,25",
-                           "PushD 3", "PushS 7862", "LocalVar", "ArrayImplode", "PushF 90",
-                           "PushS 7871", "LocalVar", "RefSet"}) {
-    block.add(line);
-  }
-  for (int n = 0; n < checkpoints; ++n) {
-    block.add("PushF " + std::to_string(n * 3) + ",75");
-    block.add("NegF");
-    block.add("PushF " + std::to_string(n % 50));
-    block.add("PushF " + std::to_string(n * 2) + ",5");
-    block.add("PushD 3");
-    block.add("PushD " + std::to_string(n));
-    for (const char* line : {"PushD 3", "PushS 5887", "LocalVar", "ArrayRef", "ArrayImplode"}) {
-      block.add(line);
-    }
-  }
-  block.add("PushD " + std::to_string(checkpoints));
-  for (const char* line : {"PushS 7861", "LocalVar", "RefSet", "Jump @Label3382"}) block.add(line);
-  return block;
-}
-
 struct LargeMission {
   NoUser user;
   Editor editor{user};
 
   LargeMission() {
-    editor.BlockLines = largeBlock(kCheckpoints);
+    addMissionBlock(editor.BlockLines, 0, kCheckpoints);
     editor.StartCaption = "Start";
     editor.CheckpointPrefix = "Checkpoint ";
     buildCheckpointList(editor, "Start");

@@ -34,37 +34,41 @@ inline void addFiller(LineList& lines, int count, int seed) {
   }
 }
 
+// A mission block as the game lays it out, with `checkpoints` records.
+inline void addMissionBlock(LineList& lines, int mission, int checkpoints) {
+  lines.add(missionLabel(mission));
+  lines.add("PushF 1520,5");
+  lines.add("NegF");
+  lines.add("PushF 12");
+  lines.add("PushF 880,25");
+  for (const char* line : {"PushD 3", "PushS 7862", "LocalVar", "ArrayImplode", "PushF 90", "NegF",
+                           "PushS 7871", "LocalVar", "RefSet"}) {
+    lines.add(line);
+  }
+  for (int n = 0; n < checkpoints; ++n) {
+    lines.add("PushF " + std::to_string(n * 3) + ",75");
+    lines.add("NegF");
+    lines.add("PushF " + std::to_string(n % 50));
+    lines.add("PushF " + std::to_string(n * 2) + ",5");
+    lines.add("PushD 3");
+    lines.add("PushD " + std::to_string(n));
+    for (const char* line : {"PushD 3", "PushS 5887", "LocalVar", "ArrayRef", "ArrayImplode"}) {
+      lines.add(line);
+    }
+  }
+  lines.add("PushD " + std::to_string(checkpoints));
+  for (const char* line :
+       {"PushS 7861", "LocalVar", "RefSet", "PushF 100", "PushS 7872", "LocalVar", "RefSet",
+        "PushF 1", "PushS 7873", "LocalVar", "RefSet", "Jump @Label3382"}) {
+    lines.add(line);
+  }
+}
+
 inline LineList generatedScript() {
   LineList lines;
   addFiller(lines, kFillerLinesPerGap, 0);
   for (int mission = 0; mission < 10; ++mission) {
-    lines.add(missionLabel(mission));
-    lines.add("PushF 1520,5");
-    lines.add("NegF");
-    lines.add("PushF 12");
-    lines.add("PushF 880,25");
-    for (const char* line : {"PushD 3", "PushS 7862", "LocalVar", "ArrayImplode", "PushF 90",
-                             "NegF", "PushS 7871", "LocalVar", "RefSet"}) {
-      lines.add(line);
-    }
-    for (int n = 0; n < kCheckpointsPerMission; ++n) {
-      lines.add("PushF " + std::to_string(n * 3) + ",75");
-      lines.add("NegF");
-      lines.add("PushF " + std::to_string(n % 50));
-      lines.add("PushF " + std::to_string(n * 2) + ",5");
-      for (const std::string& line :
-           {std::string("PushD 3"), "PushD " + std::to_string(n), std::string("PushD 3"),
-            std::string("PushS 5887"), std::string("LocalVar"), std::string("ArrayRef"),
-            std::string("ArrayImplode")}) {
-        lines.add(line);
-      }
-    }
-    lines.add("PushD " + std::to_string(kCheckpointsPerMission));
-    for (const char* line :
-         {"PushS 7861", "LocalVar", "RefSet", "PushF 100", "PushS 7872", "LocalVar", "RefSet",
-          "PushF 1", "PushS 7873", "LocalVar", "RefSet", "Jump @Label3382"}) {
-      lines.add(line);
-    }
+    addMissionBlock(lines, mission, kCheckpointsPerMission);
     addFiller(lines, kFillerLinesPerGap, mission + 1);
   }
   return lines;
@@ -77,8 +81,12 @@ class NoUser : public UserInterface {
                             MessageButtons) override {
     return MessageAnswer::Ok;
   }
-  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override { return std::nullopt; }
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override {
+    return std::nullopt;
+  }
   void beep() override {}
   void setBusyCursor(bool) override {}
   void openWebPage(const std::string&) override {}
