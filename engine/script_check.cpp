@@ -153,7 +153,7 @@ class BlockCheck {
       const std::string text = textFromCharacter(at(i), kNumberColumn);
       try {
         const int number = readWholeNumber(text);
-        if (number < position) {
+        if (number != position) {
           report(i, "record number " + std::to_string(number) + " where " +
                         std::to_string(position) + " was expected");
         }
