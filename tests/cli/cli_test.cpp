@@ -20,6 +20,10 @@ using test::tenMissionScript;
 using test::withMissionBlock;
 using Lines = std::vector<std::string>;
 
+constexpr const char* kMissionNamesForTest[] = {
+    "Cargo Haul", "Long Way Round", "Getting Wood", "Docking",      "Pilgrim's Progress",
+    "Donut Dash", "Get it Pumped",  "Drive-thru",   "In the Drink", "Take Off"};
+
 constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
                                           TextEncoding::Utf16LE, TextEncoding::Utf16BE};
 
@@ -266,6 +270,62 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   EXPECT_EQ(format.exitCode, 3);
   EXPECT_NE(format.err.find("has no columns x, y and z"), std::string::npos) << format.err;
   EXPECT_FALSE(fs::exists(output()));
+}
+
+TEST_F(CliTest, CheckPassesTheSampleAndReportsEachKindOfDamageAtItsLine) {
+  const Outcome clean = run({"check", std::string(PENNARIL_EXAMPLES_DIR) + "/ten-missions.txt"});
+  EXPECT_EQ(clean.exitCode, 0) << clean.out;
+  EXPECT_EQ(clean.out, "");
+
+  Lines lines = tenMissionScript();
+  // The index of `text` within mission k's block, counted from its label line.
+  auto inBlock = [&](int k, const std::string& text, int skip = 0) {
+    auto at = std::find(lines.begin(), lines.end(), ":Label33" + std::to_string(72 + k));
+    for (int i = 0; i <= skip; ++i) at = std::find(at + (i ? 1 : 0), lines.end(), text);
+    return static_cast<int>(at - lines.begin());
+  };
+  std::vector<std::string> expected;
+  auto damage = [&](int k, const std::string& from, const std::string& to, int reportAt,
+                    const std::string& message, int skip = 0) {
+    const int at = inBlock(k, from, skip);
+    lines[static_cast<std::size_t>(at)] = to;
+    const int line = (reportAt < 0 ? at : reportAt) + 1;
+    expected.push_back(":" + std::to_string(line) + ": mission " +
+                       std::string(kMissionNamesForTest[static_cast<std::size_t>(k)]) + ": " +
+                       message);
+  };
+  auto label = [&](int k) { return inBlock(k, ":Label33" + std::to_string(72 + k)); };
+  damage(0, "PushS 7862", "PushS 7800", label(0),
+         "no Start marker \"PushS 7862\" in the first ten lines of the block");
+  damage(1, "PushS 7871", "PushS 7800", label(1), "no angle marker \"PushS 7871\"");
+  damage(2, "PushD 3", "PushD 5", -1, "count line says 5, the block has 3 checkpoint records", 7);
+  damage(3, "PushD 1", "PushD 2", -1, "record number 2 where 1 was expected");
+  damage(4, "ArrayRef", "ArrayRefX", inBlock(4, "PushF 00,5"),
+         "checkpoint record 0 does not have the layout of a record");
+  damage(5, "ArrayImplode", "NegF", -1, "\"NegF\" follows no value line");
+  damage(6, "PushF 01", "PushF 0a", -1, "value \"0a\" is not a number");
+  damage(6, "PushF 02", "PushF", -1, "empty value");
+  damage(7, "PushF 00,5", "PushF_x 00,5", -1, "tag word \"PushF_x\" left in the file");
+  lines.erase(lines.begin() + label(8));
+  expected.push_back(": mission In the Drink: no label line \":Label3380\"");
+  const int takeOff = label(9);
+  lines[static_cast<std::size_t>(inBlock(9, "Jump @Label3382"))] = "Jump @Label3383";
+  expected.push_back(":" + std::to_string(takeOff + 1) +
+                     ": mission Take Off: no end line \"Jump @Label3382\" within 10000 lines after "
+                     "the label");
+
+  const std::string path = script(TextEncoding::Utf16BE, lines);
+  const Outcome damaged = run({"check", path});
+  EXPECT_EQ(damaged.exitCode, 1);
+  for (const std::string& report : expected) {
+    EXPECT_NE(damaged.out.find(path + report + "\n"), std::string::npos) << report << "\nin:\n"
+                                                                         << damaged.out;
+  }
+  const Outcome json = run({"check", path, "--format", "json"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_NE(json.out.find("\"mission\": \"Take Off\", \"message\": \"no end line"),
+            std::string::npos)
+      << json.out;
 }
 
 TEST_F(CliTest, HelpForTheToolAndEveryCommand) {
