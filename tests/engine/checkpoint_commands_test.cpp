@@ -26,21 +26,9 @@ class CheckpointCommandsTest : public testing::Test {
     FormCreate(editor);
   }
 
-  // A block as Open leaves it: listed, nothing selected.
-  void setBlock(const Lines& lines) {
-    editor.BlockLines.clear();
-    for (const auto& line : lines) editor.BlockLines.add(line);
-    editor.Form1.ListBox1.Clear();
-    buildCheckpointList(editor, "Start");
-    editor.SnapshotLines.setText(editor.BlockLines.text());
-    editor.SelectedNumber = -2;
-  }
+  void setBlock(const Lines& lines) { test::putBlock(editor, lines); }
 
-  void select(int position) {
-    ListBox1MouseEnter(editor);
-    editor.Form1.ListBox1.ItemIndex = position;
-    ListBox1Click(editor);
-  }
+  void select(int position) { test::clickEntry(editor, position); }
 
   // The texts of the number lines, in block order.
   Lines numberLines() const {

@@ -23,27 +23,9 @@ class SelectionTest : public testing::Test {
     editor.LanguageList.add("MB_Attention=Attention");
   }
 
-  // Puts a block in place as Open leaves it: list built, snapshot taken.
-  void setBlock(const std::vector<std::string>& lines) {
-    editor.BlockLines.clear();
-    for (const auto& line : lines) editor.BlockLines.add(line);
-    editor.Form1.ListBox1.Clear();
-    buildCheckpointList(editor, "Start");
-    editor.SnapshotLines.setText(editor.BlockLines.text());
-    editor.SelectedNumber = -2;
-    FormModel& form = editor.Form1;
-    for (EditModel* field :
-         {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3, &form.Edit1}) {
-      field->Text.clear();
-    }
-  }
+  void setBlock(const std::vector<std::string>& lines) { test::putBlock(editor, lines); }
 
-  // The user points at the list and clicks entry `position`.
-  void select(int position) {
-    ListBox1MouseEnter(editor);
-    editor.Form1.ListBox1.ItemIndex = position;
-    ListBox1Click(editor);
-  }
+  void select(int position) { test::clickEntry(editor, position); }
 
   std::vector<std::string> fields() const {
     const FormModel& f = editor.Form1;

@@ -41,9 +41,7 @@ class SavingTest : public testing::Test {
 
   // Selects list entry `position` and types `text` into the X field.
   void typeX(int position, const std::string& text) {
-    ListBox1MouseEnter(editor);
-    editor.Form1.ListBox1.ItemIndex = position;
-    ListBox1Click(editor);
+    test::clickEntry(editor, position);
     editor.Form1.LabeledEdit1.Text = text;
     LabeledEdit1KeyUp(editor);
   }

@@ -1,5 +1,9 @@
 #include "script_fixtures.h"
 
+#include "checkpoint_list.h"
+#include "checkpoint_selection.h"
+#include "control_states.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -181,6 +185,22 @@ std::vector<std::string> linesOf(const LineList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
   return lines;
+}
+
+void putBlock(Editor& editor, const std::vector<std::string>& lines) {
+  editor.BlockLines.clear();
+  for (const auto& line : lines) editor.BlockLines.add(line);
+  editor.Form1.ListBox1.Clear();
+  buildCheckpointList(editor, "Start");
+  editor.SnapshotLines.setText(editor.BlockLines.text());
+  editor.SelectedNumber = -2;
+  emptyValueFields(editor.Form1);
+}
+
+void clickEntry(Editor& editor, int position) {
+  ListBox1MouseEnter(editor);
+  editor.Form1.ListBox1.ItemIndex = position;
+  ListBox1Click(editor);
 }
 
 std::string joinLines(const std::vector<std::string>& lines, const std::string& lineBreak) {

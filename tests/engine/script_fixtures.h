@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_state.h"
 #include "line_list.h"
 #include "text_encoding.h"
 #include "user_interface.h"
@@ -71,6 +72,14 @@ std::vector<std::string> withMissionBlock(std::vector<std::string> script, int k
 
 // The lines of a list, for comparing in one go.
 std::vector<std::string> linesOf(const LineList& list);
+
+// Puts `lines` in place as the block of an opened file: listed with the
+// Start entry captioned "Start", snapshot taken, nothing selected, the
+// value fields empty.
+void putBlock(Editor& editor, const std::vector<std::string>& lines);
+
+// The user points at the checkpoint list and clicks entry `position`.
+void clickEntry(Editor& editor, int position);
 
 // Lines joined with `lineBreak` after each.
 std::string joinLines(const std::vector<std::string>& lines, const std::string& lineBreak = "\r\n");
