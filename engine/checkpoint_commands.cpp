@@ -100,6 +100,8 @@ void Button2Click(Editor& editor) {
   const int next =
       entries == editor.SelectedIndex ? editor.SelectedIndex - 1 : editor.SelectedIndex;
   list.ItemIndex = next >= 0 && next < entries ? next : -1;
+  // With the Start entry (or nothing) selected now, there is nothing to delete.
+  form.Button2.Enabled = list.ItemIndex > 0;
 
   if (form.CheckBox1.Checked) {
     renumberCheckpoints(editor);

@@ -203,6 +203,8 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
       EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-" + c.xAfter) << c.name;
     }
     EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
+    EXPECT_EQ(editor.Form1.Button2.Enabled, c.selectedAfter > 0)
+        << c.name << ": Delete stays off while the Start entry is selected";
   }
 }
 
