@@ -24,6 +24,7 @@
 #include "settings_and_languages.h"
 #include "typed_character.h"
 #include "value_entry.h"
+#include "window_placement.h"
 #include "window_texts.h"
 
 namespace pennaril {
@@ -194,6 +195,8 @@ void TForm1::createControls() {
 
   // The window takes the size of its client area and the menu bar, and keeps it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  centreOnScreen(this);
 }
 
 void TForm1::connectEvents() {

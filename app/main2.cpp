@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "qt_text.h"
+#include "window_placement.h"
 #include "window_texts.h"
 
 namespace pennaril {
@@ -41,6 +42,7 @@ TForm2::TForm2(const FormModel& mainForm, QWidget* parent)
   Label2 = label(this, QString(), 8, 108);
   Label3 = label(this, QString(), 8, 127);
   Label4 = label(this, QString(), 8, 146);
+  centreOnScreen(this);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
