@@ -227,9 +227,11 @@ void TForm1::connectEvents() {
   connect(ListBox1, &QListWidget::currentRowChanged, this,
           [this] { runHandler([this] { ListBox1Click(editor_); }); });
   ListBox1->installEventFilter(this);
-  for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1}) {
-    field->installEventFilter(this);
-  }
+  valueFields_ = {{{LabeledEdit1, LabeledEdit1KeyPress, LabeledEdit1KeyUp},
+                   {LabeledEdit2, LabeledEdit2KeyPress, LabeledEdit2KeyUp},
+                   {LabeledEdit3, LabeledEdit3KeyPress, LabeledEdit3KeyUp},
+                   {Edit1, Edit1KeyPress, Edit1KeyUp}}};
+  for (const ValueField& field : valueFields_) field.edit->installEventFilter(this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { runHandler([this] { Button1Click(editor_); }); });
   connect(Button2, &QPushButton::clicked, this,
@@ -334,45 +336,41 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     runHandler([this] { ListBox1MouseEnter(editor_); });
     return false;
   }
-  if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && isValueField(field)) {
-    if (event->type() == QEvent::KeyPress)
-      return keyPressInField(field, *static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::KeyRelease)
-      keyReleaseInField(field, *static_cast<QKeyEvent*>(event));
+  if (const ValueField* field = valueField(watched)) {
+    if (event->type() == QEvent::KeyPress) {
+      return keyPressInField(*field, *static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      keyReleaseInField(*field, *static_cast<QKeyEvent*>(event));
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::isValueField(const QLineEdit* field) const {
-  return field == LabeledEdit1 || field == LabeledEdit2 || field == LabeledEdit3 || field == Edit1;
+const TForm1::ValueField* TForm1::valueField(const QObject* watched) const {
+  for (const ValueField& field : valueFields_) {
+    if (field.edit == watched) return &field;
+  }
+  return nullptr;
 }
 
-bool TForm1::keyPressInField(QLineEdit* field, const QKeyEvent& event) {
+bool TForm1::keyPressInField(const ValueField& field, const QKeyEvent& event) {
   const std::optional<char16_t> typed = typedCharacter(event);
   if (!typed) return false;
   char16_t key = *typed;
-  const bool selection = field->hasSelectedText();
+  const QLineEdit* edit = field.edit;
+  const bool selection = edit->hasSelectedText();
   const auto start =
-      static_cast<std::size_t>(selection ? field->selectionStart() : field->cursorPosition());
-  const auto length = static_cast<std::size_t>(selection ? field->selectionLength() : 0);
-  runHandler([&] {
-    if (field == LabeledEdit1) LabeledEdit1KeyPress(editor_, key, start, length);
-    if (field == LabeledEdit2) LabeledEdit2KeyPress(editor_, key, start, length);
-    if (field == LabeledEdit3) LabeledEdit3KeyPress(editor_, key, start, length);
-    if (field == Edit1) Edit1KeyPress(editor_, key, start, length);
-  });
+      static_cast<std::size_t>(selection ? edit->selectionStart() : edit->cursorPosition());
+  const auto length = static_cast<std::size_t>(selection ? edit->selectionLength() : 0);
+  runHandler([&] { field.keyPress(editor_, key, start, length); });
   return key == 0;  // a refused character never reaches the field
 }
 
-void TForm1::keyReleaseInField(QLineEdit* field, const QKeyEvent& event) {
+void TForm1::keyReleaseInField(const ValueField& field, const QKeyEvent& event) {
   // A key held down types repeatedly but writes once, when it is let go.
   if (event.isAutoRepeat()) return;
-  runHandler([&] {
-    if (field == LabeledEdit1) LabeledEdit1KeyUp(editor_);
-    if (field == LabeledEdit2) LabeledEdit2KeyUp(editor_);
-    if (field == LabeledEdit3) LabeledEdit3KeyUp(editor_);
-    if (field == Edit1) Edit1KeyUp(editor_);
-  });
+  runHandler([&] { field.keyUp(editor_); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

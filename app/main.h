@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <array>
 #include <string>
 
 #include "editor_state.h"
@@ -79,10 +80,16 @@ class TForm1 : public QMainWindow {
   void createControls();
   void connectEvents();
   void Button4Click();
-  bool isValueField(const QLineEdit* field) const;
+  // A value field and its two key handlers.
+  struct ValueField {
+    QLineEdit* edit;
+    void (*keyPress)(Editor&, char16_t&, std::size_t, std::size_t);
+    void (*keyUp)(Editor&);
+  };
+  const ValueField* valueField(const QObject* watched) const;
   // Runs the field's key-press handler; true when the key was refused.
-  bool keyPressInField(QLineEdit* field, const QKeyEvent& event);
-  void keyReleaseInField(QLineEdit* field, const QKeyEvent& event);
+  bool keyPressInField(const ValueField& field, const QKeyEvent& event);
+  void keyReleaseInField(const ValueField& field, const QKeyEvent& event);
   // Runs one handler of the engine between the two copies of the controls.
   template <class Handler>
   void runHandler(Handler&& handler);
@@ -90,6 +97,7 @@ class TForm1 : public QMainWindow {
   void modelToWidgets();
 
   Editor editor_;
+  std::array<ValueField, 4> valueFields_{};
   std::string applicationTitle_;
   TForm2* Form2;
 };

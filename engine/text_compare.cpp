@@ -60,12 +60,6 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-std::size_t position(std::string_view text, std::string_view part) {
-  const std::size_t found = text.find(part);
-  if (found == std::string_view::npos) return 0;
-  return utf16Length(text.substr(0, found)) + 1;
-}
-
 std::string textFromCharacter(std::string_view text, std::size_t first) {
   if (first < 1) first = 1;
   // Fast path: before an ASCII prefix, characters are bytes.

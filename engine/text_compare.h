@@ -17,9 +17,6 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b);
 // C.UTF-8 when the user's is the plain "C" locale, which maps ASCII only.
 const std::locale& comparisonLocale();
 
-// The 1-based character position of the first `part` in `text`; 0 when absent.
-std::size_t position(std::string_view text, std::string_view part);
-
 // Lines are short: a plain byte loop beats a library search call per line.
 // The last character is tested first: in the words searched for ("PushF_",
 // "PushD") it is the rare one.

@@ -55,13 +55,6 @@ TEST(TextCompare, HoldsByteLooksAtEveryByteOfLongAndShortTexts) {
   EXPECT_FALSE(holdsByte("\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", '_')) << "0xDF is not 0x5F";
 }
 
-TEST(TextCompare, PositionsCountCharactersFromOne) {
-  EXPECT_EQ(position("PushF 5", "PushF"), 1u);
-  EXPECT_EQ(position("PushF_x 5", "_x"), 6u);
-  EXPECT_EQ(position("ЖЖ PushF", "PushF"), 4u);
-  EXPECT_EQ(position("PushF 5", "pushf"), 0u) << "letter case counts";
-}
-
 TEST(TextCompare, TextFromCharacterSeven) {
   struct Case {
     std::string line, rest;
