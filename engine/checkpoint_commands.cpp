@@ -1,12 +1,17 @@
 #include "checkpoint_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <string>
 
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
 #include "line_tags.h"
+#include "missing_lines.h"
+#include "text_compare.h"
+#include "whole_number.h"
 #include "script_layout.h"
 
 namespace pennaril {
@@ -17,6 +22,8 @@ constexpr std::string_view kCountMarker = "PushS 7861";
 constexpr std::string_view kRecordEnd = "ArrayImplode";
 // A record has ten lines and a "NegF" line for each negative coordinate.
 constexpr int kLongestRecord = 13;
+// A record's coordinate lines lie within the seven lines before its number line.
+constexpr int kRecordLinesBeforeNumber = 7;
 
 // The count line stands directly before the count marker.
 void setCountLine(LineList& block, long long count) {
@@ -42,23 +49,67 @@ void emptyCoordinateFields(FormModel& form) {
   form.LabeledEdit3.Text.clear();
 }
 
+// The number Add gives a new record: one more than the highest in the block,
+// so that it never repeats one left by a deletion without renumbering.
+long long nextRecordNumber(const LineList& block) {
+  long long highest = -1;
+  for (const int i : numberLines(block)) {
+    highest = std::max<long long>(highest, readWholeNumber(textFromCharacter(block[i], kNumberColumn)));
+  }
+  return highest + 1;
+}
+
+// The X line of the record that entry `position` stands for (the first value
+// line among the seven before its number line, as selecting it tags it) and
+// the record's last line, its first "ArrayImplode" within 13 lines.
+std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
+  const LineList& block = editor.BlockLines;
+  const int numberLine = numberLineOfEntry(editor, position);
+  if (numberLine < 0) {
+    throw ListIndexError(-1);
+  }
+  int first = -1;
+  for (int j = std::max(0, numberLine - kRecordLinesBeforeNumber); j < numberLine && first < 0;
+       ++j) {
+    if (contains(block[j], "PushF")) first = j;
+  }
+  int last = -1;
+  for (int k = first; first >= 0 && k < block.count() && k < first + kLongestRecord && last < 0;
+       ++k) {
+    if (block[k] == kRecordEnd) last = k;
+  }
+  if (first < 0 || last < numberLine) {
+    const int at = first >= 0 ? first : numberLine;
+    throw EditorError("The checkpoint record at line " + std::to_string(at + 1) +
+                      " does not end with \"ArrayImplode\" within " +
+                      std::to_string(kLongestRecord) + " lines; nothing was deleted");
+  }
+  return {first, last};
+}
+
 }  // namespace
 
 void Button1Click(Editor& editor) {
   FormModel& form = editor.Form1;
+  LineList& block = editor.BlockLines;
+  // Checked before anything changes: without a count line there is no place
+  // for a new record.
+  const int marker = block.find(kCountMarker);
+  if (marker < 2) {
+    throw missingBlockLine(editor.MissionLabel, "count marker", kCountMarker, marker - 2);
+  }
+  const long long number = nextRecordNumber(block);
+
   emptyCoordinateFields(form);
   form.Edit1.Text.clear();
-  untagAll(editor.BlockLines);
+  untagAll(block);
   form.Button2.Enabled = true;
   const int entries = static_cast<int>(form.ListBox1.Items.size());
-  form.ListBox1.Items.push_back(editor.CheckpointPrefix + std::to_string(entries));
+  form.ListBox1.Items.push_back(editor.CheckpointPrefix + std::to_string(number + 1));
   form.ListBox1.ItemIndex = entries;  // selected by the program: no click handler runs
 
-  LineList& block = editor.BlockLines;
-  const int marker = block.find(kCountMarker);
-  if (marker < 2) throw ListIndexError(marker - 2);
   const std::array<std::string, 10> record = {
-      "PushF_x 0", "PushF_y 0",  "PushF_z 0", "PushD 3",  "PushD " + std::to_string(entries - 1),
+      "PushF_x 0", "PushF_y 0",  "PushF_z 0", "PushD 3",  "PushD " + std::to_string(number),
       "PushD 3",   "PushS 5887", "LocalVar",  "ArrayRef", "ArrayImplode"};
   for (std::size_t k = 0; k < record.size(); ++k) {
     block.insert(marker - 1 + static_cast<int>(k), record[k]);
@@ -66,50 +117,38 @@ void Button1Click(Editor& editor) {
   editor.XValue = editor.YValue = editor.ZValue = "0";
   form.LabeledEdit1.Text = form.LabeledEdit2.Text = form.LabeledEdit3.Text = "0";
   editor.SelectedIndex = entries;
-  setCountLine(block, entries);
+  // The new entry is the selected one: typing goes into it, and leaving it
+  // asks for complete values like any selected checkpoint.
+  editor.SelectedNumber = entries - 1;
+  form.GroupBox3.SetUsable(true);
+  recountRecords(block);
   form.GroupBox5.SetUsable(false);
 }
 
 void Button2Click(Editor& editor) {
   FormModel& form = editor.Form1;
-  if (form.ListBox1.ItemIndex == 0) return;  // the Start record stays
-  LineList& block = editor.BlockLines;
-
-  // The X line, found as the write rule wrote it: a minus sign in front
-  // stands for the "NegF" line below.
-  std::string_view x = form.LabeledEdit1.Text;
-  if (x.starts_with('-')) x.remove_prefix(1);
-  const int first = block.find("PushF_x " + std::string(x));
-  if (first < 0) throw ListIndexError(first);
-  int last = -1;
-  for (int k = first; k < block.count() && k < first + kLongestRecord && last < 0; ++k) {
-    if (block[k] == kRecordEnd) last = k;
-  }
-  if (last < 0) {
-    throw EditorError("The checkpoint record at line " + std::to_string(first + 1) +
-                      " does not end with \"ArrayImplode\" within " +
-                      std::to_string(kLongestRecord) + " lines; nothing was deleted");
-  }
-  block.replaceLines(first, last, LineList());
-
   ListBoxModel& list = form.ListBox1;
-  if (list.ItemIndex >= 0 && list.ItemIndex < static_cast<int>(list.Items.size())) {
-    list.Items.erase(list.Items.begin() + list.ItemIndex);
-  }
+  if (list.ItemIndex < 1) return;  // the Start record stays; nothing selected, nothing to delete
+  LineList& block = editor.BlockLines;
+  const auto [first, last] = recordOfEntry(editor, list.ItemIndex);
+  block.replaceLines(first, last, LineList());
+  list.Items.erase(list.Items.begin() + list.ItemIndex);
+
   const int entries = static_cast<int>(list.Items.size());
   const int next =
       entries == editor.SelectedIndex ? editor.SelectedIndex - 1 : editor.SelectedIndex;
-  list.ItemIndex = next >= 0 && next < entries ? next : -1;
-  // With the Start entry (or nothing) selected now, there is nothing to delete.
-  form.Button2.Enabled = list.ItemIndex > 0;
-
   if (form.CheckBox1.Checked) {
     renumberCheckpoints(editor);
-    emptyCoordinateFields(form);
-    editor.SelectedNumber = list.ItemIndex < 0 ? -2 : list.ItemIndex - 1;
-    fillAndTagRecords(editor, editor.SelectedNumber);
   } else {
     recountRecords(block);
+  }
+  // The entry that took the deleted one's place is selected as a click
+  // would select it, so typing goes on at once; with no checkpoint left
+  // there is nothing to type into.
+  if (next >= 1 && next < entries) {
+    selectEntry(editor, next);
+  } else {
+    clearSelection(editor);
   }
 }
 

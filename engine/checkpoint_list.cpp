@@ -1,6 +1,7 @@
 #include "checkpoint_list.h"
 
 #include "errors.h"
+#include "missing_lines.h"
 #include "script_layout.h"
 #include "text_compare.h"
 #include "whole_number.h"
@@ -15,6 +16,8 @@ bool isNumberLine(const LineList& block, int index) {
 void buildCheckpointList(Editor& editor, std::string_view startMarkerCaption) {
   const LineList& block = editor.BlockLines;
   auto& items = editor.Form1.ListBox1.Items;
+  // The Start marker is looked for in the first lines; a shorter block cannot hold a Start record.
+  if (block.count() < kStartMarkerLines) throw blockTooShort(editor.MissionLabel, block.count());
   for (int i = 0; i < kStartMarkerLines; ++i) {
     if (contains(block[i], kStartMarker)) items.emplace_back(startMarkerCaption);
   }

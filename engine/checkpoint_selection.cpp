@@ -1,9 +1,12 @@
 #include "checkpoint_selection.h"
 
+#include <algorithm>
+
 #include "checkpoint_list.h"
 #include "checkpoint_values.h"
 #include "control_states.h"
 #include "line_tags.h"
+#include "missing_lines.h"
 #include "script_layout.h"
 #include "text_compare.h"
 #include "unicode.h"
@@ -47,10 +50,18 @@ void fillAndTag(Editor& editor, int j) {
 }
 
 // The angle line stands directly before the angle marker, or two lines
-// before it with "NegF" between.
+// before it with "NegF" between. Without one there is no angle to type, so
+// the angle group is switched off before the error.
 void fillAndTagAngle(Editor& editor) {
   LineList& block = editor.BlockLines;
   const int marker = block.find(kAngleMarker);
+  if (marker < 2) {
+    editor.Form1.GroupBox5.SetUsable(false);
+    if (marker < 0) {
+      throw missingBlockLine(editor.MissionLabel, "angle marker", kAngleMarker, marker - 2);
+    }
+    throw missingBlockLine(editor.MissionLabel, "turning-angle", "PushF", marker - 2);
+  }
   for (int j = marker - 2; j <= marker - 1; ++j) {
     if (contains(block[j], "PushF") && editor.Form1.Edit1.Text.empty()) {
       showAndTag(block, j, editor.Form1.Edit1, editor.AngleValue, kTagAngle);
@@ -63,17 +74,25 @@ void warnIncompleteValues(Editor& editor) {
                         MessageIcon::Warning, MessageButtons::Ok);
 }
 
-}  // namespace
-
-bool isComplete(const EditModel& field) {
-  return !field.Text.empty() && field.Text != "-";
+// The entry being left keeps the selection until its values are complete.
+// Only fields the user can type into are looked at: with nothing selected,
+// or an entry that has nothing to type, there is nothing to complete.
+bool leavingIsRefused(const Editor& editor) {
+  const FormModel& form = editor.Form1;
+  if (!form.GroupBox3.Enabled) return false;
+  if (editor.SelectedNumber == -1) {
+    return !coordinatesComplete(form) || (form.GroupBox5.Enabled && !isComplete(form.Edit1));
+  }
+  return editor.SelectedNumber >= 0 && !coordinatesComplete(form);
 }
 
-void ListBox1MouseEnter(Editor& editor) {
-  editor.SelectedNumber = editor.Form1.ListBox1.ItemIndex - 1;
+int countStartMarkers(const LineList& block) {
+  int markers = 0;
+  for (int i = 0; i < std::min(kStartMarkerLines, block.count()); ++i) {
+    markers += contains(block[i], kStartMarker) ? 1 : 0;
+  }
+  return markers;
 }
-
-namespace {
 
 // Whether the text from character 7 of `line` is `wanted`, a number in
 // decimal digits. Most lines are told apart by their length alone: with six
@@ -89,10 +108,38 @@ bool numberTextIs(std::string_view line, std::string_view wanted) {
 
 }  // namespace
 
+bool isComplete(const EditModel& field) {
+  return !field.Text.empty() && field.Text != "-";
+}
+
+void ListBox1MouseEnter(Editor& editor) {
+  editor.SelectedNumber = editor.Form1.ListBox1.ItemIndex - 1;
+}
+
+std::vector<int> numberLines(const LineList& block) {
+  std::vector<int> found;
+  for (int i = 1; i + 1 < block.count(); ++i) {
+    if (isNumberLine(block, i)) found.push_back(i);
+  }
+  return found;
+}
+
+int numberLineOfEntry(const Editor& editor, int position) {
+  if (position < 1) return -1;
+  const LineList& block = editor.BlockLines;
+  const int ordinal = position - countStartMarkers(block);
+  if (ordinal < 0) return -1;
+  int seen = 0;
+  for (int i = 1; i + 1 < block.count(); ++i) {
+    if (isNumberLine(block, i) && seen++ == ordinal) return i;
+  }
+  return -1;
+}
+
 std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
   const std::string wanted = std::to_string(number);
   std::vector<int> found;
-  for (int i = 0; i < block.count(); ++i) {
+  for (int i = 1; i + 1 < block.count(); ++i) {
     const std::string_view line = block[i];
     if (numberTextIs(line, wanted) && contains(line, kNumberMark) &&
         block[i - 1] == kNumberNeighbour && block[i + 1] == kNumberNeighbour) {
@@ -104,18 +151,23 @@ std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
 
 void ListBox1Click(Editor& editor) {
   FormModel& form = editor.Form1;
-  // The entry being left keeps the selection until its values are complete.
-  const bool leavingStart = editor.SelectedNumber == -1;
-  const bool leavingCheckpoint = editor.SelectedNumber >= 0;
-  if ((leavingStart && (!coordinatesComplete(form) || !isComplete(form.Edit1))) ||
-      (leavingCheckpoint && !coordinatesComplete(form))) {
+  if (leavingIsRefused(editor)) {
     form.ListBox1.ItemIndex = editor.SelectedNumber + 1;
     warnIncompleteValues(editor);
     return;
   }
+  selectEntry(editor, form.ListBox1.ItemIndex);
+}
 
-  const int position = form.ListBox1.ItemIndex;
+void selectEntry(Editor& editor, int position) {
+  FormModel& form = editor.Form1;
+  if (position < 0 || position >= static_cast<int>(form.ListBox1.Items.size())) {
+    clearSelection(editor);
+    return;
+  }
+  form.ListBox1.ItemIndex = position;
   editor.SelectedIndex = position;
+  editor.SelectedNumber = position - 1;
   emptyValueFields(form);
   untagAll(editor.BlockLines);
   form.GroupBox3.SetUsable(true);
@@ -130,14 +182,61 @@ void ListBox1Click(Editor& editor) {
     return;
   }
   form.GroupBox5.SetUsable(false);
-  editor.SelectedNumber = position - 1;
-  fillAndTagRecords(editor, editor.SelectedNumber);
+  const int numberLine = numberLineOfEntry(editor, position);
+  if (numberLine < 0) {
+    // An entry of a second Start marker: nothing to show, type or delete.
+    form.GroupBox3.SetUsable(false);
+    form.Button2.Enabled = false;
+    return;
+  }
+  for (int j = numberLine - kRecordLinesBeforeNumber; j < numberLine; ++j) fillAndTag(editor, j);
 }
 
-void fillAndTagRecords(Editor& editor, int number) {
-  for (const int i : findRecordsOfNumber(editor.BlockLines, number)) {
-    for (int j = i - kRecordLinesBeforeNumber; j <= i - 1; ++j) fillAndTag(editor, j);
-  }
+void clearSelection(Editor& editor) {
+  FormModel& form = editor.Form1;
+  form.ListBox1.ItemIndex = -1;
+  editor.SelectedNumber = -2;
+  untagAll(editor.BlockLines);
+  form.GroupBox3.SetUsable(false);
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button2.Enabled = false;
+  emptyValueFields(form);
+}
+
+SelectionSnapshot::SelectionSnapshot(const Editor& editor)
+    : list(editor.Form1.ListBox1),
+      x(editor.Form1.LabeledEdit1),
+      y(editor.Form1.LabeledEdit2),
+      z(editor.Form1.LabeledEdit3),
+      angle(editor.Form1.Edit1),
+      settingsGroup(editor.Form1.GroupBox3),
+      angleGroup(editor.Form1.GroupBox5),
+      deleteEnabled(editor.Form1.Button2.Enabled),
+      block(editor.BlockLines),
+      selectedNumber(editor.SelectedNumber),
+      selectedIndex(editor.SelectedIndex),
+      xValue(editor.XValue),
+      yValue(editor.YValue),
+      zValue(editor.ZValue),
+      angleValue(editor.AngleValue) {}
+
+void SelectionSnapshot::restore(Editor& editor) const {
+  FormModel& form = editor.Form1;
+  form.ListBox1 = list;
+  form.LabeledEdit1 = x;
+  form.LabeledEdit2 = y;
+  form.LabeledEdit3 = z;
+  form.Edit1 = angle;
+  form.GroupBox3 = settingsGroup;
+  form.GroupBox5 = angleGroup;
+  form.Button2.Enabled = deleteEnabled;
+  editor.BlockLines = block;
+  editor.SelectedNumber = selectedNumber;
+  editor.SelectedIndex = selectedIndex;
+  editor.XValue = xValue;
+  editor.YValue = yValue;
+  editor.ZValue = zValue;
+  editor.AngleValue = angleValue;
 }
 
 }  // namespace pennaril

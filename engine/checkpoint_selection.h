@@ -1,8 +1,17 @@
 // Selecting an entry of the checkpoint list: the entry being left must have
 // complete values; the new entry's coordinate lines (and the Start entry's
 // angle line) are tagged and their values shown in the fields.
+//
+// Entry 0 is the Start entry. Every other entry stands for the record whose
+// number line made it when the list was built (or that Add wrote for it),
+// whatever number that line holds: an entry added for a Start marker stands
+// for none, and the first record's entry when the block has no Start marker
+// became the Start entry. So entry p stands for the (p - m)-th number line
+// in block order, m being the number of Start markers the list was built
+// with; records numbered out of order or with gaps are still found.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "editor_state.h"
@@ -12,18 +21,46 @@ namespace pennaril {
 // The pointer enters the list: the selected entry is the one about to be left.
 void ListBox1MouseEnter(Editor& editor);
 
-// The user selected another entry (ListBox1.ItemIndex). A refused selection
-// puts the entry being left back and shows the warning.
+// The user clicked an entry (ListBox1.ItemIndex), whether or not it was
+// highlighted already. A refused selection puts the entry being left back
+// and shows the warning.
 void ListBox1Click(Editor& editor);
+
+// The accepted part of a click on entry `position`: it becomes the selected
+// entry, its lines are tagged and its values shown. An entry that stands for
+// no record leaves nothing to type into.
+void selectEntry(Editor& editor, int position);
+
+// No entry selected and nothing to type into: no highlight, no tag, the
+// value fields empty and disabled with Delete.
+void clearSelection(Editor& editor);
+
+// The number lines of the block, in block order.
+std::vector<int> numberLines(const LineList& block);
+
+// The number line of the record that entry `position` stands for, or -1.
+int numberLineOfEntry(const Editor& editor, int position);
 
 // The number lines of the records numbered `number`, in block order.
 std::vector<int> findRecordsOfNumber(const LineList& block, int number);
 
-// Fills the X, Y and Z fields from the records numbered `number` and tags
-// their coordinate lines, as a click on their entry does.
-void fillAndTagRecords(Editor& editor, int number);
-
 // A field counts as complete when it is neither empty nor only a minus sign.
 bool isComplete(const EditModel& field);
+
+// What a command that asks the user first changes before the question: the
+// selection, the tags, the fields and their states. A command that stops
+// (Cancel, a cancelled dialog, a failed save) puts them back as they were.
+struct SelectionSnapshot {
+  explicit SelectionSnapshot(const Editor& editor);
+  void restore(Editor& editor) const;
+
+  ListBoxModel list;
+  EditModel x, y, z, angle;
+  GroupBoxModel settingsGroup, angleGroup;
+  bool deleteEnabled;
+  LineList block;
+  int selectedNumber, selectedIndex;
+  std::string xValue, yValue, zValue, angleValue;
+};
 
 }  // namespace pennaril

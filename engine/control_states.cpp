@@ -12,6 +12,16 @@ void showBlockWithoutSelection(FormModel& form) {
   form.CheckBox1.Enabled = true;
 }
 
+void showNoDocument(FormModel& form) {
+  form.GroupBox1.SetUsable(false);
+  form.GroupBox3.SetUsable(false);
+  form.GroupBox5.FontColor = TextColor::BtnShadow;
+  form.Button1.Enabled = false;
+  form.Button2.Enabled = false;
+  form.Button3.Enabled = false;
+  form.CheckBox1.Enabled = false;
+}
+
 void emptyValueFields(FormModel& form) {
   form.LabeledEdit1.Text.clear();
   form.LabeledEdit2.Text.clear();

@@ -10,6 +10,11 @@ namespace pennaril {
 // disabled with Delete, the angle group greyed.
 void showBlockWithoutSelection(FormModel& form);
 
+// No file or block open (after Close file, or once the save-changes prompt
+// has saved and emptied the lists): the checkpoint group and all its
+// commands off and greyed, the settings group too.
+void showNoDocument(FormModel& form);
+
 // Empties X, Y, Z and the angle.
 void emptyValueFields(FormModel& form);
 

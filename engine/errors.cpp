@@ -13,6 +13,9 @@ std::string quoted(std::string_view text) {
 ListIndexError::ListIndexError(long long index)
     : EditorError("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}
 
+ListIndexError::ListIndexError(long long index, const std::string& message)
+    : EditorError(message), index_(index) {}
+
 IntegerTextError::IntegerTextError(std::string_view text)
     : EditorError("''" + std::string(text) + "'' is not a valid integer value") {}
 

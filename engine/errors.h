@@ -20,8 +20,20 @@ class ListIndexError : public EditorError {
   explicit ListIndexError(long long index);
   long long index() const { return index_; }
 
+ protected:
+  // The same error, told in words the user can act on.
+  ListIndexError(long long index, const std::string& message);
+
  private:
   long long index_;
+};
+
+// A line the mission block must hold is not there. It stops the command where
+// reading that line outside the list would, so it stays an index error, but
+// says which line of which mission is missing.
+class MissingLineError : public ListIndexError {
+ public:
+  MissingLineError(long long index, const std::string& message) : ListIndexError(index, message) {}
 };
 
 // A text that is no whole number in decimal form.

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "checkpoint_selection.h"
 #include "control_states.h"
 #include "line_tags.h"
 #include "saving.h"
@@ -25,18 +26,25 @@ void FormCreate(Editor& editor) {
 }
 
 void closingHead(Editor& editor) {
-  FormModel& form = editor.Form1;
-  form.ListBox1.ItemIndex = -1;
-  untagAll(editor.BlockLines);
-  form.GroupBox3.SetUsable(false);
-  form.GroupBox5.FontColor = TextColor::BtnShadow;
-  form.Button2.Enabled = false;
-  emptyValueFields(form);
+  clearSelection(editor);
+}
+
+PromptOutcome closeCurrentBlock(Editor& editor) {
+  const SelectionSnapshot before(editor);
+  closingHead(editor);
+  PromptOutcome outcome = PromptOutcome::Stop;
+  try {
+    outcome = saveChangesPrompt(editor);
+  } catch (...) {
+    before.restore(editor);
+    throw;
+  }
+  if (outcome == PromptOutcome::Stop) before.restore(editor);
+  return outcome;
 }
 
 void N2Click(Editor& editor) {
-  closingHead(editor);
-  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
+  if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   const auto path = editor.ui.chooseFileToOpen(editor.Form1.OpenDialog1);
   if (!path) return;
   editor.Form1.OpenDialog1.FileName = *path;
@@ -44,14 +52,9 @@ void N2Click(Editor& editor) {
 }
 
 void N4Click(Editor& editor) {
-  closingHead(editor);
-  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
+  if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   FormModel& form = editor.Form1;
-  form.GroupBox1.SetUsable(false);
-  form.Button1.Enabled = false;
-  form.Button2.Enabled = false;
-  form.Button3.Enabled = false;
-  form.CheckBox1.Enabled = false;
+  showNoDocument(form);
   form.ListBox1.Clear();
   editor.FileLines.clear();
   editor.BlockLines.clear();
@@ -59,10 +62,9 @@ void N4Click(Editor& editor) {
 }
 
 bool FormClose(Editor& editor) {
-  closingHead(editor);
   // Cancel keeps the window open with the user's edits, and so does Yes
   // with the save dialog cancelled.
-  return saveChangesPrompt(editor) == PromptOutcome::GoOn;
+  return closeCurrentBlock(editor) == PromptOutcome::GoOn;
 }
 
 void Button5Click(Editor& editor) {

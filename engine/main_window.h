@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor_state.h"
+#include "saving.h"
 
 namespace pennaril {
 
@@ -15,6 +16,12 @@ void FormCreate(Editor& editor);
 // entry selected, no line tagged, the settings group greyed and disabled
 // with Delete, the angle group greyed, the four fields empty.
 void closingHead(Editor& editor);
+
+// The closing head, then the question whether to save a pending change.
+// When the command stops there (Cancel, the save dialog cancelled, a save
+// that failed) the selection, tags, fields and their states are put back
+// as they were before the command, so that the user goes on where they were.
+PromptOutcome closeCurrentBlock(Editor& editor);
 
 // Open: the closing head, the question whether to save, the open dialog,
 // then the chosen file.

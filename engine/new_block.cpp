@@ -9,8 +9,7 @@
 namespace pennaril {
 
 void N1Click(Editor& editor) {
-  closingHead(editor);
-  if (saveChangesPrompt(editor) == PromptOutcome::Stop) return;
+  if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   FormModel& form = editor.Form1;
   form.ListBox1.Clear();
   editor.FileLines.clear();

@@ -1,16 +1,18 @@
 #include "saving.h"
 
 #include "busy_cursor.h"
+#include "checkpoint_selection.h"
 #include "control_states.h"
 #include "errors.h"
 #include "line_tags.h"
+#include "missing_lines.h"
 #include "script_document.h"
 #include "window_texts.h"
 
 namespace pennaril {
 
 void writeBack(Editor& editor) {
-  if (editor.BlockStart < 0) throw ListIndexError(editor.BlockStart);
+  if (editor.BlockStart < 0) throw missingLabelLine(editor.MissionLabel);
   if (!editor.BlockWhole) {
     throw BlockCutOutError("The mission block \"" + editor.MissionLabel +
                            "\" was not found whole in the file, so it cannot be put back");
@@ -40,11 +42,16 @@ void N3Click(Editor& editor) {
   }
   const auto path = chooseSaveTarget(editor);
   if (!path) return;
-  editor.Form1.ListBox1.ItemIndex = -1;
-  untagAll(editor.BlockLines);
-  showBlockWithoutSelection(editor.Form1);
-  emptyValueFields(editor.Form1);
-  saveToPath(editor, *path);
+  // A save that fails leaves the selection, tags and fields as they were.
+  const SelectionSnapshot before(editor);
+  try {
+    clearSelection(editor);
+    showBlockWithoutSelection(editor.Form1);
+    saveToPath(editor, *path);
+  } catch (...) {
+    before.restore(editor);
+    throw;
+  }
   editor.SnapshotLines.setText(editor.BlockLines.text());
 }
 
@@ -81,6 +88,9 @@ PromptOutcome saveChangesPrompt(Editor& editor) {
   editor.FileLines.clear();
   editor.BlockLines.clear();
   editor.SnapshotLines.clear();
+  // Nothing is open now; should the command not open or build another
+  // block, there is nothing to add to or delete from.
+  showNoDocument(editor.Form1);
   return PromptOutcome::GoOn;
 }
 

@@ -1,9 +1,11 @@
 #include "script_document.h"
 
 #include "checkpoint_list.h"
+#include "checkpoint_selection.h"
 #include "control_states.h"
 #include "errors.h"
 #include "line_tags.h"
+#include "missing_lines.h"
 #include "saving.h"
 #include "script_layout.h"
 
@@ -13,11 +15,12 @@ void cutOutBlock(Editor& editor) {
   editor.BlockWhole = false;
   const LineList& file = editor.FileLines;
   editor.BlockStart = file.find(editor.MissionLabel);
+  if (editor.BlockStart < 0) throw missingLabelLine(editor.MissionLabel);
   const long long last = static_cast<long long>(editor.BlockStart) + kEndSearchLines;
   bool found = false;
   // Reading past either end of the file stops the search with the index error.
   for (long long i = editor.BlockStart; i <= last; ++i) {
-    if (i >= file.count()) throw ListIndexError(i);
+    if (i >= file.count()) throw missingEndLine(editor.MissionLabel, i);
     if (file[static_cast<int>(i)] == kBlockEndLine) {
       editor.BlockEnd = static_cast<int>(i);
       found = true;
@@ -46,6 +49,7 @@ void takeMissionLabelFromBoxText(Editor& editor) {
 }
 
 void openScriptFile(Editor& editor, const std::string& path) {
+  clearSelection(editor);
   showBlockWithoutSelection(editor.Form1);
   editor.FileLines.loadFromFile(path);
   editor.Form1.ListBox1.Clear();
@@ -81,10 +85,14 @@ bool settlePendingChange(Editor& editor) {
     showCurrentMission(editor);
     return false;
   }
+  // A save that fails leaves the block with its tags, the selection and the
+  // fields as they were, so that typing goes on into the same checkpoint.
+  const SelectionSnapshot before(editor);
   try {
     untagAll(editor.BlockLines);
     saveToPath(editor, *path);
   } catch (...) {
+    before.restore(editor);
     showCurrentMission(editor);
     throw;
   }
@@ -98,7 +106,8 @@ void ComboBox3Click(Editor& editor) {
   const int index = editor.Form1.ComboBox3.ItemIndex;
   if (index < 0 || index >= static_cast<int>(kMissionNames.size())) return;
   if (!settlePendingChange(editor)) return;
-  emptyValueFields(editor.Form1);
+  // The new mission starts with nothing selected, also when its block cannot be cut out.
+  clearSelection(editor);
   editor.Form1.ListBox1.Clear();
   editor.BlockLines.clear();
   editor.MissionLabel = missionLabel(index);

@@ -46,6 +46,26 @@ bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size
   return text.find(u'-', kept) == std::u16string::npos;
 }
 
+bool passesEntryRules(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool taken = (c >= '0' && c <= '9') || c == ',' || (c == '-' && i == 0);
+    if (!taken) return false;
+  }
+  return true;
+}
+
+bool takeInsertedText(Editor& editor, EditModel& field, void (*keyUp)(Editor&),
+                      std::string resultingText) {
+  if (!passesEntryRules(resultingText)) {
+    editor.ui.beep();
+    return false;
+  }
+  field.Text = std::move(resultingText);
+  keyUp(editor);
+  return true;
+}
+
 void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength) {
   filterKey(editor, key, editor.Form1.LabeledEdit1, selectionStart, selectionLength);

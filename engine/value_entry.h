@@ -43,6 +43,18 @@ void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
 void writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value);
 
+// Whether a field may hold `text` as a whole: digits and commas, with at most
+// one minus sign, in front. Text that arrives all at once (pasted or dropped)
+// must leave the field holding such a text.
+bool passesEntryRules(std::string_view text);
+
+// Text pasted or dropped into a value field, `resultingText` being what the
+// field would then hold: taken only when that passes the entry rules, and
+// then written at once with `keyUp`, as a key release would write it.
+// Otherwise a beep, and the field keeps its text. Returns whether it was taken.
+bool takeInsertedText(Editor& editor, EditModel& field, void (*keyUp)(Editor&),
+                      std::string resultingText);
+
 // The key-release handlers: each writes its field with the write rule; the
 // angle only while the Start entry is selected.
 void LabeledEdit1KeyUp(Editor& editor);

@@ -160,7 +160,8 @@ class MainWindowTest : public QObject {
     user->filesToOpen = {folder->file("other.txt"), script};
     form->N2->trigger();
     QCOMPARE(user->shown.size(), std::size_t{1});
-    QCOMPARE(toQString(user->shown[0].text), QStringLiteral("List index out of bounds (-1)"));
+    QCOMPARE(toQString(user->shown[0].text),
+             QStringLiteral("The mission \"Cargo Haul\" has no label line \":Label3372\" in this file."));
     QVERIFY(form->GroupBox1->isEnabled());
     form->N2->trigger();
     QCOMPARE(itemsOf(form->ListBox1).size(), 2);

@@ -257,7 +257,7 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
   const Outcome label = run({"list", script(TextEncoding::Ansi, lines), "-m", "1"});
   EXPECT_EQ(label.exitCode, 3);
-  EXPECT_EQ(label.err, "List index out of bounds (-1)\n");
+  EXPECT_EQ(label.err, "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
 
   const Outcome unwritable =
       run({"set", script(), "-m", "1", "-c", "1", "--x", "1", "-o", dir.path("no-folder/out.txt")});

@@ -5,6 +5,7 @@
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
+#include "line_tags.h"
 #include "main_window.h"
 #include "new_block.h"
 #include "program_folder.h"
@@ -91,16 +92,21 @@ TEST_F(CheckpointCommandsTest, AddTypedIntoAtOnceWritesTheNewRecord) {
   EXPECT_EQ(editor.BlockLines[12], "PushF 0") << "the first record is untagged";
 }
 
-TEST_F(CheckpointCommandsTest, AddTakesItsNumbersFromTheListLength) {
+TEST_F(CheckpointCommandsTest, AddNumbersOneMoreThanTheHighestNumberSoNoneRepeats) {
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "2"})));
   Button1Click(editor);
-  EXPECT_EQ(captions().back(), "Checkpoint 3");
-  EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 2", "PushD 2"}));
-  EXPECT_EQ(countLine(), "PushD 3");
+  EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 3", "Checkpoint 4"}));
+  EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 2", "PushD 3"}));
+  EXPECT_EQ(countLine(), "PushD 3") << "the number of records";
   Button1Click(editor);
-  EXPECT_EQ(captions().back(), "Checkpoint 4");
-  EXPECT_EQ(numberLines().back(), "PushD 3") << "two Adds give consecutive numbers";
+  EXPECT_EQ(captions().back(), "Checkpoint 5");
+  EXPECT_EQ(numberLines().back(), "PushD 4") << "two Adds give consecutive numbers";
   EXPECT_EQ(countLine(), "PushD 4");
+
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "5", "2"})));
+  Button1Click(editor);
+  EXPECT_EQ(numberLines().back(), "PushD 6");
+  EXPECT_EQ(captions().back(), "Checkpoint 7");
 
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", {}));
   Button1Click(editor);
@@ -111,26 +117,28 @@ TEST_F(CheckpointCommandsTest, AddTakesItsNumbersFromTheListLength) {
   EXPECT_EQ(countLine(), "PushD 1");
 }
 
-TEST_F(CheckpointCommandsTest, AddWithoutACountMarkerStopsAfterSelectingTheNewEntry) {
+TEST_F(CheckpointCommandsTest, AddWithoutACountMarkerSaysSoAndChangesNothing) {
   auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0"}));
   for (auto& line : block) {
     if (line == "PushS 7861") line = "PushS 7800";
   }
   setBlock(block);
+  editor.MissionLabel = ":Label3375";  // Docking
   select(1);
   const std::string before = editor.BlockLines.text();
   try {
     Button1Click(editor);
     ADD_FAILURE() << "no error";
   } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (-3)");
+    EXPECT_STREQ(error.what(),
+                 "The mission \"Docking\" has no count marker line \"PushS 7861\" in its block.");
+    EXPECT_EQ(error.index(), -3);
   }
-  EXPECT_EQ(captions().size(), 3u);
-  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
-  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "");
-  EXPECT_EQ(editor.BlockLines.find("PushF_x 1"), -1) << "untagged";
-  EXPECT_EQ(editor.BlockLines.count(), 35);
-  EXPECT_EQ(editor.SelectedIndex, 1) << "unchanged";
+  EXPECT_EQ(captions().size(), 2u);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1") << "the selected checkpoint stays as it was";
+  EXPECT_EQ(editor.BlockLines.text(), before) << "still tagged, nothing inserted";
+  EXPECT_EQ(editor.SelectedIndex, 1);
 }
 
 struct DeleteCase {
@@ -161,7 +169,7 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
        {"Start", "Checkpoint 1", "Checkpoint 3"},
        2,
        {"PushD 0", "PushD 2"},
-       "2"},
+       "3"},
       {"last, renumbering on",
        3,
        3,
@@ -177,9 +185,9 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
        {"Start", "Checkpoint 1", "Checkpoint 2"},
        2,
        {"PushD 0", "PushD 1"},
-       "3"},
-      {"only, renumbering on", 1, 1, true, {"Start"}, 0, {}, ""},
-      {"only, renumbering off", 1, 1, false, {"Start"}, 0, {}, "1"},
+       "2"},
+      {"only, renumbering on", 1, 1, true, {"Start"}, -1, {}, ""},
+      {"only, renumbering off", 1, 1, false, {"Start"}, -1, {}, ""},
   };
   for (const auto& c : cases) {
     std::vector<test::Record> records;
@@ -198,13 +206,19 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
     EXPECT_EQ(numberLines(), c.numbers) << c.name;
     EXPECT_EQ(countLine(), "PushD " + std::to_string(c.records - 1)) << c.name;
     EXPECT_EQ(editor.Form1.LabeledEdit1.Text, c.xAfter) << c.name;
-    if (c.autoRenumber && !c.xAfter.empty()) {
+    // The entry left highlighted is selected as a click selects it, with
+    // either state of the option; with no checkpoint left, nothing is.
+    if (!c.xAfter.empty()) {
       EXPECT_EQ(editor.BlockLines.find("PushF_x " + c.xAfter) >= 0, true) << c.name << ": tagged";
       EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-" + c.xAfter) << c.name;
+      EXPECT_EQ(editor.SelectedNumber, c.selectedAfter - 1) << c.name;
+    } else {
+      EXPECT_EQ(editor.BlockLines.find("PushF_x"), -1) << c.name << ": nothing tagged";
     }
+    EXPECT_EQ(editor.Form1.GroupBox3.Enabled, c.selectedAfter > 0) << c.name;
     EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
     EXPECT_EQ(editor.Form1.Button2.Enabled, c.selectedAfter > 0)
-        << c.name << ": Delete stays off while the Start entry is selected";
+        << c.name << ": Delete stays off with nothing left to delete";
   }
 }
 
@@ -220,19 +234,32 @@ TEST_F(CheckpointCommandsTest, DeleteDoesNothingWhileTheStartEntryIsSelected) {
   EXPECT_TRUE(editor.Form1.Button2.Enabled) << "a checkpoint can be deleted again";
 }
 
-TEST_F(CheckpointCommandsTest, DeleteWithoutItsXLineIsTheIndexErrorAndChangesNothing) {
-  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"})));
-  select(1);
+TEST_F(CheckpointCommandsTest, DeleteAndAddWithoutRenumberingWorkOnTheRecordsTheEntriesShow) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1", "2"})));
   editor.Form1.CheckBox1.Checked = false;
+  select(2);
+  Button2Click(editor);  // checkpoint 2 goes; "Checkpoint 3" is selected
+  EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 3"}));
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "3");
+  editor.Form1.LabeledEdit1.Text = "33";
+  LabeledEdit1KeyUp(editor);
+  EXPECT_GE(editor.BlockLines.find("PushF_x 33"), 0) << "typing goes into the record shown";
+
+  Button1Click(editor);  // numbered 3, captioned 4: no number twice
+  EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 3", "Checkpoint 4"}));
+  editor.Form1.LabeledEdit2.Text = "-9";
+  LabeledEdit2KeyUp(editor);
+  untagAll(editor.BlockLines);
+  const Lines block = linesOf(editor.BlockLines);
+  const Lines added(block.begin() + 32, block.begin() + 38);
+  EXPECT_EQ(added, (Lines{"PushF 0", "PushF 9", "NegF", "PushF 0", "PushD 3", "PushD 3"}));
+  EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 2", "PushD 3"}));
+
+  select(1);
+  editor.Form1.LabeledEdit1.Text = "";  // an empty X does not hide the record from Delete
   Button2Click(editor);
-  const std::string before = editor.BlockLines.text();
-  try {
-    Button2Click(editor);  // the fields still hold the deleted checkpoint's values
-    ADD_FAILURE() << "no error";
-  } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
-  }
-  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(numberLines(), (Lines{"PushD 2", "PushD 3"}));
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "33");
 }
 
 TEST_F(CheckpointCommandsTest, ARecordWithoutItsEndIsNotDeleted) {

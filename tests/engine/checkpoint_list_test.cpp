@@ -101,13 +101,17 @@ TEST_F(CheckpointListTest, TwoStartMarkersShowTheCaptionOfTheCallerAfterTheStart
 
 TEST_F(CheckpointListTest, ABlockShorterThanTheMarkerSearchStopsWithTheIndexError) {
   setBlock({":Label3372", "PushF 0", "PushS 7862", "Jump @Label3382"});
+  editor.MissionLabel = ":Label3372";
   try {
     build();
     ADD_FAILURE() << "no error";
   } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (4)");
+    EXPECT_STREQ(error.what(),
+                 "The mission \"Cargo Haul\" has a block of only 4 lines, too few to hold its "
+                 "Start record.");
+    EXPECT_EQ(error.index(), 4);
   }
-  EXPECT_EQ(editor.Form1.ListBox1.Items, Captions{"Старт"}) << "what was added before stays";
+  EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
 }
 
 TEST_F(CheckpointListTest, ANumberLineWithoutANumberStopsWithTheIntegerError) {

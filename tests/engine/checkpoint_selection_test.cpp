@@ -60,8 +60,8 @@ TEST_F(SelectionTest, TheStartEntryShowsItsSignedValuesAndTagsTheirLines) {
   EXPECT_EQ(editor.ZValue, "7");
   EXPECT_EQ(editor.AngleValue, "90");
   EXPECT_EQ(editor.SelectedIndex, 0);
-  EXPECT_EQ(editor.SelectedNumber, -2)
-      << "accepting the Start entry leaves it as the pointer set it";
+  EXPECT_EQ(editor.SelectedNumber, -1)
+      << "the accepted entry is the one a later click leaves, also when keys move the selection";
   const FormModel& form = editor.Form1;
   EXPECT_TRUE(form.GroupBox3.Enabled && form.GroupBox5.Enabled);
   EXPECT_FALSE(form.Button2.Enabled) << "the Start record cannot be deleted";
@@ -73,14 +73,20 @@ TEST_F(SelectionTest, AStartEntryWithoutAngleMarkerStopsWithTheIndexError) {
   auto block = missionBlock(72, {"1", "2", "3"}, "45", test::numberedRecords(1));
   block[9] = "PushS 7800";
   setBlock(block);
+  editor.MissionLabel = ":Label3372";
   try {
     select(0);
     ADD_FAILURE() << "no error";
   } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (-3)");
+    EXPECT_STREQ(error.what(),
+                 "The mission \"Cargo Haul\" has no angle marker line \"PushS 7871\" in its block.");
+    EXPECT_EQ(error.index(), -3) << "it stops where reading the line before the marker would";
   }
   EXPECT_EQ(fields(), (std::vector<std::string>{"1", "2", "3", ""}));
-  EXPECT_TRUE(editor.Form1.GroupBox5.Enabled);
+  EXPECT_FALSE(editor.Form1.GroupBox5.Enabled) << "there is no angle to type";
+  select(1);
+  EXPECT_TRUE(user.shown.empty()) << "an angle that cannot be typed does not hold the Start entry";
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
 }
 
 TEST_F(SelectionTest, ACheckpointTagsOnlyTheLinesOfItsRecord) {
@@ -108,33 +114,75 @@ TEST_F(SelectionTest, SelectingAnotherEntryMovesTheTags) {
   EXPECT_EQ(taggedLines(), (std::vector<int>{12, 13, 14}));
 }
 
-TEST_F(SelectionTest, TwoRecordsWithOneNumberSendTheSecondRecordsLinesToZ) {
-  setBlock(
-      missionBlock(72, {"1", "2", "3"}, "0", {{{"1", "2", "3"}, "0"}, {{"4", "-5", "6"}, "0"}}));
-  select(1);
-  EXPECT_EQ(fields(), (std::vector<std::string>{"1", "2", "6", ""}));
-  EXPECT_EQ(editor.ZValue, "6");
-  int taggedZ = 0;
-  for (int i = 0; i < editor.BlockLines.count(); ++i) {
-    taggedZ += editor.BlockLines[i].starts_with("PushF_z") ? 1 : 0;
+TEST_F(SelectionTest, EachEntryStandsForTheRecordThatMadeItWhateverItsNumber) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> numbers;
+    std::vector<std::string> captions;
+  } cases[] = {
+      {"numbered 0, 5, 2",
+       {"0", "5", "2"},
+       {"Start", "Checkpoint 1", "Checkpoint 6", "Checkpoint 3"}},
+      {"one number twice",
+       {"0", "0", "1"},
+       {"Start", "Checkpoint 1", "Checkpoint 1", "Checkpoint 2"}},
+      {"a gap after a deletion", {"0", "2"}, {"Start", "Checkpoint 1", "Checkpoint 3"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Record> records;
+    for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+      const std::string n = std::to_string(k);
+      records.push_back({{n + "1", "-" + n + "2", n + "3"}, c.numbers[k]});
+    }
+    setBlock(missionBlock(72, {"1", "2", "3"}, "0", records));
+    EXPECT_EQ(editor.Form1.ListBox1.Items, c.captions) << c.what;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      select(static_cast<int>(k) + 1);
+      const test::Point& at = records[k].at;
+      EXPECT_EQ(fields(), (std::vector<std::string>{at.x, at.y, at.z, ""})) << c.what << " " << k;
+      EXPECT_EQ(taggedLines().size(), 3u) << "only the record of the entry is tagged";
+      EXPECT_TRUE(editor.Form1.GroupBox3.Enabled && editor.Form1.Button2.Enabled);
+    }
   }
-  EXPECT_EQ(taggedZ, 4);
 }
 
-TEST_F(SelectionTest, AnEntryWithoutARecordShowsNothingAndCannotBeLeftEmpty) {
-  setBlock(
-      missionBlock(72, {"1", "2", "3"}, "0", {{{"1", "2", "3"}, "0"}, {{"4", "5", "6"}, "5"}}));
-  select(2);  // entry 2 stands for record 1, which no record carries
+TEST_F(SelectionTest, WithoutAStartMarkerTheFirstRecordsEntryIsTheStartEntry) {
+  auto block =
+      missionBlock(72, {"1", "2", "3"}, "0", {{{"4", "5", "6"}, "0"}, {{"7", "8", "9"}, "1"}});
+  for (auto& line : block) {
+    if (line == "PushS 7862") line = "PushS 7000";
+  }
+  setBlock(block);
+  EXPECT_EQ(editor.Form1.ListBox1.Items, (std::vector<std::string>{"Start", "Checkpoint 2"}));
+  select(1);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"7", "8", "9", ""}))
+      << "the entry captioned 2 shows the record numbered 1";
+}
+
+TEST_F(SelectionTest, AnEntryOfASecondStartMarkerHasNothingToTypeAndCanBeLeft) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", {{{"4", "5", "6"}, "0"}});
+  block.insert(block.begin() + 6, "PushS 7862");
+  setBlock(block);
+  ASSERT_EQ(editor.Form1.ListBox1.Items,
+            (std::vector<std::string>{"Start", "Start", "Checkpoint 1"}));
+  select(1);
   EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_TRUE(taggedLines().empty());
-  EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
-  EXPECT_TRUE(editor.Form1.Button2.Enabled);
-  select(1);
-  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the entry being left is selected again";
-  ASSERT_EQ(user.shown.size(), 1u);
-  EXPECT_EQ(user.shown[0].text, "Incomplete values");
-  EXPECT_EQ(user.shown[0].caption, "Attention");
-  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_FALSE(editor.Form1.GroupBox3.Enabled) << "nothing to type into";
+  EXPECT_FALSE(editor.Form1.Button2.Enabled) << "nothing to delete";
+  select(2);
+  EXPECT_TRUE(user.shown.empty()) << "no values to complete, so leaving is not refused";
+  EXPECT_EQ(fields(), (std::vector<std::string>{"4", "5", "6", ""}));
+}
+
+TEST_F(SelectionTest, AClickOnTheHighlightedEntrySelectsItAgain) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(2)));
+  select(2);
+  untagAll(editor.BlockLines);
+  editor.Form1.LabeledEdit1.Text = "5";  // what a stale window might hold
+  select(2);
+  EXPECT_EQ(fields(), (std::vector<std::string>{"10,5", "11", "12", ""}));
+  EXPECT_EQ(taggedLines().size(), 3u);
 }
 
 TEST_F(SelectionTest, ALineThatIsExactlyPushFGivesNoValueAndNoTag) {
@@ -207,17 +255,16 @@ TEST_F(SelectionTest, AMereSelectionIsNoPendingChangeOnceTheTagsAreGone) {
   EXPECT_FALSE(hasPendingChange(editor));
 }
 
-TEST(FindRecordsOfNumber, TakesEveryNumberLineOfTheNumberAndNoOther) {
+TEST(NumberLines, AreTheMiddleLinesOfThreeWithExactNeighboursInBlockOrder) {
   LineList block;
   block.setText(
       "PushF 0\r\n"
-      "PushD 3\r\nPushD 1\r\nPushD 3\r\n"    // 2
-      "PushD 3\r\nPushD 10\r\nPushD 3\r\n"   // 5: another number
-      "PushD 3\r\nPushD 1\r\npushd 3\r\n"    // 8: neighbour in other case
-      "PushD 3\r\nPushD 1\r\nPushD 3\r\n");  // 11
-  EXPECT_EQ(findRecordsOfNumber(block, 1), (std::vector<int>{2, 11}));
-  EXPECT_EQ(findRecordsOfNumber(block, 3), std::vector<int>{})
-      << "only middle lines are number lines";
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\nPushS 5887\r\n"    // 2
+      "PushD 3\r\nPushD 10\r\nPushD 3\r\nPushS 5887\r\n"   // 6
+      "PushD 3\r\nPushD 1\r\npushd 3\r\nPushS 5887\r\n"    // 10: neighbour in other case
+      "PushD 3\r\nPushD 3\r\nPushD 3\r\nPushS 5887\r\n"    // 14: the record numbered 3
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\n");                  // 18
+  EXPECT_EQ(numberLines(block), (std::vector<int>{2, 6, 14, 18}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class CutOutTest : public testing::Test {
     try {
       cutOutBlock(editor);
     } catch (const ListIndexError& error) {
-      return error.what();
+      return error.what();  // the index error, told as the line that is missing
     } catch (const BlockCutOutError& error) {
       return error.what();
     }
@@ -95,22 +95,27 @@ TEST_F(CutOutTest, TheEndLineMustComeWithinTenThousandLinesAfterTheLabel) {
   }
 }
 
-TEST_F(CutOutTest, AMissingLabelOrEndLineIsTheIndexError) {
+TEST_F(CutOutTest, AMissingLabelOrEndLineIsAnIndexErrorThatNamesTheLine) {
   setFile({":Label3372", "PushF 0", "Jump @Label3382", ":Label3373", "PushF 0"});
   editor.BlockEnd = 2;
   editor.MissionLabel = ":Label3374";
-  EXPECT_EQ(cutOutFailure(), "List index out of bounds (-1)");
+  EXPECT_EQ(cutOutFailure(),
+            "The mission \"Getting Wood\" has no label line \":Label3374\" in this file.");
   EXPECT_EQ(editor.BlockStart, -1);
   EXPECT_EQ(editor.BlockEnd, 2) << "left as the last cut-out set it";
   EXPECT_FALSE(editor.BlockWhole);
 
   editor.MissionLabel = ":Label3373";
-  EXPECT_EQ(cutOutFailure(), "List index out of bounds (5)");
+  EXPECT_EQ(cutOutFailure(),
+            "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" after its label "
+            "line \":Label3373\" in this file.");
   EXPECT_EQ(editor.BlockStart, 3);
   EXPECT_EQ(editor.BlockLines.count(), 0);
 
   setFile({});
-  EXPECT_EQ(cutOutFailure(), "List index out of bounds (-1)") << "an empty file has no label";
+  EXPECT_EQ(cutOutFailure(),
+            "The mission \"Long Way Round\" has no label line \":Label3373\" in this file.")
+      << "an empty file has no label";
 }
 
 TEST_F(CutOutTest, APendingChangeIsADifferenceBetweenBlockAndSnapshot) {

@@ -88,7 +88,9 @@ TEST_F(OpenAndSwitchTest, AFileWithoutTheMissionLeavesEmptyListsAndTheNewFile) {
     openScriptFile(editor, dir.path("other.txt"));
     ADD_FAILURE() << "no error";
   } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
+    EXPECT_STREQ(error.what(),
+                 "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.");
+    EXPECT_EQ(error.index(), -1);
   }
   EXPECT_EQ(editor.FileLines.count(), 2);
   EXPECT_EQ(editor.BlockLines.count(), 0);

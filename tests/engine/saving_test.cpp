@@ -296,18 +296,40 @@ TEST_F(SavingTest, AfterASaveNothingIsAsked) {
   EXPECT_TRUE(user.shown.empty());
 }
 
-TEST_F(SavingTest, OpenAndCreateStopOnCancelAndGoOnOnNo) {
+TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
   open(test::tenMissionScript());
   typeX(1, "-2");
-  user.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+  editor.Form1.LabeledEdit2.Text = "7";  // typed, not yet released
+  const FormModel form = editor.Form1;
+  const std::string block = editor.BlockLines.text();
+  const auto unchanged = [&](const char* what) {
+    EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << what;
+    EXPECT_EQ(editor.Form1.ListBox1.Items, form.ListBox1.Items) << what;
+    EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-2") << what;
+    EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "7") << what;
+    EXPECT_TRUE(editor.Form1.GroupBox3.Enabled && editor.Form1.Button2.Enabled) << what;
+    EXPECT_EQ(editor.Form1.GroupBox3.FontColor, TextColor::WindowText) << what;
+    EXPECT_EQ(editor.BlockLines.text(), block) << what << ": still tagged";
+    EXPECT_EQ(editor.SelectedNumber, 0) << what;
+  };
+  user.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel,
+                  MessageAnswer::Yes,    MessageAnswer::Yes};
   user.filesToOpen = {};  // a dialog would throw: none may be shown
+  user.filesToSave = {std::nullopt, folder.file("missing/x.txt")};
   N2Click(editor);
+  unchanged("Open, Cancel");
   N1Click(editor);
-  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1) << "the closing head took effect";
-  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "");
-  EXPECT_FALSE(editor.Form1.GroupBox3.Enabled);
-  EXPECT_TRUE(hasPendingChange(editor));
+  unchanged("Create, Cancel");
+  N4Click(editor);
+  unchanged("Close file, Cancel");
+  N4Click(editor);
+  unchanged("Close file, Yes, save dialog cancelled");
+  EXPECT_THROW(N2Click(editor), FileCreateError);
+  unchanged("Open, Yes, the save failed");
   EXPECT_EQ(editor.FileLines.empty(), false);
+  editor.Form1.LabeledEdit1.Text = "-25";
+  LabeledEdit1KeyUp(editor);
+  EXPECT_GE(editor.BlockLines.find("PushF_x 25"), 0) << "typing goes on into the same checkpoint";
 
   user.answers = {MessageAnswer::No};
   N1Click(editor);

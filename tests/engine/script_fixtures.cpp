@@ -193,8 +193,7 @@ void putBlock(Editor& editor, const std::vector<std::string>& lines) {
   editor.Form1.ListBox1.Clear();
   buildCheckpointList(editor, "Start");
   editor.SnapshotLines.setText(editor.BlockLines.text());
-  editor.SelectedNumber = -2;
-  emptyValueFields(editor.Form1);
+  clearSelection(editor);
 }
 
 void clickEntry(Editor& editor, int position) {
