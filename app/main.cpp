@@ -3,13 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -125,7 +130,8 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
                QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      editor_(ui),
+      ui_(ui, [this] { modelToWidgets(); }),
+      editor_(ui_),
       applicationTitle_(fromQString(applicationTitle)) {
   editor_.ProgramFolder = fromQString(programFolder);
   createControls();
@@ -156,11 +162,11 @@ void TForm1::createControls() {
   setCentralWidget(client);
 
   ComboBox2 = editableBox(new QComboBox(client), 8, 8);
-  ComboBox3 = editableBox(new QComboBox(client), 167, 8);
+  ComboBox3 = static_cast<MissionComboBox*>(editableBox(new MissionComboBox(client), 167, 8));
   Button4 = button(client, 772, 8, 60, 21);
 
   GroupBox1 = place(new QGroupBox(client), 8, 35, 217, 241);
-  ListBox1 = place(new QListWidget(GroupBox1), 16, 24, 105, 201);
+  ListBox1 = place(new CheckpointListBox(GroupBox1), 16, 24, 105, 201);
   Button1 = button(GroupBox1, 127, 24, 75, 25);
   Button2 = button(GroupBox1, 127, 55, 75, 25);
   // The check box's caption wraps onto two lines, so it stands in a label of
@@ -204,7 +210,7 @@ void TForm1::connectEvents() {
   connect(N2, &QAction::triggered, this, [this] { runHandler([this] { N2Click(editor_); }); });
   connect(N3, &QAction::triggered, this, [this] { runHandler([this] { N3Click(editor_); }); });
   connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
-  connect(ComboBox3, &QComboBox::activated, this, [this](int index) {
+  connect(ComboBox3, &MissionComboBox::picked, this, [this](int index) {
     runHandler([this, index] {
       editor_.Form1.ComboBox3.ItemIndex = index;
       ComboBox3Click(editor_);
@@ -222,15 +228,13 @@ void TForm1::connectEvents() {
   });
   connect(CheckBox1, &QCheckBox::clicked, this,
           [this] { runHandler([this] { CheckBox1Click(editor_); }); });
-  // Only the user's changes of the selection arrive: the program's own are
-  // made with the signals blocked.
-  connect(ListBox1, &QListWidget::currentRowChanged, this,
-          [this] { runHandler([this] { ListBox1Click(editor_); }); });
+  connect(ListBox1, &CheckpointListBox::entryClicked, this, &TForm1::ListBox1Clicked);
   ListBox1->installEventFilter(this);
-  valueFields_ = {{{LabeledEdit1, LabeledEdit1KeyPress, LabeledEdit1KeyUp},
-                   {LabeledEdit2, LabeledEdit2KeyPress, LabeledEdit2KeyUp},
-                   {LabeledEdit3, LabeledEdit3KeyPress, LabeledEdit3KeyUp},
-                   {Edit1, Edit1KeyPress, Edit1KeyUp}}};
+  valueFields_ = {
+      {{LabeledEdit1, LabeledEdit1KeyPress, LabeledEdit1KeyUp, &FormModel::LabeledEdit1, {}},
+       {LabeledEdit2, LabeledEdit2KeyPress, LabeledEdit2KeyUp, &FormModel::LabeledEdit2, {}},
+       {LabeledEdit3, LabeledEdit3KeyPress, LabeledEdit3KeyUp, &FormModel::LabeledEdit3, {}},
+       {Edit1, Edit1KeyPress, Edit1KeyUp, &FormModel::Edit1, {}}}};
   for (const ValueField& field : valueFields_) field.edit->installEventFilter(this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { runHandler([this] { Button1Click(editor_); }); });
@@ -316,6 +320,13 @@ void TForm1::modelToWidgets() {
   showEdit(Edit1, form.Edit1);
 }
 
+void TForm1::ListBox1Clicked(int row) {
+  runHandler([this, row] {
+    editor_.Form1.ListBox1.ItemIndex = row;
+    ListBox1Click(editor_);
+  });
+}
+
 void TForm1::Button4Click() {
   // Not modal: both windows stay usable; a visible About window comes to the front.
   if (Form2->isVisible()) {
@@ -336,25 +347,40 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     runHandler([this] { ListBox1MouseEnter(editor_); });
     return false;
   }
-  if (const ValueField* field = valueField(watched)) {
-    if (event->type() == QEvent::KeyPress) {
-      return keyPressInField(*field, *static_cast<QKeyEvent*>(event));
-    }
-    if (event->type() == QEvent::KeyRelease) {
-      keyReleaseInField(*field, *static_cast<QKeyEvent*>(event));
+  if (ValueField* field = valueField(watched)) {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto& key = *static_cast<QKeyEvent*>(event);
+        field->keysDown.insert(key.key());
+        if (key.matches(QKeySequence::Paste)) {
+          pasteIntoField(*field);
+          return true;
+        }
+        return keyPressInField(*field, key);
+      }
+      case QEvent::KeyRelease:
+        keyReleaseInField(*field, *static_cast<QKeyEvent*>(event));
+        break;
+      case QEvent::Drop:
+        return dropIntoField(*field, *static_cast<QDropEvent*>(event));
+      case QEvent::ContextMenu:
+        contextMenuInField(*field, *static_cast<QContextMenuEvent*>(event));
+        return true;
+      default:
+        break;
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-const TForm1::ValueField* TForm1::valueField(const QObject* watched) const {
-  for (const ValueField& field : valueFields_) {
+TForm1::ValueField* TForm1::valueField(const QObject* watched) {
+  for (ValueField& field : valueFields_) {
     if (field.edit == watched) return &field;
   }
   return nullptr;
 }
 
-bool TForm1::keyPressInField(const ValueField& field, const QKeyEvent& event) {
+bool TForm1::keyPressInField(ValueField& field, const QKeyEvent& event) {
   const std::optional<char16_t> typed = typedCharacter(event);
   if (!typed) return false;
   char16_t key = *typed;
@@ -367,10 +393,59 @@ bool TForm1::keyPressInField(const ValueField& field, const QKeyEvent& event) {
   return key == 0;  // a refused character never reaches the field
 }
 
-void TForm1::keyReleaseInField(const ValueField& field, const QKeyEvent& event) {
+void TForm1::keyReleaseInField(ValueField& field, const QKeyEvent& event) {
   // A key held down types repeatedly but writes once, when it is let go.
   if (event.isAutoRepeat()) return;
+  // Only a key this field received: Enter that closed a box lands here too.
+  if (!field.keysDown.remove(event.key())) return;
   runHandler([&] { field.keyUp(editor_); });
+}
+
+void TForm1::insertIntoField(ValueField& field, const QString& text, int position, int replaced) {
+  const QString result = QString(field.edit->text()).replace(position, replaced, text);
+  bool taken = false;
+  runHandler([&] {
+    taken = takeInsertedText(editor_, editor_.Form1.*field.model, field.keyUp, fromQString(result));
+  });
+  if (taken) field.edit->setCursorPosition(position + static_cast<int>(text.size()));
+}
+
+void TForm1::pasteIntoField(ValueField& field) {
+  const QLineEdit* edit = field.edit;
+  const QString text = QApplication::clipboard()->text();
+  if (edit->hasSelectedText()) {
+    insertIntoField(field, text, edit->selectionStart(), edit->selectionLength());
+  } else {
+    insertIntoField(field, text, edit->cursorPosition(), 0);
+  }
+}
+
+bool TForm1::dropIntoField(ValueField& field, QDropEvent& event) {
+  if (!event.mimeData()->hasText() || !field.edit->isEnabled()) return false;
+  const int position = field.edit->cursorPositionAt(event.position().toPoint());
+  event.acceptProposedAction();
+  insertIntoField(field, event.mimeData()->text(), position, 0);
+  return true;
+}
+
+// The field's own menu, with Paste under the entry rules; any other change
+// it makes (Cut, Delete, Undo) is written as a key release would write it.
+void TForm1::contextMenuInField(ValueField& field, const QContextMenuEvent& event) {
+  QMenu* menu = field.edit->createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == QStringLiteral("edit-paste")) {
+      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, [this, &field] { pasteIntoField(field); });
+    }
+  }
+  const QString before = field.edit->text();
+  bool pasted = false;
+  connect(menu, &QMenu::triggered, this, [&pasted](QAction* action) {
+    pasted = action->objectName() == QStringLiteral("edit-paste");
+  });
+  menu->exec(event.globalPos());
+  delete menu;
+  if (!pasted && field.edit->text() != before) runHandler([&] { field.keyUp(editor_); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -5,18 +5,23 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QSet>
 #include <array>
 #include <string>
 
+#include "checkpoint_list_box.h"
 #include "editor_state.h"
+#include "mission_combo_box.h"
+#include "showing_user_interface.h"
 
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QContextMenuEvent;
+class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace pennaril {
@@ -51,10 +56,10 @@ class TForm1 : public QMainWindow {
   QAction* N3;
   QAction* N4;
   QComboBox* ComboBox2;
-  QComboBox* ComboBox3;
+  MissionComboBox* ComboBox3;
   QPushButton* Button4;
   QGroupBox* GroupBox1;
-  QListWidget* ListBox1;
+  CheckpointListBox* ListBox1;
   QPushButton* Button1;
   QPushButton* Button2;
   QCheckBox* CheckBox1;
@@ -80,22 +85,35 @@ class TForm1 : public QMainWindow {
   void createControls();
   void connectEvents();
   void Button4Click();
-  // A value field and its two key handlers.
+  void ListBox1Clicked(int row);
+  // A value field, its two key handlers, and the keys pressed in it and not
+  // yet let go: a key released there that was pressed elsewhere (Enter on a
+  // box that closed) writes nothing.
   struct ValueField {
     QLineEdit* edit;
     void (*keyPress)(Editor&, char16_t&, std::size_t, std::size_t);
     void (*keyUp)(Editor&);
+    EditModel FormModel::*model;
+    QSet<int> keysDown;
   };
-  const ValueField* valueField(const QObject* watched) const;
+  ValueField* valueField(const QObject* watched);
   // Runs the field's key-press handler; true when the key was refused.
-  bool keyPressInField(const ValueField& field, const QKeyEvent& event);
-  void keyReleaseInField(const ValueField& field, const QKeyEvent& event);
+  bool keyPressInField(ValueField& field, const QKeyEvent& event);
+  void keyReleaseInField(ValueField& field, const QKeyEvent& event);
+  // Text pasted or dropped into a field at `position`, replacing `replaced`
+  // characters: taken only when the whole field then passes the entry rules.
+  void insertIntoField(ValueField& field, const QString& text, int position, int replaced);
+  void pasteIntoField(ValueField& field);
+  bool dropIntoField(ValueField& field, QDropEvent& event);
+  void contextMenuInField(ValueField& field, const QContextMenuEvent& event);
   // Runs one handler of the engine between the two copies of the controls.
   template <class Handler>
   void runHandler(Handler&& handler);
   void widgetsToModel();
   void modelToWidgets();
 
+  // Boxes and dialogs open only once the window shows what the handler did.
+  ShowingUserInterface ui_;
   Editor editor_;
   std::array<ValueField, 4> valueFields_{};
   std::string applicationTitle_;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
 #include "line_tags.h"
 #include "missing_lines.h"
+#include "script_layout.h"
 #include "text_compare.h"
 #include "whole_number.h"
-#include "script_layout.h"
 
 namespace pennaril {
 
@@ -54,7 +54,8 @@ void emptyCoordinateFields(FormModel& form) {
 long long nextRecordNumber(const LineList& block) {
   long long highest = -1;
   for (const int i : numberLines(block)) {
-    highest = std::max<long long>(highest, readWholeNumber(textFromCharacter(block[i], kNumberColumn)));
+    highest =
+        std::max<long long>(highest, readWholeNumber(textFromCharacter(block[i], kNumberColumn)));
   }
   return highest + 1;
 }

@@ -24,8 +24,8 @@ std::string missionNameOfLabel(std::string_view label) {
 }
 
 MissingLineError missingLabelLine(std::string_view label) {
-  return MissingLineError(-1,
-                          theMission(label) + " has no label line " + quoted(label) + " in this file.");
+  return MissingLineError(
+      -1, theMission(label) + " has no label line " + quoted(label) + " in this file.");
 }
 
 MissingLineError missingEndLine(std::string_view label, long long index) {

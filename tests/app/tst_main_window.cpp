@@ -14,6 +14,7 @@
 #include "main2.h"
 #include "program_folder.h"
 #include "qt_text.h"
+#include "window_driver.h"
 
 using namespace pennaril;
 
@@ -114,8 +115,7 @@ class MainWindowTest : public QObject {
     auto form = newForm();
     user->filesToOpen = {script};
     form->N2->trigger();
-    form->ComboBox3->setCurrentIndex(3);
-    emit form->ComboBox3->activated(3);
+    test::pickMission(*form, 3);
     QCOMPARE(itemsOf(form->ListBox1).size(), 5);
     QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3375"));
   }

@@ -10,6 +10,7 @@
 #include "main.h"
 #include "program_folder.h"
 #include "qt_text.h"
+#include "window_driver.h"
 
 using namespace pennaril;
 
@@ -47,8 +48,7 @@ class TypicalEditTest : public QObject {
 
     user.filesToOpen = {script};
     form->N2->trigger();
-    form->ComboBox3->setCurrentIndex(3);
-    emit form->ComboBox3->activated(3);  // Docking: four checkpoints
+    test::pickMission(*form, 3);  // Docking: four checkpoints
     QCOMPARE(form->ListBox1->count(), 5);
 
     clickEntry(2);

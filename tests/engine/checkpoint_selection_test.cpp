@@ -78,8 +78,9 @@ TEST_F(SelectionTest, AStartEntryWithoutAngleMarkerStopsWithTheIndexError) {
     select(0);
     ADD_FAILURE() << "no error";
   } catch (const ListIndexError& error) {
-    EXPECT_STREQ(error.what(),
-                 "The mission \"Cargo Haul\" has no angle marker line \"PushS 7871\" in its block.");
+    EXPECT_STREQ(
+        error.what(),
+        "The mission \"Cargo Haul\" has no angle marker line \"PushS 7871\" in its block.");
     EXPECT_EQ(error.index(), -3) << "it stops where reading the line before the marker would";
   }
   EXPECT_EQ(fields(), (std::vector<std::string>{"1", "2", "3", ""}));
@@ -259,11 +260,11 @@ TEST(NumberLines, AreTheMiddleLinesOfThreeWithExactNeighboursInBlockOrder) {
   LineList block;
   block.setText(
       "PushF 0\r\n"
-      "PushD 3\r\nPushD 1\r\nPushD 3\r\nPushS 5887\r\n"    // 2
-      "PushD 3\r\nPushD 10\r\nPushD 3\r\nPushS 5887\r\n"   // 6
-      "PushD 3\r\nPushD 1\r\npushd 3\r\nPushS 5887\r\n"    // 10: neighbour in other case
-      "PushD 3\r\nPushD 3\r\nPushD 3\r\nPushS 5887\r\n"    // 14: the record numbered 3
-      "PushD 3\r\nPushD 1\r\nPushD 3\r\n");                  // 18
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\nPushS 5887\r\n"   // 2
+      "PushD 3\r\nPushD 10\r\nPushD 3\r\nPushS 5887\r\n"  // 6
+      "PushD 3\r\nPushD 1\r\npushd 3\r\nPushS 5887\r\n"   // 10: neighbour in other case
+      "PushD 3\r\nPushD 3\r\nPushD 3\r\nPushS 5887\r\n"   // 14: the record numbered 3
+      "PushD 3\r\nPushD 1\r\nPushD 3\r\n");               // 18
   EXPECT_EQ(numberLines(block), (std::vector<int>{2, 6, 14, 18}));
 }
 

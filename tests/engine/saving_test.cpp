@@ -313,7 +313,7 @@ TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
     EXPECT_EQ(editor.SelectedNumber, 0) << what;
   };
   user.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel,
-                  MessageAnswer::Yes,    MessageAnswer::Yes};
+                  MessageAnswer::Yes, MessageAnswer::Yes};
   user.filesToOpen = {};  // a dialog would throw: none may be shown
   user.filesToSave = {std::nullopt, folder.file("missing/x.txt")};
   N2Click(editor);
