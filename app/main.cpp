@@ -265,7 +265,11 @@ void TForm1::widgetsToModel() {
   takeBox(ComboBox1, form.ComboBox1);
   takeBox(ComboBox2, form.ComboBox2);
   takeBox(ComboBox3, form.ComboBox3);
-  form.ListBox1.ItemIndex = ListBox1->currentRow();
+  // The list may hold a current row that is not selected (the focus puts
+  // one on the first entry); only a selected entry counts.
+  const QListWidgetItem* current = ListBox1->currentItem();
+  form.ListBox1.ItemIndex =
+      current != nullptr && current->isSelected() ? ListBox1->currentRow() : -1;
   form.CheckBox1.Checked = CheckBox1->isChecked();
   form.LabeledEdit1.Text = fromQString(LabeledEdit1->text());
   form.LabeledEdit2.Text = fromQString(LabeledEdit2->text());

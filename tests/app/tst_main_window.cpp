@@ -161,7 +161,8 @@ class MainWindowTest : public QObject {
     form->N2->trigger();
     QCOMPARE(user->shown.size(), std::size_t{1});
     QCOMPARE(toQString(user->shown[0].text),
-             QStringLiteral("The mission \"Cargo Haul\" has no label line \":Label3372\" in this file."));
+             QStringLiteral(
+                 "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file."));
     QVERIFY(form->GroupBox1->isEnabled());
     form->N2->trigger();
     QCOMPARE(itemsOf(form->ListBox1).size(), 2);
