@@ -147,6 +147,34 @@ TEST_F(CliTest, AddDeleteAndRenumberEditTheRecords) {
   EXPECT_EQ(readBytes(output()), expected) << "delete with --renumber gives the same";
 }
 
+TEST_F(CliTest, CheckpointsAreNamedByTheirEntryWhateverTheRecordNumbers) {
+  // Records numbered 0, 5, 2 show as checkpoints 1, 6 and 3; -c is the entry.
+  std::vector<test::Record> records = {
+      {{"1", "1", "1"}, "0"}, {{"2", "2", "2"}, "5"}, {{"3", "3", "3"}, "2"}};
+  const std::string path =
+      script(TextEncoding::Utf8, withMissionBlock(tenMissionScript(), 0, block(0, records)));
+  for (int entry = 1; entry <= 3; ++entry) {
+    const std::string x = "-" + std::to_string(entry * 11);
+    const Outcome r =
+        run({"set", path, "-m", "1", "-c", std::to_string(entry), "--x", x, "--in-place"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    records[std::size_t(entry - 1)].at.x = x;
+  }
+  EXPECT_EQ(readBytes(path),
+            fileBytes(TextEncoding::Utf8,
+                      joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records)))));
+
+  // Delete without renumbering, then add: the new record takes a number of
+  // its own, and the value goes into it and no other.
+  ASSERT_EQ(run({"delete", path, "-m", "1", "-c", "1", "--in-place"}).exitCode, 0);
+  ASSERT_EQ(run({"add", path, "-m", "1", "--y", "7", "--in-place"}).exitCode, 0);
+  records.erase(records.begin());
+  records.push_back({{"0", "7", "0"}, "6"});
+  EXPECT_EQ(readBytes(path),
+            fileBytes(TextEncoding::Utf8,
+                      joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records)))));
+}
+
 TEST_F(CliTest, ImportReplacesTheCheckpointsFromCsvAndJson) {
   test::writeBytes(dir.path("points.csv"), "x,y,z\r\n\"-1,5\",2,3\r\n4,\"-5\",\"6,25\"\r\n");
   test::writeBytes(dir.path("points.json"),
@@ -257,7 +285,8 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
   const Outcome label = run({"list", script(TextEncoding::Ansi, lines), "-m", "1"});
   EXPECT_EQ(label.exitCode, 3);
-  EXPECT_EQ(label.err, "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
+  EXPECT_EQ(label.err,
+            "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
 
   const Outcome unwritable =
       run({"set", script(), "-m", "1", "-c", "1", "--x", "1", "-o", dir.path("no-folder/out.txt")});

@@ -219,6 +219,10 @@ TEST_F(SavingTest, ASaveThatCannotBeWrittenLeavesTheOldFileAndThePendingChange) 
             "Cannot create file \"" + missing + "\". No such file or directory");
   EXPECT_TRUE(hasPendingChange(editor));
   EXPECT_EQ(user.busyDepth, 0);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << "the selection stays to go on editing";
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-6");
+  EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
+  EXPECT_GE(editor.BlockLines.find("PushF_x 6"), 0) << "still tagged";
   fs::remove(saved);
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
@@ -285,6 +289,18 @@ TEST_F(SavingTest, YesSavesThenTheCommandGoesOn) {
   EXPECT_EQ(readBytes(saved), expected);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
   EXPECT_EQ(editor.FileLines.count(), 0);
+
+  // Open after Yes, with its dialog cancelled: nothing is open, so nothing
+  // can be added to it.
+  open(test::tenMissionScript());
+  typeX(1, "-3");
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {saved};
+  user.filesToOpen = {std::nullopt};
+  N2Click(editor);
+  EXPECT_TRUE(editor.BlockLines.empty());
+  EXPECT_FALSE(editor.Form1.GroupBox1.Enabled || editor.Form1.Button1.Enabled ||
+               editor.Form1.Button3.Enabled || editor.Form1.CheckBox1.Enabled);
 }
 
 TEST_F(SavingTest, AfterASaveNothingIsAsked) {
@@ -394,10 +410,28 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
   EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
   EXPECT_EQ(editor.BlockLines.text(), edited);
 
+  // A save that fails keeps the mission, its block with the tags, the
+  // selection and the fields, so that typing goes on.
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {folder.file("no-folder/x.txt")};
+  EXPECT_THROW(pick(3), FileCreateError);
+  EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
+  EXPECT_EQ(editor.BlockLines.text(), edited);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-2");
+  editor.Form1.LabeledEdit1.Text = "-25";
+  LabeledEdit1KeyUp(editor);
+  editor.Form1.LabeledEdit1.Text = "-2";
+  LabeledEdit1KeyUp(editor);
+  EXPECT_EQ(editor.BlockLines.text(), edited);
+
   user.answers = {MessageAnswer::Yes};
   user.filesToSave = {saved};
   pick(3);
   EXPECT_EQ(editor.MissionLabel, ":Label3375");
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1) << "the new mission starts with nothing selected";
+  EXPECT_FALSE(editor.Form1.GroupBox3.Enabled || editor.Form1.Button2.Enabled);
+  EXPECT_EQ(editor.SelectedNumber, -2);
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
   EXPECT_NE(readBytes(saved).find("PushF 2\r\nNegF"), std::string::npos) << "saved, then switched";
   EXPECT_NE(editor.FileLines.text().find("PushF 2\r\nNegF"), std::string::npos);

@@ -97,6 +97,31 @@ std::vector<WriteCase> writeRuleRows(const std::string& p) {
   };
 }
 
+TEST(EntryRules, AWholeTextPassesWithDigitsCommasAndOneLeadingMinus) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},        {"12", true},    {"-12,5", true},     {",5", true},
+      {"-", true},       {"12.5", false}, {"1-2", false},      {"--1", false},
+      {"12 abc", false}, {"1\n2", false}, {"\xd9\xa1", false},  // an Arabic-Indic digit
+  };
+  for (const auto& [text, passes] : cases) EXPECT_EQ(passesEntryRules(text), passes) << text;
+}
+
+TEST(EntryRules, InsertedTextIsWrittenAtOnceOrRefusedWithABeep) {
+  test::ScriptedUser user;
+  Editor editor{user};
+  editor.BlockLines.setText("PushF_x 1\r\nPushF_y 2\r\n");
+  editor.XValue = "1";
+  editor.Form1.LabeledEdit1.Text = "1";
+  EXPECT_FALSE(takeInsertedText(editor, editor.Form1.LabeledEdit1, LabeledEdit1KeyUp, "1.5"));
+  EXPECT_EQ(user.beeps, 1);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1");
+  EXPECT_EQ(editor.BlockLines.text(), "PushF_x 1\r\nPushF_y 2\r\n");
+  EXPECT_TRUE(takeInsertedText(editor, editor.Form1.LabeledEdit1, LabeledEdit1KeyUp, "-15"));
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-15");
+  EXPECT_EQ(editor.BlockLines.text(), "PushF_x 15\r\nNegF\r\nPushF_y 2\r\n");
+  EXPECT_EQ(user.beeps, 1);
+}
+
 TEST(WriteRule, EveryRowOfTheTableForACoordinate) {
   for (const auto& c : writeRuleRows("PushF_x ")) checkWriteRule("PushF_x ", c);
 }
