@@ -91,6 +91,7 @@ std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
 }  // namespace
 
 void Button1Click(Editor& editor) {
+  HistoryStep step(editor);
   FormModel& form = editor.Form1;
   LineList& block = editor.BlockLines;
   // Checked before anything changes: without a count line there is no place
@@ -130,6 +131,7 @@ void Button2Click(Editor& editor) {
   FormModel& form = editor.Form1;
   ListBoxModel& list = form.ListBox1;
   if (list.ItemIndex < 1) return;  // the Start record stays; nothing selected, nothing to delete
+  HistoryStep step(editor);
   LineList& block = editor.BlockLines;
   const auto [first, last] = recordOfEntry(editor, list.ItemIndex);
   block.replaceLines(first, last, LineList());
@@ -173,6 +175,7 @@ void Button3Click(Editor& editor) {
                           MessageButtons::Ok);
     return;
   }
+  HistoryStep step(editor);
   renumberCheckpoints(editor);
 }
 

@@ -150,6 +150,7 @@ std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
 }
 
 void ListBox1Click(Editor& editor) {
+  editor.History.closeRun(editor);  // typing into another entry is another step
   FormModel& form = editor.Form1;
   if (leavingIsRefused(editor)) {
     form.ListBox1.ItemIndex = editor.SelectedNumber + 1;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "edit_history.h"
 #include "form_model.h"
 #include "line_list.h"
 #include "user_interface.h"
@@ -40,6 +41,17 @@ struct Editor {
   std::string ZValue;
   std::string AngleValue;
 
+  // The file the block belongs to: the one opened, or last saved to; empty
+  // with no file. NewBlock: the block was made by Create and not yet saved.
+  std::string FilePath;
+  bool NewBlock = false;
+  // The folder of the file last opened or saved, where the save dialog opens after Create.
+  std::string LastFolder;
+  // The changes to the block that Undo and Redo step through.
+  EditHistory History;
+  // A settings file that cannot be written is reported once.
+  bool SettingsWriteReported = false;
+
   // The folder that holds the program, its settings file and its "languages".
   std::string ProgramFolder;
   // The lines of the settings file, read at start-up and written back whole.
@@ -63,6 +75,9 @@ struct Editor {
   std::string MB_SaveChanges_Text;
   std::string MB_Saved_Text;
   std::string MB_SavingFile_Text;
+  std::string MB_Replace_Text;
+  std::string MB_FileMissing_Text;
+  std::string MB_SettingsNotWritten_Text;
 
   FormModel Form1;
   UserInterface& ui;

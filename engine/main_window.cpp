@@ -53,6 +53,9 @@ void N2Click(Editor& editor) {
 
 void N4Click(Editor& editor) {
   if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
+  NewHistoryAtEnd freshHistory(editor);
+  editor.FilePath.clear();
+  editor.NewBlock = false;
   FormModel& form = editor.Form1;
   showNoDocument(form);
   form.ListBox1.Clear();

@@ -10,6 +10,9 @@ namespace pennaril {
 
 void N1Click(Editor& editor) {
   if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
+  NewHistoryAtEnd freshHistory(editor);
+  editor.FilePath.clear();
+  editor.NewBlock = true;
   FormModel& form = editor.Form1;
   form.ListBox1.Clear();
   editor.FileLines.clear();

@@ -4,6 +4,7 @@
 #include "checkpoint_selection.h"
 #include "control_states.h"
 #include "errors.h"
+#include "file_names.h"
 #include "line_tags.h"
 #include "missing_lines.h"
 #include "script_document.h"
@@ -31,6 +32,11 @@ void saveToPath(Editor& editor, const std::string& path) {
       editor.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
   }
+  // Saved elsewhere, the block belongs to that file now, with a history of its own.
+  if (path != editor.FilePath) editor.History.start(editor);
+  editor.FilePath = path;
+  editor.NewBlock = false;
+  editor.LastFolder = folderOf(path);
   editor.ui.showMessage(editor.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
 }
 
@@ -88,6 +94,9 @@ PromptOutcome saveChangesPrompt(Editor& editor) {
   editor.FileLines.clear();
   editor.BlockLines.clear();
   editor.SnapshotLines.clear();
+  editor.History.start(editor);
+  editor.FilePath.clear();
+  editor.NewBlock = false;
   // Nothing is open now; should the command not open or build another
   // block, there is nothing to add to or delete from.
   showNoDocument(editor.Form1);

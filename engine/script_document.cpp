@@ -4,6 +4,7 @@
 #include "checkpoint_selection.h"
 #include "control_states.h"
 #include "errors.h"
+#include "file_names.h"
 #include "line_tags.h"
 #include "missing_lines.h"
 #include "saving.h"
@@ -49,9 +50,13 @@ void takeMissionLabelFromBoxText(Editor& editor) {
 }
 
 void openScriptFile(Editor& editor, const std::string& path) {
+  NewHistoryAtEnd freshHistory(editor);
   clearSelection(editor);
   showBlockWithoutSelection(editor.Form1);
   editor.FileLines.loadFromFile(path);
+  editor.FilePath = path;
+  editor.NewBlock = false;
+  editor.LastFolder = folderOf(path);
   editor.Form1.ListBox1.Clear();
   editor.BlockLines.clear();
   editor.SnapshotLines.clear();
@@ -106,6 +111,7 @@ void ComboBox3Click(Editor& editor) {
   const int index = editor.Form1.ComboBox3.ItemIndex;
   if (index < 0 || index >= static_cast<int>(kMissionNames.size())) return;
   if (!settlePendingChange(editor)) return;
+  NewHistoryAtEnd freshHistory(editor);
   // The new mission starts with nothing selected, also when its block cannot be cut out.
   clearSelection(editor);
   editor.Form1.ListBox1.Clear();

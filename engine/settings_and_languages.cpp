@@ -148,6 +148,8 @@ void ComboBox1Click(Editor& editor) {
     }
   }
   setDialogFilters(editor);
+  // Steps would bring back captions in the old language.
+  editor.History.start(editor);
 }
 
 void CheckBox1Click(Editor& editor) {

@@ -111,20 +111,26 @@ void writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
   value = next.magnitude;
 }
 
+// Every write of a field is typing in that field, for Undo: a run in another
+// field is closed before this write.
 void LabeledEdit1KeyUp(Editor& editor) {
+  editor.History.typed(editor, 0);
   writeFieldValue(editor.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.XValue);
 }
 
 void LabeledEdit2KeyUp(Editor& editor) {
+  editor.History.typed(editor, 1);
   writeFieldValue(editor.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.YValue);
 }
 
 void LabeledEdit3KeyUp(Editor& editor) {
+  editor.History.typed(editor, 2);
   writeFieldValue(editor.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.ZValue);
 }
 
 void Edit1KeyUp(Editor& editor) {
   if (editor.Form1.ListBox1.ItemIndex != 0) return;
+  editor.History.typed(editor, 3);
   writeFieldValue(editor.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text, editor.AngleValue);
 }
 
