@@ -15,7 +15,9 @@ class CommandLineUser : public UserInterface {
   std::string saveTarget;
 
   MessageAnswer showMessage(const std::string& text, const std::string&, MessageIcon icon,
-                            MessageButtons) override {
+                            MessageButtons buttons) override {
+    // -o names the file to write: replacing it is what was asked for.
+    if (buttons == MessageButtons::YesNo) return MessageAnswer::Yes;
     // A warning would stop the window's command: it stops this one too.
     if (icon == MessageIcon::Warning || icon == MessageIcon::Error) throw std::runtime_error(text);
     return icon == MessageIcon::Question ? MessageAnswer::No : MessageAnswer::Ok;

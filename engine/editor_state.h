@@ -49,6 +49,9 @@ struct Editor {
   std::string LastFolder;
   // The changes to the block that Undo and Redo step through.
   EditHistory History;
+  // The window keeps the recent files in the settings file; the
+  // command-line tool leaves the settings alone.
+  bool KeepsRecentFiles = false;
   // A settings file that cannot be written is reported once.
   bool SettingsWriteReported = false;
 

@@ -30,19 +30,23 @@ struct ComboBoxModel {
   int ItemIndex = -1;  // the entry the user picked, -1 for typed text
 };
 
+// Hint: the tooltip, one short sentence; none when empty.
 struct EditModel {
   std::string Text;
+  std::string Hint;
 };
 
 struct ButtonModel {
   bool Enabled = true;
   std::string Caption;
+  std::string Hint;
 };
 
 struct CheckBoxModel {
   bool Enabled = true;
   bool Checked = false;
   std::string Caption;
+  std::string Hint;
 };
 
 struct GroupBoxModel {
@@ -59,15 +63,18 @@ struct GroupBoxModel {
 
 struct MenuItemModel {
   std::string Caption;  // may hold "&" before the access key
+  bool Enabled = true;
 };
 
 // An open or save dialog: "description|pattern" filter, title, default
-// extension, and the file name last chosen in it.
+// extension, the file name it shows, and the folder it opens in when it
+// shows no file name.
 struct FileDialogModel {
   std::string Filter;
   std::string Title;
   std::string DefaultExt;
   std::string FileName;
+  std::string InitialDir;
 };
 
 // The mission box holds the ten missions from the start.
@@ -96,6 +103,10 @@ struct FormModel {
   MenuItemModel N2;     // Open
   MenuItemModel N3;     // Save
   MenuItemModel N4;     // Close file
+  MenuItemModel N5;     // Recent, the recent files
+  MenuItemModel N6;     // Edit
+  MenuItemModel N7;     // Undo
+  MenuItemModel N8;     // Redo
   FileDialogModel OpenDialog1;
   FileDialogModel SaveDialog1;
 

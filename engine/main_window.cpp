@@ -3,6 +3,7 @@
 #include "checkpoint_selection.h"
 #include "control_states.h"
 #include "line_tags.h"
+#include "recent_files.h"
 #include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
@@ -48,7 +49,23 @@ void N2Click(Editor& editor) {
   const auto path = editor.ui.chooseFileToOpen(editor.Form1.OpenDialog1);
   if (!path) return;
   editor.Form1.OpenDialog1.FileName = *path;
-  openScriptFile(editor, *path);
+  openFileRememberingIt(editor, *path);
+}
+
+void openFileRememberingIt(Editor& editor, const std::string& path) {
+  // Also a file without the mission was opened: it is a recent file.
+  struct Remember {
+    Editor& editor;
+    const std::string& path;
+    ~Remember() {
+      if (editor.FilePath != path) return;
+      try {
+        rememberRecentFile(editor, path);
+      } catch (...) {
+      }
+    }
+  } remember{editor, path};
+  openScriptFile(editor, path);
 }
 
 void N4Click(Editor& editor) {

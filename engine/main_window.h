@@ -27,6 +27,10 @@ PromptOutcome closeCurrentBlock(Editor& editor);
 // then the chosen file.
 void N2Click(Editor& editor);
 
+// Opens `path` as Open does once a file was chosen, and puts it first among
+// the recent files when it could be read.
+void openFileRememberingIt(Editor& editor, const std::string& path);
+
 // Close file: the closing head and the question whether to save, then the
 // window as at start with empty lists.
 void N4Click(Editor& editor);

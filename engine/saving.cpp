@@ -7,7 +7,9 @@
 #include "file_names.h"
 #include "line_tags.h"
 #include "missing_lines.h"
+#include "recent_files.h"
 #include "script_document.h"
+#include "text_compare.h"
 #include "window_texts.h"
 
 namespace pennaril {
@@ -37,6 +39,7 @@ void saveToPath(Editor& editor, const std::string& path) {
   editor.FilePath = path;
   editor.NewBlock = false;
   editor.LastFolder = folderOf(path);
+  rememberRecentFile(editor, path);
   editor.ui.showMessage(editor.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
 }
 
@@ -62,9 +65,22 @@ void N3Click(Editor& editor) {
 }
 
 std::optional<std::string> chooseSaveTarget(Editor& editor) {
-  auto path = editor.ui.chooseFileToSave(editor.Form1.SaveDialog1);
-  if (path) editor.Form1.SaveDialog1.FileName = *path;
-  return path;
+  FileDialogModel& dialog = editor.Form1.SaveDialog1;
+  // The dialog offers the file the block came from, so that Enter saves in
+  // place; after Create, it opens in the folder last used.
+  dialog.FileName = editor.FilePath;
+  dialog.InitialDir = editor.FilePath.empty() ? editor.LastFolder : folderOf(editor.FilePath);
+  for (;;) {
+    auto path = editor.ui.chooseFileToSave(dialog);
+    if (!path) return path;
+    dialog.FileName = *path;
+    // Another file that exists is replaced only when the user says so.
+    if (*path == editor.FilePath || !fileExists(*path)) return path;
+    const MessageAnswer answer = editor.ui.showMessage(
+        replaceAll(editor.MB_Replace_Text, "%s", fileNameOf(*path)),
+        withoutAccessKeys(editor.Form1.N3.Caption), MessageIcon::Warning, MessageButtons::YesNo);
+    if (answer == MessageAnswer::Yes) return path;
+  }
 }
 
 MessageAnswer askToSaveChanges(Editor& editor) {

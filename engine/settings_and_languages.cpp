@@ -109,6 +109,20 @@ void applyLanguage(Editor& editor) {
   editor.MB_SaveChanges_Text = texts.value("MB_SaveChanges_Text");
   editor.MB_Saved_Text = texts.value("MB_Saved_Text");
   editor.MB_SavingFile_Text = texts.value("MB_SavingFile_Text");
+  editor.MB_Replace_Text = texts.value("MB_Replace_Text");
+  editor.MB_FileMissing_Text = texts.value("MB_FileMissing_Text");
+  editor.MB_SettingsNotWritten_Text = texts.value("MB_SettingsNotWritten_Text");
+  form.N5.Caption = texts.value("Recent");
+  form.N6.Caption = texts.value("Edit");
+  form.N7.Caption = texts.value("Undo");
+  form.N8.Caption = texts.value("Redo");
+  form.Button1.Hint = texts.value("HintAdd");
+  form.Button2.Hint = texts.value("HintDelete");
+  form.Button3.Hint = texts.value("HintRecalculation");
+  form.CheckBox1.Hint = texts.value("HintAutoRecalculating");
+  form.LabeledEdit1.Hint = form.LabeledEdit2.Hint = form.LabeledEdit3.Hint =
+      texts.value("HintCoordinate");
+  form.Edit1.Hint = texts.value("HintAngle");
 }
 
 void setDialogFilters(Editor& editor) {
@@ -128,7 +142,7 @@ void ComboBox1Click(Editor& editor) {
   if (box.Items[static_cast<std::size_t>(n)] == editor.LanguageTextAtDropDown) return;
   BusyCursor busy(editor.ui);
   editor.SettingsList.setValue("Language", editor.LanguageFileNames[n]);
-  editor.SettingsList.saveToFile(settingsPath(editor));
+  saveSettingsFile(editor);
   editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
   editor.LanguageList.loadFromFile(editor.LanguageFilePath);
   applyLanguage(editor);
@@ -155,7 +169,33 @@ void ComboBox1Click(Editor& editor) {
 void CheckBox1Click(Editor& editor) {
   editor.SettingsList.setValue("CheckpointsRecalculation",
                                editor.Form1.CheckBox1.Checked ? "true" : "false");
-  editor.SettingsList.saveToFile(settingsPath(editor));
+  saveSettingsFile(editor);
+}
+
+void saveSettingsFile(Editor& editor) {
+  LineList& settings = editor.SettingsList;
+  const std::string path = settingsPath(editor);
+  std::string bytes;
+  try {
+    encodeText(settings.encoding(), settings.text(), bytes);
+  } catch (const TextCodingError&) {
+    settings.saveToFile(path, TextEncoding::Utf8);
+    settings.loadFromFile(path);  // and remembers UTF-8 for the next time
+    return;
+  }
+  settings.saveToFile(path);
+}
+
+void saveSettingsReportingOnce(Editor& editor) {
+  try {
+    saveSettingsFile(editor);
+  } catch (const EditorError& error) {
+    if (editor.SettingsWriteReported) return;
+    editor.SettingsWriteReported = true;
+    editor.ui.showMessage(editor.MB_SettingsNotWritten_Text + "\r\r" + error.what(),
+                          editor.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+                          MessageButtons::Ok);
+  }
 }
 
 }  // namespace pennaril

@@ -26,6 +26,15 @@ void ComboBox1DropDown(Editor& editor);
 // applies it. Picking the language the box showed does nothing.
 void ComboBox1Click(Editor& editor);
 
+// Writes the settings file. When a value (a recent file's path) does not fit
+// the file's encoding, the file is written as UTF-8 with a byte-order mark
+// from then on. Raises FileCreateError when it cannot be written.
+void saveSettingsFile(Editor& editor);
+
+// The same for what the user did not ask to store (recent files): a file
+// that cannot be written is reported once, and the program goes on.
+void saveSettingsReportingOnce(Editor& editor);
+
 // The automatic renumbering option changed: stores it in the settings file.
 void CheckBox1Click(Editor& editor);
 

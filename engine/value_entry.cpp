@@ -66,6 +66,12 @@ bool takeInsertedText(Editor& editor, EditModel& field, void (*keyUp)(Editor&),
   return true;
 }
 
+int nextValueField(const FormModel& form, int field, bool backwards) {
+  const int fields = form.GroupBox5.Enabled ? 4 : 3;
+  if (field < 0 || field >= fields) return 0;
+  return (field + (backwards ? fields - 1 : 1)) % fields;
+}
+
 void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength) {
   filterKey(editor, key, editor.Form1.LabeledEdit1, selectionStart, selectionLength);

@@ -55,6 +55,11 @@ bool passesEntryRules(std::string_view text);
 bool takeInsertedText(Editor& editor, EditModel& field, void (*keyUp)(Editor&),
                       std::string resultingText);
 
+// Tab and Enter move between the value fields X, Y, Z and, while the Start
+// entry is selected, the angle; Shift+Tab back, round at either end. Fields
+// 0 to 3 are X, Y, Z and the angle.
+int nextValueField(const FormModel& form, int field, bool backwards);
+
 // The key-release handlers: each writes its field with the write rule; the
 // angle only while the Start entry is selected.
 void LabeledEdit1KeyUp(Editor& editor);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "file_names.h"
+#include "saving.h"
 #include "text_compare.h"
 #include "unicode.h"
 
@@ -27,6 +29,20 @@ std::string applicationTitle(std::string_view programPath) {
     title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
   }
   return title;
+}
+
+std::string windowTitle(const Editor& editor) {
+  const std::string& caption = editor.Form1.Caption;
+  std::string name;
+  if (!editor.FilePath.empty()) {
+    name = fileNameOf(editor.FilePath);
+  } else if (editor.NewBlock) {
+    name = editor.LanguageList.value("NewBlock");
+  } else {
+    return caption;
+  }
+  if (hasPendingChangeApartFromTags(editor)) name = "*" + name;
+  return caption.empty() ? name : name + " - " + caption;
 }
 
 AboutTexts aboutTexts(const FormModel& form) {

@@ -21,6 +21,11 @@ std::string errorBoxText(std::string_view message);
 // after the first one in lower case.
 std::string applicationTitle(std::string_view programPath);
 
+// The main window's title: the language's caption, and while a file is open
+// its name first ("script.txt - Caption"), or the language's word for a new
+// block after Create; a "*" leads the name while a change is pending.
+std::string windowTitle(const Editor& editor);
+
 struct AboutTexts {
   std::string Caption;
   std::string Label1, Label2, Label3, Label4;  // the four commands and their shortcuts

@@ -29,7 +29,22 @@ KeyValues englishTexts() {
           {"MB_Saved_Text", "Saved"},
           {"MB_SavingFile_Text", "Nothing to save"},
           {"TextFiles", "Text files"},
-          {"CannonballRun", "Cannonball Run"}};
+          {"CannonballRun", "Cannonball Run"},
+          {"Locale", "en"},
+          {"Recent", "&Recent"},
+          {"Edit", "&Edit"},
+          {"Undo", "&Undo"},
+          {"Redo", "&Redo"},
+          {"NewBlock", "New mission"},
+          {"MB_Replace_Text", "Replace %s?"},
+          {"MB_FileMissing_Text", "%s is gone"},
+          {"MB_SettingsNotWritten_Text", "Settings not saved"},
+          {"HintAdd", "Adds a checkpoint"},
+          {"HintDelete", "Deletes the checkpoint"},
+          {"HintRecalculation", "Renumbers"},
+          {"HintAutoRecalculating", "Renumbers after deleting"},
+          {"HintCoordinate", "Digits and commas"},
+          {"HintAngle", "The angle"}};
 }
 
 KeyValues otherTexts() {

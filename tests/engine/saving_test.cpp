@@ -48,6 +48,8 @@ class SavingTest : public testing::Test {
 
   void save(const std::string& path) {
     user.filesToSave = {path};
+    // Replacing another file that exists takes the user's Yes.
+    if (path != editor.FilePath && fs::exists(path)) user.answers.push_front(MessageAnswer::Yes);
     N3Click(editor);
   }
 
@@ -294,13 +296,45 @@ TEST_F(SavingTest, YesSavesThenTheCommandGoesOn) {
   // can be added to it.
   open(test::tenMissionScript());
   typeX(1, "-3");
-  user.answers = {MessageAnswer::Yes};
+  user.answers = {MessageAnswer::Yes,
+                  MessageAnswer::Yes};  // save, and replace the file saved before
   user.filesToSave = {saved};
   user.filesToOpen = {std::nullopt};
   N2Click(editor);
   EXPECT_TRUE(editor.BlockLines.empty());
   EXPECT_FALSE(editor.Form1.GroupBox1.Enabled || editor.Form1.Button1.Enabled ||
                editor.Form1.Button3.Enabled || editor.Form1.CheckBox1.Enabled);
+}
+
+TEST_F(SavingTest, TheSaveDialogOffersTheOpenFileAndAsksBeforeReplacingAnother) {
+  open(test::tenMissionScript());
+  typeX(1, "-2");
+  test::writeBytes(saved, "another file");
+  user.filesToSave = {saved, saved, script};
+  user.answers = {MessageAnswer::No, MessageAnswer::Yes};
+  N3Click(editor);                     // saved: No, then the dialog again: saved, Yes
+  ASSERT_EQ(user.dialogs.size(), 3u);  // open, save, save again
+  EXPECT_EQ(user.dialogs[1].FileName, script) << "the open file, so that Enter saves in place";
+  EXPECT_EQ(user.dialogs[1].InitialDir, folder.path());
+  ASSERT_EQ(user.shown.size(), 3u);  // two questions, then "Saved"
+  EXPECT_EQ(user.shown[0].text, "Replace saved.txt?");
+  EXPECT_EQ(user.shown[0].buttons, MessageButtons::YesNo);
+  EXPECT_NE(readBytes(saved), "another file");
+  EXPECT_EQ(editor.FilePath, saved) << "the block belongs to the file saved to";
+
+  user.shown.clear();
+  typeX(1, "-4");
+  user.filesToSave = {saved};
+  N3Click(editor);  // the same file: no question
+  EXPECT_EQ(user.dialogs.back().FileName, saved);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Saved");
+
+  N1Click(editor);  // after Create: no name, the folder last used
+  user.filesToSave = {std::nullopt};
+  N3Click(editor);
+  EXPECT_EQ(user.dialogs.back().FileName, "");
+  EXPECT_EQ(user.dialogs.back().InitialDir, folder.path());
 }
 
 TEST_F(SavingTest, AfterASaveNothingIsAsked) {
