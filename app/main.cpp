@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +18,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTranslator>
+#include <QUrl>
 
 #include "checkpoint_commands.h"
 #include "checkpoint_selection.h"
@@ -24,6 +27,7 @@
 #include "main_window.h"
 #include "new_block.h"
 #include "qt_text.h"
+#include "recent_files.h"
 #include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
@@ -134,6 +138,9 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
       editor_(ui_),
       applicationTitle_(fromQString(applicationTitle)) {
   editor_.ProgramFolder = fromQString(programFolder);
+  editor_.History.setEnabled(true);
+  editor_.KeepsRecentFiles = true;
+  setAcceptDrops(true);
   createControls();
   connectEvents();
   runHandler([this] { FormCreate(editor_); });
@@ -155,7 +162,14 @@ void TForm1::createControls() {
   N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   N4 = menuBar()->addAction(QString());
   N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-  for (QAction* command : {N1, N2, N3, N4}) command->setShortcutContext(Qt::WindowShortcut);
+  N5 = menuBar()->addMenu(QString());
+  N6 = menuBar()->addMenu(QString());
+  N7 = N6->addAction(QString());
+  N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  N8 = N6->addAction(QString());
+  N8->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* command : {N1, N2, N3, N4, N7, N8}) command->setShortcutContext(Qt::WindowShortcut);
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -210,6 +224,8 @@ void TForm1::connectEvents() {
   connect(N2, &QAction::triggered, this, [this] { runHandler([this] { N2Click(editor_); }); });
   connect(N3, &QAction::triggered, this, [this] { runHandler([this] { N3Click(editor_); }); });
   connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
+  connect(N7, &QAction::triggered, this, [this] { runHandler([this] { N7Click(editor_); }); });
+  connect(N8, &QAction::triggered, this, [this] { runHandler([this] { N8Click(editor_); }); });
   connect(ComboBox3, &MissionComboBox::picked, this, [this](int index) {
     runHandler([this, index] {
       editor_.Form1.ComboBox3.ItemIndex = index;
@@ -284,11 +300,28 @@ void TForm1::modelToWidgets() {
   std::vector<std::unique_ptr<QSignalBlocker>> blockers;
   for (QWidget* control : controls) blockers.push_back(std::make_unique<QSignalBlocker>(control));
 
-  setWindowTitle(toQString(form.Caption));
+  setWindowTitle(toQString(pennaril::windowTitle(editor_)));
   N1->setText(toQString(form.N1.Caption));
   N2->setText(toQString(form.N2.Caption));
   N3->setText(toQString(form.N3.Caption));
   N4->setText(toQString(form.N4.Caption));
+  N5->setTitle(toQString(form.N5.Caption));
+  N6->setTitle(toQString(form.N6.Caption));
+  N7->setText(toQString(form.N7.Caption));
+  N8->setText(toQString(form.N8.Caption));
+  N7->setEnabled(editor_.History.canUndo());
+  N8->setEnabled(editor_.History.canRedo());
+  showRecentFiles();
+  showToolkitLanguage();
+  Button1->setToolTip(toQString(form.Button1.Hint));
+  Button2->setToolTip(toQString(form.Button2.Hint));
+  Button3->setToolTip(toQString(form.Button3.Hint));
+  CheckBox1->setToolTip(toQString(form.CheckBox1.Hint));
+  CheckBox1Caption->setToolTip(toQString(form.CheckBox1.Hint));
+  LabeledEdit1->setToolTip(toQString(form.LabeledEdit1.Hint));
+  LabeledEdit2->setToolTip(toQString(form.LabeledEdit2.Hint));
+  LabeledEdit3->setToolTip(toQString(form.LabeledEdit3.Hint));
+  Edit1->setToolTip(toQString(form.Edit1.Hint));
   showItems(ComboBox1, form.ComboBox1);
   showItems(ComboBox2, form.ComboBox2);
   showItems(ComboBox3, form.ComboBox3);
@@ -324,6 +357,67 @@ void TForm1::modelToWidgets() {
   showEdit(Edit1, form.Edit1);
 }
 
+void TForm1::openFile(const QString& path) {
+  runHandler([this, path] { openNamedFile(editor_, fromQString(path)); });
+}
+
+// The recent files, newest first, numbered as their access keys.
+void TForm1::showRecentFiles() {
+  const std::vector<std::string> files = recentFiles(editor_);
+  if (files == recentShown_) return;
+  recentShown_ = files;
+  N5->clear();
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    QAction* item = N5->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(toQString(files[k])));
+    const int index = static_cast<int>(k);
+    connect(item, &QAction::triggered, this,
+            [this, index] { runHandler([this, index] { openRecentFile(editor_, index); }); });
+  }
+  N5->setEnabled(!files.empty());
+}
+
+// The toolkit's own words (Yes, No, Cancel, the file dialogs) in the
+// language the language file names.
+void TForm1::showToolkitLanguage() {
+  const QString locale = toQString(editor_.LanguageList.value("Locale"));
+  if (locale == toolkitLocale_) return;
+  toolkitLocale_ = locale;
+  if (toolkitTexts_ != nullptr) {
+    QCoreApplication::removeTranslator(toolkitTexts_);
+    delete toolkitTexts_;
+    toolkitTexts_ = nullptr;
+  }
+  if (locale.isEmpty()) return;
+  auto* texts = new QTranslator(this);
+  if (texts->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(texts);
+    toolkitTexts_ = texts;
+  } else {
+    delete texts;
+  }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+// A file dropped from a file manager opens as Open opens it; anything else is ignored.
+void TForm1::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      openFile(url.toLocalFile());
+      return;
+    }
+  }
+}
+
 void TForm1::ListBox1Clicked(int row) {
   runHandler([this, row] {
     editor_.Form1.ListBox1.ItemIndex = row;
@@ -356,6 +450,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress: {
         auto& key = *static_cast<QKeyEvent*>(event);
         field->keysDown.insert(key.key());
+        if (undoOrRedoKey(key) || moveBetweenFields(*field, key)) return true;
         if (key.matches(QKeySequence::Paste)) {
           pasteIntoField(*field);
           return true;
@@ -365,7 +460,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyRelease:
         keyReleaseInField(*field, *static_cast<QKeyEvent*>(event));
         break;
+      case QEvent::FocusIn:
+        runHandler([this] { ValueFieldEnter(editor_); });
+        break;
+      case QEvent::DragEnter:
+        if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+          dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+          return true;
+        }
+        break;
       case QEvent::Drop:
+        if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+          dropEvent(static_cast<QDropEvent*>(event));
+          return true;
+        }
         return dropIntoField(*field, *static_cast<QDropEvent*>(event));
       case QEvent::ContextMenu:
         contextMenuInField(*field, *static_cast<QContextMenuEvent*>(event));
@@ -382,6 +490,33 @@ TForm1::ValueField* TForm1::valueField(const QObject* watched) {
     if (field.edit == watched) return &field;
   }
   return nullptr;
+}
+
+bool TForm1::undoOrRedoKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const bool undo = event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
+  const bool redo =
+      (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+      (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+  if (undo) runHandler([this] { N7Click(editor_); });
+  if (redo) runHandler([this] { N8Click(editor_); });
+  return undo || redo;
+}
+
+bool TForm1::moveBetweenFields(const ValueField& field, const QKeyEvent& event) {
+  const int key = event.key();
+  const bool backwards =
+      key == Qt::Key_Backtab || (key == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
+      key != Qt::Key_Enter) {
+    return false;
+  }
+  const int here = static_cast<int>(&field - valueFields_.data());
+  const int next = nextValueField(editor_.Form1, here, backwards);
+  QLineEdit* target = valueFields_[static_cast<std::size_t>(next)].edit;
+  target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  target->selectAll();
+  return true;
 }
 
 bool TForm1::keyPressInField(ValueField& field, const QKeyEvent& event) {

@@ -18,9 +18,12 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QContextMenuEvent;
+class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QLabel;
+class QMenu;
+class QTranslator;
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +51,10 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   Editor& editor() { return editor_; }
+
+  // Opens `path` as Open does, the question whether to save first: from the
+  // command line or a file dropped on the window.
+  void openFile(const QString& path);
   TForm2* aboutWindow() const { return Form2; }
 
   // The controls, by their design names.
@@ -55,6 +62,10 @@ class TForm1 : public QMainWindow {
   QAction* N2;
   QAction* N3;
   QAction* N4;
+  QMenu* N5;  // Recent
+  QMenu* N6;  // Edit
+  QAction* N7;
+  QAction* N8;
   QComboBox* ComboBox2;
   MissionComboBox* ComboBox3;
   QPushButton* Button4;
@@ -79,12 +90,18 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createControls();
   void connectEvents();
   void Button4Click();
+  void showRecentFiles();
+  void showToolkitLanguage();
+  // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a field undo and redo; true when the key did.
+  bool undoOrRedoKey(const QKeyEvent& event);
   void ListBox1Clicked(int row);
   // A value field, its two key handlers, and the keys pressed in it and not
   // yet let go: a key released there that was pressed elsewhere (Enter on a
@@ -97,6 +114,8 @@ class TForm1 : public QMainWindow {
     QSet<int> keysDown;
   };
   ValueField* valueField(const QObject* watched);
+  // Tab and Enter move between the value fields; true when the key did.
+  bool moveBetweenFields(const ValueField& field, const QKeyEvent& event);
   // Runs the field's key-press handler; true when the key was refused.
   bool keyPressInField(ValueField& field, const QKeyEvent& event);
   void keyReleaseInField(ValueField& field, const QKeyEvent& event);
@@ -117,6 +136,9 @@ class TForm1 : public QMainWindow {
   Editor editor_;
   std::array<ValueField, 4> valueFields_{};
   std::string applicationTitle_;
+  std::vector<std::string> recentShown_;
+  QTranslator* toolkitTexts_ = nullptr;
+  QString toolkitLocale_;
   TForm2* Form2;
 };
 

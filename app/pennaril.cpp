@@ -39,5 +39,8 @@ int main(int argc, char** argv) {
   pennaril::TForm1 form(ui, QCoreApplication::applicationDirPath(),
                         pennaril::toQString(pennaril::applicationTitle(argv[0])));
   form.show();
+  // A file named on the command line opens once the window is up.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) form.openFile(arguments.at(1));
   return QApplication::exec();
 }

@@ -43,7 +43,11 @@ std::optional<std::string> runDialog(const FileDialogModel& model, QFileDialog::
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilter(qtFilter(model));
   dialog.setDefaultSuffix(toQString(model.DefaultExt));
-  if (!model.FileName.empty()) dialog.selectFile(toQString(model.FileName));
+  if (!model.FileName.empty()) {
+    dialog.selectFile(toQString(model.FileName));
+  } else if (!model.InitialDir.empty()) {
+    dialog.setDirectory(toQString(model.InitialDir));
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return fromQString(dialog.selectedFiles().first());
 }
@@ -53,10 +57,12 @@ std::optional<std::string> runDialog(const FileDialogModel& model, QFileDialog::
 MessageAnswer QtUserInterface::showMessage(const std::string& text, const std::string& caption,
                                            MessageIcon icon, MessageButtons buttons) {
   // Without an owner window, but modal: no other handler can start meanwhile.
-  QMessageBox box(qtIcon(icon), toQString(caption), toQString(text),
-                  buttons == MessageButtons::YesNoCancel
-                      ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                      : QMessageBox::Ok);
+  QMessageBox::StandardButtons shown = QMessageBox::Ok;
+  if (buttons == MessageButtons::YesNo) shown = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == MessageButtons::YesNoCancel) {
+    shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
+  QMessageBox box(qtIcon(icon), toQString(caption), toQString(text), shown);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MessageAnswer::Yes;
@@ -65,6 +71,7 @@ MessageAnswer QtUserInterface::showMessage(const std::string& text, const std::s
     case QMessageBox::Cancel:
       return MessageAnswer::Cancel;
     default:
+      if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
       return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
   }
 }

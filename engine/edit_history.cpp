@@ -100,10 +100,16 @@ void EditHistory::typed(Editor& editor, int field) {
   if (runOpen_ && (field != runField_ || entry != runEntry_)) commit(editor);
   if (!runOpen_) {
     runOpen_ = true;
+    runChanged_ = false;
     runField_ = field;
     runEntry_ = entry;
     selectedAtBase_ = entry;
   }
+}
+
+void EditHistory::changed() {
+  if (!enabled_ || !runOpen_) return;
+  runChanged_ = true;
   redo_.clear();  // a change of one's own ends the way forward
 }
 
@@ -177,7 +183,9 @@ void EditHistory::undo(Editor& editor) {
 }
 
 void EditHistory::redo(Editor& editor) {
-  if (!enabled_ || runOpen_ || redo_.empty()) return;
+  if (!enabled_) return;
+  if (runOpen_) commit(editor);
+  if (redo_.empty()) return;
   Step step = std::move(redo_.back());
   redo_.pop_back();
   if (apply(editor, step, true)) undo_.push_back(std::move(step));

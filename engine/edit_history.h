@@ -40,11 +40,13 @@ class EditHistory {
   // A value field `field` (0 to 3) is about to be written. Typing goes on
   // in the same run until another field or entry is chosen.
   void typed(Editor& editor, int field);
+  // The write of the open run changed the block.
+  void changed();
   // The user entered a field or chose an entry: the next typing is a new run.
   void closeRun(Editor& editor);
 
-  bool canUndo() const { return !undo_.empty() || runOpen_; }
-  bool canRedo() const { return !redo_.empty() && !runOpen_; }
+  bool canUndo() const { return !undo_.empty() || (runOpen_ && runChanged_); }
+  bool canRedo() const { return !redo_.empty(); }
   // Restore the block, the list, the tags and the selected entry as they
   // were before the last step (after the next one); the fields show that
   // entry's values.
@@ -75,6 +77,7 @@ class EditHistory {
   std::vector<std::string> baseCaptions_;
   int selectedAtBase_ = -1;
   bool runOpen_ = false;
+  bool runChanged_ = false;  // the open run wrote something new
   int runField_ = -1, runEntry_ = -1;
   std::deque<Step> undo_;
   std::vector<Step> redo_;

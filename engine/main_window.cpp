@@ -87,6 +87,18 @@ bool FormClose(Editor& editor) {
   return closeCurrentBlock(editor) == PromptOutcome::GoOn;
 }
 
+void N7Click(Editor& editor) {
+  editor.History.undo(editor);
+}
+
+void N8Click(Editor& editor) {
+  editor.History.redo(editor);
+}
+
+void ValueFieldEnter(Editor& editor) {
+  editor.History.closeRun(editor);
+}
+
 void Button5Click(Editor& editor) {
   if (isWebAddress(kDonationAddress)) editor.ui.openWebPage(std::string(kDonationAddress));
 }

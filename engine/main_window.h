@@ -39,6 +39,13 @@ void N4Click(Editor& editor);
 // Returns whether it may close.
 bool FormClose(Editor& editor);
 
+// Undo and Redo of the changes to the block (the Edit menu, Ctrl+Z, Ctrl+Y).
+void N7Click(Editor& editor);
+void N8Click(Editor& editor);
+
+// The user entered value field `field`: what is typed there is a new step.
+void ValueFieldEnter(Editor& editor);
+
 // The mode box has one entry; choosing it does nothing.
 inline void ComboBox2Click(Editor&) {}
 

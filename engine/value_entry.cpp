@@ -92,7 +92,7 @@ void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
   filterKey(editor, key, editor.Form1.Edit1, selectionStart, selectionLength);
 }
 
-void writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
+bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value) {
   const std::string tagged = std::string(prefix) + value;
   const int at = block.find(tagged);
@@ -103,6 +103,7 @@ void writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
   const FieldValue next = fieldValue(fieldText);
   const std::string line = std::string(prefix) + next.magnitude;
 
+  const bool changed = line != stored || signBelow != next.negative;
   if (line.find_first_of("\r\n") != std::string::npos) {
     // A line break in the text makes further lines: join, replace, cut again.
     if (signBelow && !next.negative) block.remove(at + 1);
@@ -115,29 +116,35 @@ void writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
     if (!signBelow && next.negative) block.insert(at + 1, kSignLine);
   }
   value = next.magnitude;
+  return changed;
 }
 
 // Every write of a field is typing in that field, for Undo: a run in another
 // field is closed before this write.
 void LabeledEdit1KeyUp(Editor& editor) {
   editor.History.typed(editor, 0);
-  writeFieldValue(editor.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.XValue);
+  if (writeFieldValue(editor.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.XValue))
+    editor.History.changed();
 }
 
 void LabeledEdit2KeyUp(Editor& editor) {
   editor.History.typed(editor, 1);
-  writeFieldValue(editor.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.YValue);
+  if (writeFieldValue(editor.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.YValue))
+    editor.History.changed();
 }
 
 void LabeledEdit3KeyUp(Editor& editor) {
   editor.History.typed(editor, 2);
-  writeFieldValue(editor.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.ZValue);
+  if (writeFieldValue(editor.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.ZValue))
+    editor.History.changed();
 }
 
 void Edit1KeyUp(Editor& editor) {
   if (editor.Form1.ListBox1.ItemIndex != 0) return;
   editor.History.typed(editor, 3);
-  writeFieldValue(editor.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text, editor.AngleValue);
+  if (writeFieldValue(editor.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text,
+                      editor.AngleValue))
+    editor.History.changed();
 }
 
 }  // namespace pennaril

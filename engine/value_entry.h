@@ -39,8 +39,8 @@ void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
 // blank) whose value is `value`: the magnitude on that line, "NegF" below it
 // when the text begins with a minus sign, the placeholder "*" when it holds
 // no number. `value` becomes the value written. A block without that line
-// raises ListIndexError before anything changes.
-void writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
+// raises ListIndexError before anything changes. Returns whether the block changed.
+bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value);
 
 // Whether a field may hold `text` as a whole: digits and commas, with at most

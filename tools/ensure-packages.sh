@@ -17,4 +17,4 @@ ensure_packages() {
 # What building and testing need: the compiler, the test and benchmark
 # libraries, and Qt 6 Widgets with a font for the window.
 BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                qt6-base-dev fonts-dejavu-core)
+                qt6-base-dev qt6-translations-l10n fonts-dejavu-core)

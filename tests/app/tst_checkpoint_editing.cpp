@@ -111,7 +111,7 @@ class CheckpointEditingTest : public QObject {
     clickEntry(2);
     QLineEdit* field = form->LabeledEdit3;
     field->setFocus();
-    // Ctrl+A, Ctrl+X and Ctrl+Z: refused, whether the text is "a" or "\x01".
+    // Ctrl+A and Ctrl+X: refused, whether the text is "a" or "\x01". Ctrl+Z is Undo.
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     sendKey(field, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
     QCOMPARE(user->beeps, 2);
@@ -121,7 +121,7 @@ class CheckpointEditingTest : public QObject {
     sendKey(field, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
     QCOMPARE(field->text(), QStringLiteral("12"));
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(user->beeps, 5);
+    QCOMPARE(user->beeps, 4);
     // Ctrl+C and Ctrl+V: taken, in both forms; pasting replaces the selection.
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     sendKey(field, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
@@ -130,7 +130,7 @@ class CheckpointEditingTest : public QObject {
     field->selectAll();
     sendKey(field, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
     QCOMPARE(field->text(), QStringLiteral("34"));
-    QCOMPARE(user->beeps, 5);
+    QCOMPARE(user->beeps, 4);
     QCOMPARE(taggedLineAndNext("PushF_z"), (QStringList{"PushF_z 34", "PushD 3"}));
   }
 

@@ -129,7 +129,7 @@ class MainWindowTest : public QObject {
     form->ComboBox1->hidePopup();
     form->ComboBox1->setCurrentIndex(1);
     emit form->ComboBox1->activated(1);
-    QCOMPARE(form->windowTitle(), QStringLiteral("ЖPennaril"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("script.txt - ЖPennaril"));
     QCOMPARE(form->N2->text(), QStringLiteral("Ж&Open"));
     QCOMPARE(form->GroupBox1->title(), QStringLiteral(" ЖCheckpoints "));
     QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("ЖCannonball Run"));
@@ -247,7 +247,9 @@ class MainWindowTest : public QObject {
     form->CheckBox1->click();
     QVERIFY(form->CheckBox1->isChecked());
     QCOMPARE(QString::fromStdString(test::readBytes(folder->file("settings.ini"))),
-             QStringLiteral("Language=English.ini\r\nCheckpointsRecalculation=true\r\n"));
+             QStringLiteral("Language=English.ini\r\nCheckpointsRecalculation=true\r\n"
+                            "RecentFile1=%1\r\n")
+                 .arg(toQString(script)));
   }
 };
 

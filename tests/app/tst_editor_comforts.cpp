@@ -1,0 +1,187 @@
+// What people expect of a desktop editor, in the real window: Undo and Redo,
+// the file in the title, Save where the file came from, recent files, a
+// file opened by name or dropped, Tab between the fields, tooltips, and the
+// toolkit's own words in the chosen language.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "main.h"
+#include "program_folder.h"
+#include "qt_text.h"
+#include "window_driver.h"
+
+using namespace pennaril;
+
+class EditorComfortsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::ProgramFolder> folder;
+  std::unique_ptr<test::ScriptedUser> user;
+  std::unique_ptr<TForm1> form;
+  std::string script;
+
+  void openScript() {
+    user->filesToOpen = {script};
+    form->ComboBox3->setEditText("Getting Wood");  // three checkpoints
+    form->N2->trigger();
+  }
+
+  QString xLine() {
+    const LineList& block = form->editor().BlockLines;
+    for (int i = 0; i < block.count(); ++i) {
+      if (block[i].starts_with("PushF_x")) return toQString(std::string(block[i]));
+    }
+    return {};
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::ProgramFolder>();
+    user = std::make_unique<test::ScriptedUser>();
+    script = folder->file("script.txt");
+    test::writeBytes(script, test::joinLines(test::tenMissionScript()));
+    form = std::make_unique<TForm1>(*user, toQString(folder->path()), QStringLiteral("Pennaril"));
+    form->show();
+  }
+
+  void cleanup() {
+    user->answers = {MessageAnswer::No};
+    form.reset();
+  }
+
+  void ctrlZInAFieldUndoesTheTypingAndCtrlYRedoesIt() {
+    openScript();
+    test::clickEntry(*form, 2);
+    QVERIFY(!form->N7->isEnabled());
+    test::retype(form->LabeledEdit1, "-42");
+    QCOMPARE(xLine(), QStringLiteral("PushF_x 42"));
+    QVERIFY(form->N7->isEnabled());
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("10,5"));
+    QCOMPARE(xLine(), QStringLiteral("PushF_x 10,5"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("script.txt - Pennaril"));  // nothing pending
+    QVERIFY(form->N8->isEnabled());
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("-42"));
+    QCOMPARE(user->beeps, 0);
+
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // Add, undone from the menu
+    QCOMPARE(form->ListBox1->count(), 5);
+    form->N7->trigger();
+    QCOMPARE(form->ListBox1->count(), 4);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("-42"));
+  }
+
+  void theTitleNamesTheFileAndMarksAPendingChangeUntilSaved() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Pennaril"));
+    openScript();
+    QCOMPARE(form->windowTitle(), QStringLiteral("script.txt - Pennaril"));
+    test::clickEntry(*form, 1);
+    QTest::keyClicks(form->LabeledEdit2, "5");
+    QCOMPARE(form->windowTitle(), QStringLiteral("*script.txt - Pennaril"));
+    user->filesToSave = {script};
+    form->N3->trigger();
+    QCOMPARE(toQString(user->dialogs.back().FileName), toQString(script));  // offered in place
+    QCOMPARE(form->windowTitle(), QStringLiteral("script.txt - Pennaril"));
+    form->N1->trigger();
+    QCOMPARE(form->windowTitle(), QStringLiteral("New mission - Pennaril"));
+  }
+
+  void aRecentFileOpensFromItsMenu() {
+    const std::string other = folder->file("other.txt");
+    test::writeBytes(other, test::joinLines(test::tenMissionScript()));
+    openScript();
+    user->filesToOpen = {other};
+    form->N2->trigger();
+    const QList<QAction*> items = form->N5->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("&1 %1").arg(toQString(other)));
+    items[1]->trigger();
+    QCOMPARE(toQString(form->editor().FilePath), toQString(script));
+    QCOMPARE(form->N5->actions().first()->text(), QStringLiteral("&1 %1").arg(toQString(script)));
+  }
+
+  void aFileNamedOrDroppedOpensAfterTheQuestion() {
+    form->openFile(toQString(script));     // as Pennaril FILE does
+    QCOMPARE(form->ListBox1->count(), 2);  // Cargo Haul, the box's mission
+    test::clickEntry(*form, 1);
+    QTest::keyClicks(form->LabeledEdit2, "5");
+
+    const std::string other = folder->file("other.txt");
+    test::writeBytes(other, test::joinLines(test::tenMissionScript()));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(toQString(other))});
+    const QPoint middle = form->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    user->answers = {MessageAnswer::No};
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QCOMPARE(user->shown.size(), std::size_t{1});  // the question whether to save
+    QCOMPARE(toQString(form->editor().FilePath), toQString(other));
+
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent plain(middle, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    plain.setAccepted(false);
+    QApplication::sendEvent(form.get(), &plain);
+    QVERIFY(!plain.isAccepted());
+  }
+
+  void tabAndEnterMoveBetweenTheFields() {
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    openScript();
+    test::clickEntry(*form, 1);
+    form->LabeledEdit1->setFocus();
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Tab);
+    QVERIFY(form->LabeledEdit2->hasFocus());
+    QTest::keyClick(form->LabeledEdit2, Qt::Key_Return);
+    QVERIFY(form->LabeledEdit3->hasFocus());
+    QTest::keyClick(form->LabeledEdit3, Qt::Key_Tab);
+    QVERIFY(form->LabeledEdit1->hasFocus());  // no angle for a checkpoint
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(form->LabeledEdit3->hasFocus());
+    test::clickEntry(*form, 0);
+    form->LabeledEdit3->setFocus();
+    QTest::keyClick(form->LabeledEdit3, Qt::Key_Tab);
+    QVERIFY(form->Edit1->hasFocus());
+    QCOMPARE(user->beeps, 0);
+    QVERIFY(user->shown.empty());
+  }
+
+  void tooltipsAndTheToolkitsWordsFollowTheLanguage() {
+    QCOMPARE(form->Button1->toolTip(), QStringLiteral("Adds a checkpoint"));
+    QCOMPARE(form->LabeledEdit1->toolTip(), QStringLiteral("Digits and commas"));
+    // The Russian file beside the program, as shipped.
+    std::filesystem::copy_file(std::filesystem::path(PENNARIL_LANGUAGES_DIR) / "Russian.ini",
+                               folder->file("languages/Russian.ini"));
+    form.reset();
+    form = std::make_unique<TForm1>(*user, toQString(folder->path()), QStringLiteral("Pennaril"));
+    form->ComboBox1->showPopup();
+    form->ComboBox1->hidePopup();
+    const int russian = form->ComboBox1->findText(QStringLiteral("Русский"));
+    QVERIFY(russian >= 0);
+    form->ComboBox1->setCurrentIndex(russian);
+    emit form->ComboBox1->activated(russian);
+    QCOMPARE(form->Button2->toolTip(), QStringLiteral("Удаляет выбранную точку."));
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QStringLiteral("Нет"));
+  }
+};
+
+QTEST_MAIN(EditorComfortsTest)
+#include "tst_editor_comforts.moc"
