@@ -147,9 +147,10 @@ TEST_F(EditHistoryTest, ASaveAfterSomeUndosWritesWhatIsShown) {
 }
 
 TEST_F(EditHistoryTest, OpenSwitchCloseAndSavingElsewhereStartANewHistory) {
+  int typed = 0;
   const auto edited = [&] {
     click(1);
-    typeX("3");
+    typeX(std::to_string(++typed));
     EXPECT_TRUE(editor.History.canUndo());
   };
   edited();
