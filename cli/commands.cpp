@@ -142,8 +142,10 @@ int missions(const Arguments& a, std::ostream& out) {
     s.open(a.files[0], 0);
   } catch (const FileOpenError&) {
     throw;
-  } catch (const std::exception&) {
-    // The first mission's own trouble is shown in its row below.
+  } catch (const NotEnoughMemoryError&) {
+    throw;
+  } catch (const EditorError&) {
+    // The first mission's own trouble with its block is shown in its row below.
   }
   out << "#   Mission              Label       Block               Checkpoints\n";
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
@@ -157,7 +159,7 @@ int missions(const Arguments& a, std::ostream& out) {
       block = "lines " + std::to_string(e.BlockStart + 1) + "-" + std::to_string(e.BlockEnd + 1);
       buildCheckpointList(e, e.StartCaption);
       count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
-    } catch (const std::exception& error) {
+    } catch (const EditorError& error) {
       if (e.BlockStart < 0)
         block = "missing";
       else if (!e.BlockWhole)

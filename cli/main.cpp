@@ -1,5 +1,6 @@
 // pennaril-cli: the editor's commands without the window.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     std::cerr << "pennaril-cli: " << error.what() << "\nTry 'pennaril-cli" << about
               << " --help'.\n";
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "Not enough memory.\n";
+    return 3;
   } catch (const std::exception& error) {
     // The same message the window's error box shows.
     std::cerr << pennaril::errorBoxText(error.what()) << "\n";

@@ -1,5 +1,7 @@
 // Loading a line list from a file and saving it to one.
 #include <algorithm>
+#include <filesystem>
+#include <new>
 #include <optional>
 
 #include "errors.h"
@@ -50,6 +52,10 @@ void LineList::loadFromFile(const std::string& path) {
     throw FileOpenError(path, error.what());
   } catch (const std::length_error& error) {
     throw FileOpenError(path, error.what());
+  } catch (const std::bad_alloc&) {
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(path, unknown);
+    throw NotEnoughMemoryError(path, unknown ? 0 : size);
   }
   text_.swap(loaded.text_);
   spans_.swap(loaded.spans_);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -249,6 +250,8 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     throw FileCreateError(path, failure.reason);
   } catch (const FileCreateError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw FileCreateError(path, "Not enough memory");
   } catch (const std::exception& other) {
     throw FileCreateError(path, other.what());
   }

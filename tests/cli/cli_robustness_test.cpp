@@ -33,5 +33,40 @@ TEST_F(CliTest, SavingOntoAPipeOrALinkToNothingIsRefused) {
   EXPECT_FALSE(fs::exists(dir.path("nothing.txt")));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitedMemoryWorks = false;  // the sanitizer's shadow memory needs more
+#else
+constexpr bool kLimitedMemoryWorks = true;
+#endif
+
+TEST_F(CliTest, AFileTooLargeForTheMemoryIsAFailureOfEveryCommand) {
+  if (!kLimitedMemoryWorks) GTEST_SKIP() << "address space limits do not work under the sanitizer";
+  // 16 million short lines take far more memory than the limit below.
+  std::string lines;
+  lines.reserve(48'000'000);
+  for (int i = 0; i < 16'000'000; ++i) lines += "x\r\n";
+  const std::string big = dir.path("big.txt");
+  test::writeBytes(big, lines);
+  lines.clear();
+  test::writeBytes(dir.path("points.csv"), "x,y,z\r\n1,2,3\r\n");
+  const Lines commands[] = {
+      {"missions", big},
+      {"list", big, "-m", "1"},
+      {"set", big, "-m", "1", "-c", "1", "--x", "1", "-o", output()},
+      {"add", big, "-m", "1", "-o", output()},
+      {"delete", big, "-m", "1", "-c", "1", "-o", output()},
+      {"renumber", big, "-m", "1", "-o", output()},
+      {"import", big, "-m", "1", "--from", dir.path("points.csv"), "-o", output()},
+      {"check", big},
+  };
+  for (const Lines& words : commands) {
+    const Outcome r = runIn("ulimit -v 150000;", words);
+    EXPECT_EQ(r.exitCode, 3) << words[0];
+    EXPECT_EQ(r.err, "Not enough memory to read \"" + big + "\" (46 MB).\n") << words[0];
+    EXPECT_EQ(r.out, "") << words[0];
+  }
+  EXPECT_FALSE(fs::exists(output()));
+}
+
 }  // namespace
 }  // namespace pennaril
