@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "standard_output.h"
 #include "window_texts.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +15,14 @@ int main(int argc, char** argv) {
   std::string command = words.empty() ? "" : words[0];
   try {
     const Arguments arguments = parseArguments(words);
+    int exitCode = 0;
     if (arguments.help) {
       std::cout << helpText(arguments.command);
-      return 0;
+    } else {
+      exitCode = runCommand(arguments, std::cout);
     }
-    return runCommand(arguments, std::cout);
+    finishStandardOutput(std::cout);
+    return exitCode;
   } catch (const UsageError& error) {
     const std::string about = error.command().empty() ? "" : " " + error.command();
     std::cerr << "pennaril-cli: " << error.what() << "\nTry 'pennaril-cli" << about

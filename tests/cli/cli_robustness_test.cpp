@@ -2,6 +2,8 @@
 // reported with its message and exit code 3, and nothing is lost.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "cli_fixture.h"
 
 namespace pennaril {
@@ -31,6 +33,34 @@ TEST_F(CliTest, SavingOntoAPipeOrALinkToNothingIsRefused) {
   EXPECT_TRUE(fs::is_fifo(dir.path("pipe")));
   EXPECT_TRUE(fs::is_symlink(dir.path("dangling.txt")));
   EXPECT_FALSE(fs::exists(dir.path("nothing.txt")));
+}
+
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string path = script();
+  Lines damaged = tenMissionScript();
+  damaged.erase(std::find(damaged.begin(), damaged.end(), ":Label3380"));
+  const std::string damagedPath = dir.path("damaged.txt");
+  test::writeBytes(damagedPath, joinLines(damaged));
+  const Lines commands[] = {
+      {"--help"},
+      {"list", "--help"},
+      {"missions", path},
+      {"list", path, "-m", "3", "--format", "csv"},
+      {"list", path, "-m", "3", "--format", "json"},
+      {"check", damagedPath},
+  };
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } places[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+  for (const auto& place : places) {
+    for (const Lines& words : commands) {
+      const Outcome r = runIn("", words, place.redirection);
+      EXPECT_EQ(r.exitCode, 3) << words[0] << " " << place.redirection;
+      EXPECT_EQ(r.err, std::string("Cannot write to the standard output. ") + place.reason + ".\n")
+          << words[0] << " " << place.redirection;
+    }
+  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
