@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "block_room.h"
 #include "checkpoint_commands.h"
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
@@ -124,6 +125,13 @@ void typePoint(const Arguments& a, Session& s, const std::optional<std::string>&
   if (x) typeInto(s.editor, form.LabeledEdit1, *x, LabeledEdit1KeyUp);
   if (y) typeInto(s.editor, form.LabeledEdit2, *y, LabeledEdit2KeyUp);
   if (z) typeInto(s.editor, form.LabeledEdit3, *z, LabeledEdit3KeyUp);
+}
+
+// A record has ten lines and a "NegF" line for each coordinate written with a minus sign.
+int checkpointRecordLines(const PointValues& p) {
+  int lines = 10;
+  for (const std::string* value : {&p.x, &p.y, &p.z}) lines += value->starts_with('-') ? 1 : 0;
+  return lines;
 }
 
 std::string target(const Arguments& a) {
@@ -265,6 +273,10 @@ int import(const Arguments& a) {
   if (e.Form1.ListBox1.Items.size() > 1) s.select(1);
   while (e.Form1.ListBox1.Items.size() > 1) Button2Click(e);
   e.Form1.CheckBox1.Checked = false;
+  // Refused before a checkpoint is added, and so before anything is written.
+  std::vector<int> recordLines;
+  for (const auto& p : points) recordLines.push_back(checkpointRecordLines(p));
+  checkRoomForCheckpoints(e, recordLines);
   for (const auto& p : points) {
     Button1Click(e);
     typePoint(a, s, p.x, p.y, p.z);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "block_room.h"
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::string_view kCountMarker = "PushS 7861";
 constexpr std::string_view kRecordEnd = "ArrayImplode";
-// A record has ten lines and a "NegF" line for each negative coordinate.
-constexpr int kLongestRecord = 13;
 
 // The count line stands directly before the count marker.
 void setCountLine(LineList& block, long long count) {
@@ -45,6 +44,7 @@ void emptyCoordinateFields(FormModel& form) {
 }  // namespace
 
 void Button1Click(Editor& editor) {
+  checkRoomForCheckpoint(editor);
   FormModel& form = editor.Form1;
   emptyCoordinateFields(form);
   form.Edit1.Text.clear();
@@ -82,13 +82,13 @@ void Button2Click(Editor& editor) {
   const int first = block.find("PushF_x " + std::string(x));
   if (first < 0) throw ListIndexError(first);
   int last = -1;
-  for (int k = first; k < block.count() && k < first + kLongestRecord && last < 0; ++k) {
+  for (int k = first; k < block.count() && k < first + kLongestRecordLines && last < 0; ++k) {
     if (block[k] == kRecordEnd) last = k;
   }
   if (last < 0) {
     throw EditorError("The checkpoint record at line " + std::to_string(first + 1) +
                       " does not end with \"ArrayImplode\" within " +
-                      std::to_string(kLongestRecord) + " lines; nothing was deleted");
+                      std::to_string(kLongestRecordLines) + " lines; nothing was deleted");
   }
   block.replaceLines(first, last, LineList());
 

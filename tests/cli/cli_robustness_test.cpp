@@ -63,6 +63,42 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   }
 }
 
+TEST_F(CliTest, AnImportThatWouldHideTheEndLineIsRefusedAndSaysHowManyFit) {
+  auto table = [&](int count) {
+    std::string csv = "x,y,z\r\n";
+    for (int i = 0; i < count; ++i) csv += std::to_string(i) + ",1,-2\r\n";
+    test::writeBytes(dir.path("points.csv"), csv);
+    return dir.path("points.csv");
+  };
+  const std::string path = script();
+  const std::string before = readBytes(path);
+  const Outcome refused = run({"import", path, "-m", "1", "--from", table(1000), "--in-place"});
+  EXPECT_EQ(refused.exitCode, 3);
+  const std::string prefix = "The mission block \":Label3372\" has room for ";
+  ASSERT_TRUE(refused.err.starts_with(prefix)) << refused.err;
+  EXPECT_NE(refused.err.find(
+                " more checkpoints, not 1000: its end line must stay within the 10000 lines after "
+                "its label line.\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(readBytes(path), before);
+  const int fitting = std::stoi(refused.err.substr(prefix.size()));
+  EXPECT_GT(fitting, 850);
+
+  EXPECT_EQ(run({"import", path, "-m", "1", "--from", table(fitting + 1), "-o", output()}).exitCode,
+            3);
+  EXPECT_FALSE(fs::exists(output()));
+  const Outcome imported =
+      run({"import", path, "-m", "1", "--from", table(fitting), "-o", output()});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  const Outcome listed = run({"list", output(), "-m", "1", "--format", "csv"});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), fitting + 2);
+  const Outcome added = run({"add", output(), "-m", "1", "--in-place"});
+  EXPECT_EQ(added.exitCode, 3);
+  EXPECT_TRUE(added.err.starts_with(prefix + "0 more checkpoints, not 1:")) << added.err;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitedMemoryWorks = false;  // the sanitizer's shadow memory needs more
 #else
