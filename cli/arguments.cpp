@@ -56,20 +56,23 @@ const std::map<std::string, CommandSpec>& commands() {
         "pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
         "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n"}},
       {"import",
-       {{"mission", "from", "output", "in-place", "raw"},
+       {{"mission", "from", "output", "in-place", "raw", "allow-empty"},
         1,
         1,
         "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json (-o OUT | --in-place)\n"
-        "                    [--raw]\n"
+        "                    [--raw] [--allow-empty]\n"
         "  Replaces all checkpoints of the mission by those of the file, which has the\n"
         "  form `list --format csv` or `list --format json` writes. The Start record and\n"
-        "  every other line stay.\n"}},
+        "  every other line stay. A file without checkpoints deletes them all only with\n"
+        "  --allow-empty. CSV and JSON files are read as UTF-8, or UTF-16 with a\n"
+        "  byte-order mark.\n"}},
       {"new",
-       {{"mission", "output"},
+       {{"mission", "output", "force"},
         0,
         0,
-        "pennaril-cli new -m MISSION -o OUT\n"
-        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"}},
+        "pennaril-cli new -m MISSION -o OUT [--force]\n"
+        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"
+        "  An existing OUT is replaced only with --force.\n"}},
       {"check",
        {{"format"},
         1,
@@ -178,6 +181,8 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "in-place") arguments.inPlace = true;
       if (option == "raw") arguments.raw = true;
       if (option == "renumber") arguments.renumber = true;
+      if (option == "allow-empty") arguments.allowEmpty = true;
+      if (option == "force") arguments.force = true;
     }
   }
   checkComplete(arguments);

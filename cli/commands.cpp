@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -25,6 +26,8 @@
 namespace pennaril::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The mission as 1 to 10, as a label number 72 to 81, or by name.
 int missionIndex(const Arguments& a) {
@@ -259,6 +262,10 @@ int import(const Arguments& a) {
   } catch (const FormatError& error) {
     throw FormatError("Cannot read \"" + from + "\": " + error.what());
   }
+  if (points.empty() && !a.allowEmpty) {
+    throw EditorError("\"" + from +
+                      "\" holds no checkpoints; give --allow-empty to delete every checkpoint");
+  }
   for (const auto& p : points) {
     checkTypedValue(a, "from", p.x);
     checkTypedValue(a, "from", p.y);
@@ -286,6 +293,10 @@ int import(const Arguments& a) {
 }
 
 int create(const Arguments& a) {
+  std::error_code unknown;
+  if (!a.force && fs::exists(fs::symlink_status(*a.output, unknown))) {
+    throw EditorError("\"" + *a.output + "\" exists already; give --force to replace it");
+  }
   Session s;
   s.editor.Form1.ComboBox3.Text =
       std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);

@@ -99,6 +99,35 @@ TEST_F(CliTest, AnImportThatWouldHideTheEndLineIsRefusedAndSaysHowManyFit) {
   EXPECT_TRUE(added.err.starts_with(prefix + "0 more checkpoints, not 1:")) << added.err;
 }
 
+TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
+  const std::string path = script();
+  const std::string before = readBytes(path);
+  test::writeBytes(dir.path("empty.csv"), "entry,record,x,y,z,angle\r\nstart,,1,2,3,4\r\n");
+  test::writeBytes(dir.path("empty.json"), "{\"checkpoints\": []}");
+  for (const char* table : {"empty.csv", "empty.json"}) {
+    const Outcome r = run({"import", path, "-m", "2", "--from", dir.path(table), "--in-place"});
+    EXPECT_EQ(r.exitCode, 3) << table;
+    EXPECT_EQ(r.err,
+              "\"" + dir.path(table) +
+                  "\" holds no checkpoints; give --allow-empty to delete every checkpoint.\n");
+    EXPECT_EQ(readBytes(path), before);
+  }
+  const Outcome emptied = run(
+      {"import", path, "-m", "2", "--from", dir.path("empty.csv"), "--allow-empty", "--in-place"});
+  EXPECT_EQ(emptied.exitCode, 0) << emptied.err;
+  EXPECT_EQ(readBytes(path), joinLines(withMissionBlock(tenMissionScript(), 1, block(1, {}))));
+
+  const Outcome replaced = run({"new", "-m", "1", "-o", path});
+  EXPECT_EQ(replaced.exitCode, 3);
+  EXPECT_EQ(replaced.err, "\"" + path + "\" exists already; give --force to replace it.\n");
+  EXPECT_EQ(readBytes(path), joinLines(withMissionBlock(tenMissionScript(), 1, block(1, {}))));
+  fs::create_symlink("nothing.txt", dir.path("dangling.txt"));
+  EXPECT_EQ(run({"new", "-m", "1", "-o", dir.path("dangling.txt")}).exitCode, 3);
+  const Outcome forced = run({"new", "-m", "1", "-o", path, "--force"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_TRUE(readBytes(path).starts_with(":Label3372\r\n"));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitedMemoryWorks = false;  // the sanitizer's shadow memory needs more
 #else
