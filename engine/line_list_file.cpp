@@ -67,26 +67,33 @@ void LineList::saveToFile(const std::string& path) const {
   saveToFile(path, encoding_);
 }
 
+void LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
+  writeFileSafely(
+      path, [&](FileSink& sink) { writeTo(sink, encoding_); }, lockedFolder);
+}
+
 void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
-  writeFileSafely(path, [&](FileSink& sink) {
-    std::string lineBreak;
-    encodeText(encoding, "\r\n", lineBreak);
-    std::string bytes(byteOrderMark(encoding));
-    bytes.reserve(kFilePieceBytes + 4096);
-    for (int i = 0; i < count(); ++i) {
-      try {
-        encodeText(encoding, (*this)[i], bytes);
-      } catch (const TextCodingError& error) {
-        throw TextCodingError("Line " + std::to_string(i + 1) + " " + error.what());
-      }
-      bytes.append(lineBreak);
-      if (bytes.size() >= kFilePieceBytes) {
-        sink.write(bytes);
-        bytes.clear();
-      }
+  writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
+}
+
+void LineList::writeTo(FileSink& sink, TextEncoding encoding) const {
+  std::string lineBreak;
+  encodeText(encoding, "\r\n", lineBreak);
+  std::string bytes(byteOrderMark(encoding));
+  bytes.reserve(kFilePieceBytes + 4096);
+  for (int i = 0; i < count(); ++i) {
+    try {
+      encodeText(encoding, (*this)[i], bytes);
+    } catch (const TextCodingError& error) {
+      throw TextCodingError("Line " + std::to_string(i + 1) + " " + error.what());
     }
-    sink.write(bytes);
-  });
+    bytes.append(lineBreak);
+    if (bytes.size() >= kFilePieceBytes) {
+      sink.write(bytes);
+      bytes.clear();
+    }
+  }
+  sink.write(bytes);
 }
 
 }  // namespace pennaril

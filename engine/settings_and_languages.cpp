@@ -6,6 +6,7 @@
 #include "busy_cursor.h"
 #include "checkpoint_list.h"
 #include "errors.h"
+#include "safe_file.h"
 #include "text_compare.h"
 
 namespace pennaril {
@@ -16,6 +17,12 @@ namespace {
 
 std::string settingsPath(const Editor& editor) {
   return (fs::path(editor.ProgramFolder) / kSettingsFileName).string();
+}
+
+// A program folder that takes no new file, as in a system-wide install, may
+// still hold a settings file its user may write: that one is written in place.
+void saveSettings(const Editor& editor) {
+  editor.SettingsList.saveToFile(settingsPath(editor), LockedFolder::WriteInPlace);
 }
 
 fs::path languagesFolder(const Editor& editor) {
@@ -128,7 +135,7 @@ void ComboBox1Click(Editor& editor) {
   if (box.Items[static_cast<std::size_t>(n)] == editor.LanguageTextAtDropDown) return;
   BusyCursor busy(editor.ui);
   editor.SettingsList.setValue("Language", editor.LanguageFileNames[n]);
-  editor.SettingsList.saveToFile(settingsPath(editor));
+  saveSettings(editor);
   editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
   editor.LanguageList.loadFromFile(editor.LanguageFilePath);
   applyLanguage(editor);
@@ -151,9 +158,11 @@ void ComboBox1Click(Editor& editor) {
 }
 
 void CheckBox1Click(Editor& editor) {
-  editor.SettingsList.setValue("CheckpointsRecalculation",
-                               editor.Form1.CheckBox1.Checked ? "true" : "false");
-  editor.SettingsList.saveToFile(settingsPath(editor));
+  const std::string value = editor.Form1.CheckBox1.Checked ? "true" : "false";
+  // Start-up ticks the box from the settings: the file is written only for a change.
+  if (editor.SettingsList.value("CheckpointsRecalculation") == value) return;
+  editor.SettingsList.setValue("CheckpointsRecalculation", value);
+  saveSettings(editor);
 }
 
 }  // namespace pennaril

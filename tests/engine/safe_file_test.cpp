@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "errors.h"
+#include "locked_folder.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -192,6 +193,55 @@ TEST(SafeFile, ASuccessfulSaveRemovesOnlyItsTargetsOldTemporaryFiles) {
   expected.push_back("a.txt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.entries(), expected);
+}
+
+TEST(SafeFile, InAFolderThatIsNotWritableOnlyAnInPlaceWriteMayHappen) {
+  TempDir dir;
+  const fs::path folder = dir.root() / "program";
+  fs::create_directory(folder);
+  const std::string settings = (folder / "settings.ini").string();
+  const std::string script = (folder / "script.txt").string();
+  writeBytes(settings, "old settings");
+  writeBytes(script, "old script");
+  test::lockFolderButNotFile(folder, settings);
+  ::chmod(script.c_str(), 0666);
+  const ino_t settingsFile = statusOf(settings).st_ino;
+  EXPECT_IN_PROCESS_WITHOUT_FOLDER_RIGHTS([&]() -> std::string {
+    const std::string refused = createErrorOf([&] { writeText(script, "new script"); });
+    const std::string expected = "Cannot create file \"" + script + "\". The folder \"" +
+                                 folder.string() +
+                                 "\" is not writable, so the file cannot be replaced safely";
+    if (refused != expected) return "script: " + refused;
+    if (readBytes(script) != "old script") return "the script was written";
+    const std::string halfway = createErrorOf([&] {
+      writeFileSafely(
+          settings,
+          [](FileSink& sink) {
+            sink.write("half of the");
+            throw std::runtime_error("A character cannot be encoded");
+          },
+          LockedFolder::WriteInPlace);
+    });
+    if (halfway == "no error") return "a refused encoding was not reported";
+    if (readBytes(settings) != "old settings") return "a refused encoding wrote the settings";
+    writeFileSafely(
+        settings, [](FileSink& sink) { sink.write("new settings"); }, LockedFolder::WriteInPlace);
+    if (readBytes(settings) != "new settings") return "the settings were not written";
+    const std::string missing = createErrorOf([&] {
+      writeFileSafely((folder / "missing.ini").string(), [](FileSink&) {},
+                      LockedFolder::WriteInPlace);
+    });
+    if (missing == "no error") return "a new file was made in place";
+    return "";
+  });
+  EXPECT_EQ(statusOf(settings).st_ino, settingsFile) << "written in place";
+  EXPECT_EQ(readBytes(settings), "new settings");
+  EXPECT_EQ(readBytes(script), "old script");
+  EXPECT_EQ(fs::directory_iterator(folder) == fs::directory_iterator(), false);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"script.txt", "settings.ini"}));
 }
 
 }  // namespace
