@@ -2,6 +2,9 @@
 
 #include <map>
 #include <set>
+#include <utility>
+
+#include "unicode.h"
 
 namespace pennaril::cli {
 
@@ -113,6 +116,26 @@ void store(Arguments& arguments, const std::string& option, const std::string& v
   *target = value;
 }
 
+// Values from the command line are text: bytes that are no UTF-8 would reach
+// the file as characters nobody typed.
+bool isUtf8Text(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (isSurrogate(nextCodePoint(text, pos))) return false;
+  }
+  return true;
+}
+
+void checkValuesAreText(const Arguments& a) {
+  const std::pair<const char*, const std::optional<std::string>*> values[] = {
+      {"mission", &a.mission}, {"checkpoint", &a.checkpoint}, {"x", &a.x}, {"y", &a.y}, {"z", &a.z},
+      {"angle", &a.angle},     {"format", &a.format}};
+  for (const auto& [option, value] : values) {
+    if (value->has_value() && !isUtf8Text(**value)) {
+      throw UsageError(std::string("the value of --") + option + " is not UTF-8 text", a.command);
+    }
+  }
+}
+
 void checkComplete(const Arguments& a) {
   const CommandSpec& spec = commands().at(a.command);
   if (a.files.size() < spec.minFiles) throw UsageError("a FILE is missing", a.command);
@@ -186,6 +209,7 @@ Arguments parseArguments(const std::vector<std::string>& words) {
     }
   }
   checkComplete(arguments);
+  checkValuesAreText(arguments);
   return arguments;
 }
 

@@ -128,6 +128,35 @@ TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
   EXPECT_TRUE(readBytes(path).starts_with(":Label3372\r\n"));
 }
 
+TEST_F(CliTest, ValuesThatAreNotUtf8TextAreRefused) {
+  for (TextEncoding encoding : kAllEncodings) {
+    const std::string path = script(encoding);
+    const std::string before = readBytes(path);
+    const struct {
+      Lines words;
+      std::string option;
+    } cases[] = {
+        {{"set", path, "-m", "1", "-c", "1", "--x", "1\xff", "--raw", "--in-place"}, "x"},
+        {{"set", path, "-m", "1", "-c", "1", "--y", "\xed\xa0\x80", "--raw", "--in-place"}, "y"},
+        {{"add", path, "-m", "1", "--z", "\xc3", "--raw", "--in-place"}, "z"},
+        {{"set", path, "-m", "1", "-c", "start", "--angle", "9\x80", "--raw", "--in-place"},
+         "angle"},
+        {{"list", path, "-m", "Cargo\xa0Haul"}, "mission"},
+    };
+    for (const auto& c : cases) {
+      const Outcome r = run(c.words);
+      EXPECT_EQ(r.exitCode, 2) << c.option;
+      EXPECT_TRUE(
+          r.err.starts_with("pennaril-cli: the value of --" + c.option + " is not UTF-8 text\n"))
+          << r.err;
+    }
+    EXPECT_EQ(readBytes(path), before) << encodingName(encoding);
+  }
+  const Outcome text = run({"set", script(TextEncoding::Utf16LE), "-m", "1", "-c", "1", "--x",
+                            "1\xc3\xa9", "--raw", "-o", output()});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitedMemoryWorks = false;  // the sanitizer's shadow memory needs more
 #else
