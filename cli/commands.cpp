@@ -19,6 +19,7 @@
 #include "script_check.h"
 #include "script_document.h"
 #include "script_layout.h"
+#include "shown_text.h"
 #include "text_compare.h"
 #include "unicode.h"
 #include "value_entry.h"
@@ -39,8 +40,9 @@ int missionIndex(const Arguments& a) {
       return n;
     }
   }
-  throw UsageError("no mission \"" + text + "\": give 1 to 10, 72 to 81 or a mission name",
-                   a.command);
+  throw UsageError(
+      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name",
+      a.command);
 }
 
 // An editor with the English texts the window shows.
@@ -80,11 +82,11 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   int entry = 0;
   for (const char c : text) {
     if (c < '0' || c > '9' || entry > 1000000)
-      throw UsageError("no checkpoint \"" + text + "\"", a.command);
+      throw UsageError("no checkpoint \"" + shownText(text) + "\"", a.command);
     entry = entry * 10 + (c - '0');
   }
   if (text.empty() || entry < 1 || entry >= entries) {
-    throw UsageError("no checkpoint \"" + text + "\": the mission has " +
+    throw UsageError("no checkpoint \"" + shownText(text) + "\": the mission has " +
                          std::to_string(entries - 1) + " checkpoints",
                      a.command);
   }
@@ -102,7 +104,7 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     const char16_t c = typed[i];
     const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
     if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
-      throw UsageError("--" + option + " \"" + value +
+      throw UsageError("--" + option + " \"" + shownText(value) +
                            "\" cannot be typed into the field (digits, commas and a leading minus "
                            "sign; --raw writes it as it stands)",
                        a.command);
@@ -110,7 +112,9 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     digit = digit || (c >= u'0' && c <= u'9');
     soFar.push_back(static_cast<char>(c));
   }
-  if (!digit) throw UsageError("--" + option + " \"" + value + "\" holds no digit", a.command);
+  if (!digit) {
+    throw UsageError("--" + option + " \"" + shownText(value) + "\" holds no digit", a.command);
+  }
 }
 
 // Types a value into a field and releases the key: the write rule runs.
@@ -257,7 +261,7 @@ int import(const Arguments& a) {
   const std::string& from = *a.from;
   std::vector<PointValues> points;
   try {
-    const std::string text = readWholeFile(from);
+    const std::string text = checkpointFileText(readWholeFile(from));
     points = from.ends_with(".json") ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError& error) {
     throw FormatError("Cannot read \"" + from + "\": " + error.what());

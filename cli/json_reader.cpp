@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shown_text.h"
 #include "unicode.h"
 
 namespace pennaril::cli {
@@ -61,7 +62,9 @@ class Reader {
       }
     }
     if (c == '-' || (c >= '0' && c <= '9')) return number();
-    fail(std::string("unexpected \"") + c + "\"");
+    std::size_t end = pos_;
+    nextCodePoint(text_, end);
+    fail("unexpected \"" + shownText(text_.substr(pos_, end - pos_)) + "\"");
   }
 
   JsonValue number() {

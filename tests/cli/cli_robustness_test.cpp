@@ -157,6 +157,83 @@ TEST_F(CliTest, ValuesThatAreNotUtf8TextAreRefused) {
   EXPECT_EQ(text.exitCode, 0) << text.err;
 }
 
+// `text` in UTF-16, little- or big-endian, with its byte-order mark (ASCII text only).
+std::string utf16WithMark(const std::string& text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : text) {
+    bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return bytes;
+}
+
+TEST_F(CliTest, TablesAreReadInUtf8OrUtf16WithAMark) {
+  const std::string csv = "x,y,z\r\n\"-1,5\",2,3\r\n";
+  const std::string json = "{\"checkpoints\": [{\"x\": \"-1,5\", \"y\": \"2\", \"z\": \"3\"}]}";
+  const std::string expected =
+      joinLines(withMissionBlock(tenMissionScript(), 3, block(3, {{{"-1,5", "2", "3"}, "0"}})));
+  const struct {
+    std::string name, bytes;
+  } tables[] = {
+      {"le.csv", utf16WithMark(csv, true)},   {"be.csv", utf16WithMark(csv, false)},
+      {"le.json", utf16WithMark(json, true)}, {"be.json", utf16WithMark(json, false)},
+      {"bom.csv", "\xEF\xBB\xBF" + csv},      {"plain.json", json},
+  };
+  for (const auto& table : tables) {
+    test::writeBytes(dir.path(table.name), table.bytes);
+    const Outcome r =
+        run({"import", script(), "-m", "4", "--from", dir.path(table.name), "-o", output()});
+    EXPECT_EQ(r.exitCode, 0) << table.name << ": " << r.err;
+    EXPECT_EQ(readBytes(output()), expected) << table.name;
+  }
+
+  const std::string expectedEncodings =
+      "; CSV and JSON files are read as UTF-8, or as UTF-16 with a byte-order mark.\n";
+  const struct {
+    std::string name, bytes, message;
+  } refused[] = {
+      {"nomark.csv", utf16WithMark(csv, true).substr(2),
+       "the file looks like UTF-16 without a byte-order mark"},
+      {"latin1.csv", "x,y,z\r\n1,2,3\xB0\r\n", "the file is not UTF-8 text"},
+      {"odd.json", utf16WithMark(json, true) + "x", ""},
+  };
+  for (const auto& table : refused) {
+    test::writeBytes(dir.path(table.name), table.bytes);
+    const Outcome r =
+        run({"import", script(), "-m", "4", "--from", dir.path(table.name), "-o", output()});
+    EXPECT_EQ(r.exitCode, 3) << table.name;
+    if (!table.message.empty()) {
+      EXPECT_EQ(r.err, "Cannot read \"" + dir.path(table.name) + "\": " + table.message +
+                           expectedEncodings);
+    }
+  }
+}
+
+TEST_F(CliTest, ControlCharactersInATableAreShownEscaped) {
+  const struct {
+    std::string name, bytes, shown;
+  } tables[] = {
+      {"nul.csv", std::string("x,y,z\r\n1\0,2,3\r\n", 15), "--from \"1\\x00\" cannot be typed"},
+      {"escape.csv", "x,y,z\r\n1,\x1B[2J,3\r\n", "--from \"\\x1B[2J\" cannot be typed"},
+      {"escape.json",
+       "{\"checkpoints\": [{\"x\": \"\\u001b]0;owned\\u0007\", \"y\": \"2\", \"z\": \"3\"}]}",
+       "--from \"\\x1B]0;owned\\x07\" cannot be typed"},
+      {"c1.json", "{\"checkpoints\": [{\"x\": \"\\u009b1\", \"y\": \"2\", \"z\": \"3\"}]}",
+       "--from \"\\u009B1\" cannot be typed"},
+      {"bare.json", "{\"checkpoints\": \x1B}", "line 1: unexpected \"\\x1B\""},
+  };
+  for (const auto& table : tables) {
+    test::writeBytes(dir.path(table.name), table.bytes);
+    const Outcome r =
+        run({"import", script(), "-m", "4", "--from", dir.path(table.name), "-o", output()});
+    EXPECT_NE(r.exitCode, 0) << table.name;
+    EXPECT_NE(r.err.find(table.shown), std::string::npos) << table.name << ": " << r.err;
+    for (const char c : r.err) {
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20)
+          << table.name << ": " << r.err;
+    }
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitedMemoryWorks = false;  // the sanitizer's shadow memory needs more
 #else
