@@ -23,7 +23,7 @@ void LineList::loadFromFile(const std::string& path) {
         loaded.encoding_ = detected.encoding;
         decoder.emplace(detected.encoding);
         piece.remove_prefix(detected.markLength);
-        decoded.reserve(kFilePieceBytes * 3 / 2);
+        decoded.reserve(piece.size() * 3 / 2 + 16);
         decoder->decode(piece, decoded);
         splitter.feed(decoded);
         // The first piece tells how much text and how many lines the whole
@@ -80,7 +80,9 @@ void LineList::writeTo(FileSink& sink, TextEncoding encoding) const {
   std::string lineBreak;
   encodeText(encoding, "\r\n", lineBreak);
   std::string bytes(byteOrderMark(encoding));
-  bytes.reserve(kFilePieceBytes + 4096);
+  // Room for one piece, or for the whole text of a small list (twice over for UTF-16).
+  const std::size_t whole = 2 * (text_.size() - garbage_) + 4 * spans_.size() + 8;
+  bytes.reserve(std::min(kFilePieceBytes + 4096, whole));
   for (int i = 0; i < count(); ++i) {
     try {
       encodeText(encoding, (*this)[i], bytes);

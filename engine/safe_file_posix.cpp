@@ -265,7 +265,8 @@ void readFileInPieces(
   std::error_code error;
   const auto size = fs::file_size(path, error);
   const std::size_t fileSize = error ? 0 : static_cast<std::size_t>(size);
-  std::string piece(kFilePieceBytes, '\0');
+  // A small file takes a buffer of its own size, one byte more to see its end at once.
+  std::string piece(!error && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes, '\0');
   try {
     while (true) {
       const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
