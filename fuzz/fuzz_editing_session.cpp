@@ -92,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EditorError&) {
   }
   std::string onDisk = readFile(path);
+  LineList beforeLines;  // the file on disk, as lines
+  beforeLines.loadFromFile(path);
   for (int step = 0; step < 64 && !input.empty(); ++step) {
     FormModel& form = editor.Form1;
     const std::string before = onDisk;
-    LineList beforeLines;
-    beforeLines.loadFromFile(path);
     bool saving = false;
     try {
       switch (input.choice(9)) {
@@ -155,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(linesOf(reread) == linesOf(editor.FileLines),
               "the saved file reads back as other lines than the editor holds");
     }
+    beforeLines = reread;
   }
   return 0;
 }
