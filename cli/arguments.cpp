@@ -2,6 +2,9 @@
 
 #include <map>
 #include <set>
+#include <utility>
+
+#include "unicode.h"
 
 namespace pennaril::cli {
 
@@ -56,20 +59,23 @@ const std::map<std::string, CommandSpec>& commands() {
         "pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
         "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n"}},
       {"import",
-       {{"mission", "from", "output", "in-place", "raw"},
+       {{"mission", "from", "output", "in-place", "raw", "allow-empty"},
         1,
         1,
         "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json (-o OUT | --in-place)\n"
-        "                    [--raw]\n"
+        "                    [--raw] [--allow-empty]\n"
         "  Replaces all checkpoints of the mission by those of the file, which has the\n"
         "  form `list --format csv` or `list --format json` writes. The Start record and\n"
-        "  every other line stay.\n"}},
+        "  every other line stay. A file without checkpoints deletes them all only with\n"
+        "  --allow-empty. CSV and JSON files are read as UTF-8, or UTF-16 with a\n"
+        "  byte-order mark.\n"}},
       {"new",
-       {{"mission", "output"},
+       {{"mission", "output", "force"},
         0,
         0,
-        "pennaril-cli new -m MISSION -o OUT\n"
-        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"}},
+        "pennaril-cli new -m MISSION -o OUT [--force]\n"
+        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"
+        "  An existing OUT is replaced only with --force.\n"}},
       {"check",
        {{"format"},
         1,
@@ -108,6 +114,26 @@ void store(Arguments& arguments, const std::string& option, const std::string& v
     throw UsageError("--" + option + " is given twice", arguments.command);
   }
   *target = value;
+}
+
+// Values from the command line are text: bytes that are no UTF-8 would reach
+// the file as characters nobody typed.
+bool isUtf8Text(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (isSurrogate(nextCodePoint(text, pos))) return false;
+  }
+  return true;
+}
+
+void checkValuesAreText(const Arguments& a) {
+  const std::pair<const char*, const std::optional<std::string>*> values[] = {
+      {"mission", &a.mission}, {"checkpoint", &a.checkpoint}, {"x", &a.x}, {"y", &a.y}, {"z", &a.z},
+      {"angle", &a.angle},     {"format", &a.format}};
+  for (const auto& [option, value] : values) {
+    if (value->has_value() && !isUtf8Text(**value)) {
+      throw UsageError(std::string("the value of --") + option + " is not UTF-8 text", a.command);
+    }
+  }
 }
 
 void checkComplete(const Arguments& a) {
@@ -178,9 +204,12 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "in-place") arguments.inPlace = true;
       if (option == "raw") arguments.raw = true;
       if (option == "renumber") arguments.renumber = true;
+      if (option == "allow-empty") arguments.allowEmpty = true;
+      if (option == "force") arguments.force = true;
     }
   }
   checkComplete(arguments);
+  checkValuesAreText(arguments);
   return arguments;
 }
 

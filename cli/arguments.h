@@ -31,6 +31,8 @@ struct Arguments {
   bool inPlace = false;
   bool raw = false;
   bool renumber = false;
+  bool allowEmpty = false;
+  bool force = false;
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "json_reader.h"
+#include "text_encoding.h"
 #include "unicode.h"
 
 namespace pennaril::cli {
@@ -81,7 +82,43 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
+// Whether every byte belongs to a UTF-8 sequence; the three-byte forms of
+// surrogates, which `list` writes for odd bytes of a script, are kept.
+bool isUtf8Sequences(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (isSurrogate(nextCodePoint(text, pos)) && pos == start + 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string checkpointFileText(std::string_view bytes) {
+  const DetectedEncoding detected = detectEncoding(bytes);
+  bytes.remove_prefix(detected.markLength);
+  std::string text;
+  if (detected.encoding == TextEncoding::Utf16LE || detected.encoding == TextEncoding::Utf16BE) {
+    TextDecoder decoder(detected.encoding);
+    try {
+      decoder.decode(bytes, text);
+      decoder.finish(text);
+    } catch (const TextCodingError& error) {
+      throw FormatError(error.what());
+    }
+    return text;
+  }
+  const char* const expected =
+      "CSV and JSON files are read as UTF-8, or as UTF-16 with a byte-order mark";
+  if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0')) {
+    throw FormatError(std::string("the file looks like UTF-16 without a byte-order mark; ") +
+                      expected);
+  }
+  if (!isUtf8Sequences(bytes)) {
+    throw FormatError(std::string("the file is not UTF-8 text; ") + expected);
+  }
+  return std::string(bytes);
+}
 
 std::string valuesAsTable(const MissionValues& values) {
   std::vector<std::vector<std::string>> rows = {
@@ -131,7 +168,6 @@ std::string valuesAsJson(const MissionValues& values, std::string_view mission,
 }
 
 std::vector<PointValues> checkpointsFromCsv(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const auto rows = csvRows(text);
   if (rows.empty()) throw FormatError("the file has no header row");
   const auto& header = rows[0];
@@ -156,7 +192,6 @@ std::vector<PointValues> checkpointsFromCsv(std::string_view text) {
 }
 
 std::vector<PointValues> checkpointsFromJson(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   JsonValue document;
   try {
     document = readJson(text);

@@ -22,6 +22,11 @@ std::string valuesAsCsv(const MissionValues& values);
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label);
 
+// The text of a CSV or JSON file: UTF-8 (a byte-order mark is skipped) or
+// UTF-16 with its byte-order mark. Raises FormatError naming the encodings
+// read for bytes that are neither.
+std::string checkpointFileText(std::string_view bytes);
+
 // The checkpoints of a CSV file with the columns x, y and z (rows whose
 // entry is "start" are skipped) or of a JSON file with a "checkpoints" array
 // of objects holding "x", "y" and "z" strings. Raises FormatError.

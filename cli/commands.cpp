@@ -1,9 +1,11 @@
 #include "commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 
+#include "block_room.h"
 #include "checkpoint_commands.h"
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
@@ -17,6 +19,7 @@
 #include "script_check.h"
 #include "script_document.h"
 #include "script_layout.h"
+#include "shown_text.h"
 #include "text_compare.h"
 #include "unicode.h"
 #include "value_entry.h"
@@ -24,6 +27,8 @@
 namespace pennaril::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The mission as 1 to 10, as a label number 72 to 81, or by name.
 int missionIndex(const Arguments& a) {
@@ -35,8 +40,9 @@ int missionIndex(const Arguments& a) {
       return n;
     }
   }
-  throw UsageError("no mission \"" + text + "\": give 1 to 10, 72 to 81 or a mission name",
-                   a.command);
+  throw UsageError(
+      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name",
+      a.command);
 }
 
 // An editor with the English texts the window shows.
@@ -76,11 +82,11 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   int entry = 0;
   for (const char c : text) {
     if (c < '0' || c > '9' || entry > 1000000)
-      throw UsageError("no checkpoint \"" + text + "\"", a.command);
+      throw UsageError("no checkpoint \"" + shownText(text) + "\"", a.command);
     entry = entry * 10 + (c - '0');
   }
   if (text.empty() || entry < 1 || entry >= entries) {
-    throw UsageError("no checkpoint \"" + text + "\": the mission has " +
+    throw UsageError("no checkpoint \"" + shownText(text) + "\": the mission has " +
                          std::to_string(entries - 1) + " checkpoints",
                      a.command);
   }
@@ -98,7 +104,7 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     const char16_t c = typed[i];
     const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
     if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
-      throw UsageError("--" + option + " \"" + value +
+      throw UsageError("--" + option + " \"" + shownText(value) +
                            "\" cannot be typed into the field (digits, commas and a leading minus "
                            "sign; --raw writes it as it stands)",
                        a.command);
@@ -106,7 +112,9 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     digit = digit || (c >= u'0' && c <= u'9');
     soFar.push_back(static_cast<char>(c));
   }
-  if (!digit) throw UsageError("--" + option + " \"" + value + "\" holds no digit", a.command);
+  if (!digit) {
+    throw UsageError("--" + option + " \"" + shownText(value) + "\" holds no digit", a.command);
+  }
 }
 
 // Types a value into a field and releases the key: the write rule runs.
@@ -126,6 +134,13 @@ void typePoint(const Arguments& a, Session& s, const std::optional<std::string>&
   if (z) typeInto(s.editor, form.LabeledEdit3, *z, LabeledEdit3KeyUp);
 }
 
+// A record has ten lines and a "NegF" line for each coordinate written with a minus sign.
+int checkpointRecordLines(const PointValues& p) {
+  int lines = 10;
+  for (const std::string* value : {&p.x, &p.y, &p.z}) lines += value->starts_with('-') ? 1 : 0;
+  return lines;
+}
+
 std::string target(const Arguments& a) {
   return a.inPlace ? a.files[0] : *a.output;
 }
@@ -142,8 +157,10 @@ int missions(const Arguments& a, std::ostream& out) {
     s.open(a.files[0], 0);
   } catch (const FileOpenError&) {
     throw;
-  } catch (const std::exception&) {
-    // The first mission's own trouble is shown in its row below.
+  } catch (const NotEnoughMemoryError&) {
+    throw;
+  } catch (const EditorError&) {
+    // The first mission's own trouble with its block is shown in its row below.
   }
   out << "#   Mission              Label       Block               Checkpoints\n";
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
@@ -157,7 +174,7 @@ int missions(const Arguments& a, std::ostream& out) {
       block = "lines " + std::to_string(e.BlockStart + 1) + "-" + std::to_string(e.BlockEnd + 1);
       buildCheckpointList(e, e.StartCaption);
       count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
-    } catch (const std::exception& error) {
+    } catch (const EditorError& error) {
       if (e.BlockStart < 0)
         block = "missing";
       else if (!e.BlockWhole)
@@ -244,10 +261,14 @@ int import(const Arguments& a) {
   const std::string& from = *a.from;
   std::vector<PointValues> points;
   try {
-    const std::string text = readWholeFile(from);
+    const std::string text = checkpointFileText(readWholeFile(from));
     points = from.ends_with(".json") ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError& error) {
     throw FormatError("Cannot read \"" + from + "\": " + error.what());
+  }
+  if (points.empty() && !a.allowEmpty) {
+    throw EditorError("\"" + from +
+                      "\" holds no checkpoints; give --allow-empty to delete every checkpoint");
   }
   for (const auto& p : points) {
     checkTypedValue(a, "from", p.x);
@@ -263,6 +284,10 @@ int import(const Arguments& a) {
   if (e.Form1.ListBox1.Items.size() > 1) s.select(1);
   while (e.Form1.ListBox1.Items.size() > 1) Button2Click(e);
   e.Form1.CheckBox1.Checked = false;
+  // Refused before a checkpoint is added, and so before anything is written.
+  std::vector<int> recordLines;
+  for (const auto& p : points) recordLines.push_back(checkpointRecordLines(p));
+  checkRoomForCheckpoints(e, recordLines);
   for (const auto& p : points) {
     Button1Click(e);
     typePoint(a, s, p.x, p.y, p.z);
@@ -272,6 +297,10 @@ int import(const Arguments& a) {
 }
 
 int create(const Arguments& a) {
+  std::error_code unknown;
+  if (!a.force && fs::exists(fs::symlink_status(*a.output, unknown))) {
+    throw EditorError("\"" + *a.output + "\" exists already; give --force to replace it");
+  }
   Session s;
   s.editor.Form1.ComboBox3.Text =
       std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shown_text.h"
 #include "unicode.h"
 
 namespace pennaril::cli {
@@ -61,7 +62,9 @@ class Reader {
       }
     }
     if (c == '-' || (c >= '0' && c <= '9')) return number();
-    fail(std::string("unexpected \"") + c + "\"");
+    std::size_t end = pos_;
+    nextCodePoint(text_, end);
+    fail("unexpected \"" + shownText(text_.substr(pos_, end - pos_)) + "\"");
   }
 
   JsonValue number() {
@@ -148,7 +151,25 @@ class Reader {
     }
   }
 
+  // Arrays and objects are read by recursion; a limit keeps the stack small.
+  class Nesting {
+   public:
+    explicit Nesting(Reader& reader) : reader_(reader) {
+      if (++reader_.depth_ > kJsonDepthLimit) {
+        reader_.fail("arrays and objects are nested deeper than " +
+                     std::to_string(kJsonDepthLimit) + " levels");
+      }
+    }
+    ~Nesting() { --reader_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Reader& reader_;
+  };
+
   JsonValue array() {
+    const Nesting nesting(*this);
     expect('[');
     JsonValue value{JsonValue::Kind::Array, {}, std::make_shared<JsonArray>(), nullptr};
     if (take(']')) return value;
@@ -160,6 +181,7 @@ class Reader {
   }
 
   JsonValue object() {
+    const Nesting nesting(*this);
     expect('{');
     JsonValue value{JsonValue::Kind::Object, {}, nullptr, std::make_shared<JsonObject>()};
     if (take('}')) return value;
@@ -175,6 +197,7 @@ class Reader {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

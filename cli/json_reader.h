@@ -29,6 +29,9 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Arrays and objects nest at most this deep.
+inline constexpr int kJsonDepthLimit = 64;
+
 // Reads one JSON value filling the whole text. Raises JsonError naming the
 // line of the first fault.
 JsonValue readJson(std::string_view text);

@@ -1,10 +1,12 @@
 // pennaril-cli: the editor's commands without the window.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "arguments.h"
 #include "commands.h"
+#include "standard_output.h"
 #include "window_texts.h"
 
 int main(int argc, char** argv) {
@@ -13,16 +15,22 @@ int main(int argc, char** argv) {
   std::string command = words.empty() ? "" : words[0];
   try {
     const Arguments arguments = parseArguments(words);
+    int exitCode = 0;
     if (arguments.help) {
       std::cout << helpText(arguments.command);
-      return 0;
+    } else {
+      exitCode = runCommand(arguments, std::cout);
     }
-    return runCommand(arguments, std::cout);
+    finishStandardOutput(std::cout);
+    return exitCode;
   } catch (const UsageError& error) {
     const std::string about = error.command().empty() ? "" : " " + error.command();
     std::cerr << "pennaril-cli: " << error.what() << "\nTry 'pennaril-cli" << about
               << " --help'.\n";
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "Not enough memory.\n";
+    return 3;
   } catch (const std::exception& error) {
     // The same message the window's error box shows.
     std::cerr << pennaril::errorBoxText(error.what()) << "\n";

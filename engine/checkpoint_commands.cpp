@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "block_room.h"
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::string_view kCountMarker = "PushS 7861";
 constexpr std::string_view kRecordEnd = "ArrayImplode";
-// A record has ten lines and a "NegF" line for each negative coordinate.
-constexpr int kLongestRecord = 13;
 // A record's coordinate lines lie within the seven lines before its number line.
 constexpr int kRecordLinesBeforeNumber = 7;
 
@@ -75,15 +74,15 @@ std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
     if (contains(block[j], "PushF")) first = j;
   }
   int last = -1;
-  for (int k = first; first >= 0 && k < block.count() && k < first + kLongestRecord && last < 0;
-       ++k) {
+  for (int k = first;
+       first >= 0 && k < block.count() && k < first + kLongestRecordLines && last < 0; ++k) {
     if (block[k] == kRecordEnd) last = k;
   }
   if (first < 0 || last < numberLine) {
     const int at = first >= 0 ? first : numberLine;
     throw EditorError("The checkpoint record at line " + std::to_string(at + 1) +
                       " does not end with \"ArrayImplode\" within " +
-                      std::to_string(kLongestRecord) + " lines; nothing was deleted");
+                      std::to_string(kLongestRecordLines) + " lines; nothing was deleted");
   }
   return {first, last};
 }
@@ -91,6 +90,7 @@ std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
 }  // namespace
 
 void Button1Click(Editor& editor) {
+  checkRoomForCheckpoint(editor);
   HistoryStep step(editor);
   FormModel& form = editor.Form1;
   LineList& block = editor.BlockLines;

@@ -7,6 +7,8 @@ namespace pennaril {
 
 // Add: a new checkpoint at 0, 0, 0 after the last record, its entry
 // selected and its coordinate lines tagged, so that typing writes into it.
+// A block without room for one more record at its longest is refused first
+// with BlockRoomError, and nothing changes.
 void Button1Click(Editor& editor);
 
 // Delete: removes the selected checkpoint's record and entry; with automatic

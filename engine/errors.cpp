@@ -1,5 +1,6 @@
 #include "errors.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace pennaril {
@@ -24,6 +25,10 @@ FileOpenError::FileOpenError(std::string_view path, std::string_view reason)
 
 FileCreateError::FileCreateError(std::string_view path, std::string_view reason)
     : EditorError("Cannot create file " + quoted(path) + ". " + std::string(reason)) {}
+
+NotEnoughMemoryError::NotEnoughMemoryError(std::string_view path, unsigned long long fileBytes)
+    : EditorError("Not enough memory to read " + quoted(path) + " (" +
+                  std::to_string(std::max(1ULL, (fileBytes + (1ULL << 19)) >> 20)) + " MB).") {}
 
 LineInsertError::LineInsertError() : EditorError("Unable to insert a line") {}
 

@@ -54,6 +54,13 @@ class FileCreateError : public EditorError {
   FileCreateError(std::string_view path, std::string_view reason);
 };
 
+// A file that does not fit into the memory left: "Not enough memory to read
+// "FILE" (N MB).", with the file's size.
+class NotEnoughMemoryError : public EditorError {
+ public:
+  NotEnoughMemoryError(std::string_view path, unsigned long long fileBytes);
+};
+
 // A caption set past the end of a list box: "Unable to insert a line".
 class LineInsertError : public EditorError {
  public:

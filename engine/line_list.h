@@ -10,6 +10,9 @@
 
 namespace pennaril {
 
+enum class LockedFolder;  // safe_file.h
+class FileSink;
+
 // An ordered list of lines indexed from 0. A line index outside the list
 // raises ListIndexError. The list also remembers the encoding of the file it
 // was last loaded from (the ANSI code page before its first load).
@@ -62,6 +65,10 @@ class LineList {
   void saveToFile(const std::string& path) const;
   // The same, in an encoding chosen by the caller.
   void saveToFile(const std::string& path, TextEncoding encoding) const;
+  // The same, in the remembered encoding, doing what `lockedFolder` says
+  // when the file's folder takes no temporary file.
+  void saveToFile(const std::string& path, LockedFolder lockedFolder) const;
+  void saveToFile(const std::string& path, TextEncoding encoding, LockedFolder lockedFolder) const;
 
  private:
   friend class LineSplitter;
@@ -77,6 +84,8 @@ class LineList {
     if (index < 0 || index >= limit) throwIndexError(index);
   }
   [[noreturn]] static void throwIndexError(int index);
+  // Every line and CR LF in `encoding`, with its mark.
+  void writeTo(FileSink& sink, TextEncoding encoding) const;
   Span store(std::string_view line);
   void compact();
 

@@ -1,5 +1,7 @@
 // Loading a line list from a file and saving it to one.
 #include <algorithm>
+#include <filesystem>
+#include <new>
 #include <optional>
 
 #include "errors.h"
@@ -21,7 +23,7 @@ void LineList::loadFromFile(const std::string& path) {
         loaded.encoding_ = detected.encoding;
         decoder.emplace(detected.encoding);
         piece.remove_prefix(detected.markLength);
-        decoded.reserve(kFilePieceBytes * 3 / 2);
+        decoded.reserve(piece.size() * 3 / 2 + 16);
         decoder->decode(piece, decoded);
         splitter.feed(decoded);
         // The first piece tells how much text and how many lines the whole
@@ -50,6 +52,10 @@ void LineList::loadFromFile(const std::string& path) {
     throw FileOpenError(path, error.what());
   } catch (const std::length_error& error) {
     throw FileOpenError(path, error.what());
+  } catch (const std::bad_alloc&) {
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(path, unknown);
+    throw NotEnoughMemoryError(path, unknown ? 0 : size);
   }
   text_.swap(loaded.text_);
   spans_.swap(loaded.spans_);
@@ -61,26 +67,41 @@ void LineList::saveToFile(const std::string& path) const {
   saveToFile(path, encoding_);
 }
 
+void LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
+  writeFileSafely(
+      path, [&](FileSink& sink) { writeTo(sink, encoding_); }, lockedFolder);
+}
+
+void LineList::saveToFile(const std::string& path, TextEncoding encoding,
+                          LockedFolder lockedFolder) const {
+  writeFileSafely(
+      path, [&](FileSink& sink) { writeTo(sink, encoding); }, lockedFolder);
+}
+
 void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
-  writeFileSafely(path, [&](FileSink& sink) {
-    std::string lineBreak;
-    encodeText(encoding, "\r\n", lineBreak);
-    std::string bytes(byteOrderMark(encoding));
-    bytes.reserve(kFilePieceBytes + 4096);
-    for (int i = 0; i < count(); ++i) {
-      try {
-        encodeText(encoding, (*this)[i], bytes);
-      } catch (const TextCodingError& error) {
-        throw TextCodingError("Line " + std::to_string(i + 1) + " " + error.what());
-      }
-      bytes.append(lineBreak);
-      if (bytes.size() >= kFilePieceBytes) {
-        sink.write(bytes);
-        bytes.clear();
-      }
+  writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
+}
+
+void LineList::writeTo(FileSink& sink, TextEncoding encoding) const {
+  std::string lineBreak;
+  encodeText(encoding, "\r\n", lineBreak);
+  std::string bytes(byteOrderMark(encoding));
+  // Room for one piece, or for the whole text of a small list (twice over for UTF-16).
+  const std::size_t whole = 2 * (text_.size() - garbage_) + 4 * spans_.size() + 8;
+  bytes.reserve(std::min(kFilePieceBytes + 4096, whole));
+  for (int i = 0; i < count(); ++i) {
+    try {
+      encodeText(encoding, (*this)[i], bytes);
+    } catch (const TextCodingError& error) {
+      throw TextCodingError("Line " + std::to_string(i + 1) + " " + error.what());
     }
-    sink.write(bytes);
-  });
+    bytes.append(lineBreak);
+    if (bytes.size() >= kFilePieceBytes) {
+      sink.write(bytes);
+      bytes.clear();
+    }
+  }
+  sink.write(bytes);
 }
 
 }  // namespace pennaril

@@ -10,21 +10,35 @@
 
 namespace pennaril {
 
-// The open file a writer fills; write errors end the writing.
+// The open file a writer fills, or the memory that holds the whole text
+// until it is written; write errors end the writing.
 class FileSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
+  explicit FileSink(std::string& text) : text_(&text) {}
   void write(std::string_view bytes);
 
  private:
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  std::string* text_ = nullptr;
+};
+
+// What saving does when the target's folder takes no temporary file.
+enum class LockedFolder {
+  Refuse,        // a failure that says the folder is not writable
+  WriteInPlace,  // the whole text is made first, then written over the writable file
 };
 
 // Writes the file at `path` with what `produce` puts into the sink. Any
 // failure, including an exception from `produce`, raises FileCreateError with
 // `path` and the reason; the old file is then untouched and no temporary file
-// stays behind. A read-only target fails before anything is written.
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce);
+// stays behind. A target that is read-only, no regular file, a link to
+// nothing or in a folder that is not writable fails before anything is
+// written. The temporary file has the old file's mode, owner and group from
+// the start and reaches the disk before it takes the old file's place;
+// temporary files that earlier saves of the target left behind go then.
+void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                     LockedFolder lockedFolder = LockedFolder::Refuse);
 
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises

@@ -6,6 +6,7 @@
 #include "busy_cursor.h"
 #include "checkpoint_list.h"
 #include "errors.h"
+#include "safe_file.h"
 #include "text_compare.h"
 
 namespace pennaril {
@@ -18,6 +19,8 @@ std::string settingsPath(const Editor& editor) {
   return (fs::path(editor.ProgramFolder) / kSettingsFileName).string();
 }
 
+// A program folder that takes no new file, as in a system-wide install, may
+// still hold a settings file its user may write: that one is written in place.
 fs::path languagesFolder(const Editor& editor) {
   return fs::path(editor.ProgramFolder) / kLanguagesFolder;
 }
@@ -167,11 +170,15 @@ void ComboBox1Click(Editor& editor) {
 }
 
 void CheckBox1Click(Editor& editor) {
-  editor.SettingsList.setValue("CheckpointsRecalculation",
-                               editor.Form1.CheckBox1.Checked ? "true" : "false");
+  const std::string value = editor.Form1.CheckBox1.Checked ? "true" : "false";
+  // Start-up ticks the box from the settings: the file is written only for a change.
+  if (editor.SettingsList.value("CheckpointsRecalculation") == value) return;
+  editor.SettingsList.setValue("CheckpointsRecalculation", value);
   saveSettingsFile(editor);
 }
 
+// Only the settings file may be written in place when its folder takes no
+// temporary file (a system-wide installation).
 void saveSettingsFile(Editor& editor) {
   LineList& settings = editor.SettingsList;
   const std::string path = settingsPath(editor);
@@ -179,11 +186,11 @@ void saveSettingsFile(Editor& editor) {
   try {
     encodeText(settings.encoding(), settings.text(), bytes);
   } catch (const TextCodingError&) {
-    settings.saveToFile(path, TextEncoding::Utf8);
+    settings.saveToFile(path, TextEncoding::Utf8, LockedFolder::WriteInPlace);
     settings.loadFromFile(path);  // and remembers UTF-8 for the next time
     return;
   }
-  settings.saveToFile(path);
+  settings.saveToFile(path, LockedFolder::WriteInPlace);
 }
 
 void saveSettingsReportingOnce(Editor& editor) {

@@ -18,3 +18,6 @@ ensure_packages() {
 # libraries, and Qt 6 Widgets with a font for the window.
 BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
+
+# What fuzzing needs: clang with libFuzzer and the sanitizers' runtime.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

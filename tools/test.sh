@@ -15,3 +15,6 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPENNARIL_SANITIZE=ON -DP
   -DPENNARIL_WINDOW=OFF
 cmake --build build/sanitize -j"$jobs" --target engine_tests cli_tests
 (cd build/sanitize && ctest --output-on-failure -j"$jobs")
+
+# Every fuzz target for 30 seconds, after replaying the kept inputs.
+bash tools/fuzz.sh 30

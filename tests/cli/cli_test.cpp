@@ -1,72 +1,8 @@
 // pennaril-cli run as a user runs it: through the process, on files in each encoding.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "script_fixtures.h"
+#include "cli_fixture.h"
 
 namespace pennaril {
 namespace {
-
-namespace fs = std::filesystem;
-using test::fileBytes;
-using test::joinLines;
-using test::missionBlock;
-using test::readBytes;
-using test::tenMissionParts;
-using test::tenMissionScript;
-using test::withMissionBlock;
-using Lines = std::vector<std::string>;
-
-constexpr const char* kMissionNamesForTest[] = {
-    "Cargo Haul", "Long Way Round", "Getting Wood", "Docking",      "Pilgrim's Progress",
-    "Donut Dash", "Get it Pumped",  "Drive-thru",   "In the Drink", "Take Off"};
-
-constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
-                                          TextEncoding::Utf16LE, TextEncoding::Utf16BE};
-
-struct Outcome {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string quoted(const std::string& word) {
-  std::string text = "'";
-  for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
-
-class CliTest : public testing::Test {
- protected:
-  Outcome run(const Lines& words) {
-    std::string command = quoted(PENNARIL_CLI);
-    for (const auto& word : words) command += " " + quoted(word);
-    command += " >" + quoted(dir.path("out.txt")) + " 2>" + quoted(dir.path("err.txt"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir.path("out.txt")),
-            readBytes(dir.path("err.txt"))};
-  }
-
-  // Writes the ten-mission script in `encoding` and returns its path.
-  std::string script(TextEncoding encoding = TextEncoding::Ansi,
-                     const Lines& lines = tenMissionScript()) {
-    const std::string path = dir.path("script.txt");
-    test::writeBytes(path, fileBytes(encoding, joinLines(lines)));
-    return path;
-  }
-
-  // Mission k's block with its records as given.
-  static Lines block(int k, const std::vector<test::Record>& records) {
-    const auto parts = tenMissionParts(k);
-    return missionBlock(72 + k, parts.start, parts.angle, records);
-  }
-
-  std::string output() const { return dir.path("edited.txt"); }
-
-  test::TempDir dir;
-};
 
 TEST_F(CliTest, ListShowsSignedValuesInEveryFormatAndEncoding) {
   for (TextEncoding encoding : kAllEncodings) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "block_room.h"
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "errors.h"
@@ -10,6 +11,7 @@
 #include "new_block.h"
 #include "program_folder.h"
 #include "script_document.h"
+#include "script_layout.h"
 #include "settings_and_languages.h"
 #include "value_entry.h"
 
@@ -79,6 +81,37 @@ TEST_F(CheckpointCommandsTest, AddOnANewBlockAppendsRecordOneAndCountsTwo) {
   EXPECT_TRUE(editor.Form1.Button2.Enabled);
   EXPECT_FALSE(editor.Form1.GroupBox5.Enabled);
   EXPECT_EQ(editor.Form1.GroupBox5.FontColor, TextColor::BtnShadow);
+}
+
+TEST_F(CheckpointCommandsTest, AddKeepsTheEndLineWithinTheSearchEvenForANegativePoint) {
+  const int emptyBlockLines = static_cast<int>(missionBlock(72, {"1", "2", "3"}, "0", {}).size());
+  // The most ten-line records after which a record at its longest still fits.
+  const int most = (kEndSearchLines + 1 - emptyBlockLines - kLongestRecordLines) / 10;
+  editor.MissionLabel = ":Label3372";
+  setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(most)));
+  Button1Click(editor);
+  for (auto* field :
+       {&editor.Form1.LabeledEdit1, &editor.Form1.LabeledEdit2, &editor.Form1.LabeledEdit3}) {
+    field->Text = "-7";
+  }
+  LabeledEdit1KeyUp(editor);
+  LabeledEdit2KeyUp(editor);
+  LabeledEdit3KeyUp(editor);
+  EXPECT_LE(editor.BlockLines.count() - 1, kEndSearchLines);
+  EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
+
+  const Lines full = linesOf(editor.BlockLines);
+  const Lines entries = captions();
+  try {
+    Button1Click(editor);
+    FAIL() << "a checkpoint was added past the search for the end line";
+  } catch (const BlockRoomError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The mission block \":Label3372\" has room for 0 more checkpoints, not 1: its end "
+                 "line must stay within the 10000 lines after its label line");
+  }
+  EXPECT_EQ(linesOf(editor.BlockLines), full);
+  EXPECT_EQ(captions(), entries);
 }
 
 TEST_F(CheckpointCommandsTest, AddTypedIntoAtOnceWritesTheNewRecord) {

@@ -1,10 +1,20 @@
 #include "safe_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "errors.h"
+#include "locked_folder.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -81,6 +91,157 @@ TEST(SafeFile, KeepsThePermissionsOfTheOldFileAndFollowsALink) {
   EXPECT_EQ(readBytes(dir.path("real.txt")), "new");
   EXPECT_EQ(fs::status(dir.path("real.txt")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The temporary file of a save that is still writing: the folder's one entry
+// that starts with ".NAME.".
+fs::path temporaryBeside(const TempDir& dir, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(dir.root())) {
+    if (entry.path().filename().string().starts_with("." + name + ".")) return entry.path();
+  }
+  return {};
+}
+
+struct stat statusOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+TEST(SafeFile, RefusesEverythingButARegularFileOrAMissingName) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.path("pipe").c_str(), 0644), 0);
+  fs::create_symlink("nothing-here.txt", dir.path("dangling.txt"));
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::string> targets = {"pipe", "dangling.txt", "socket"};
+  // A device node of its own (the null device's numbers), where the system lets us make one.
+  if (::mknod(dir.path("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    targets.push_back("device");
+  }
+  for (const std::string& name : targets) {
+    const mode_t typeBefore = statusOf(dir.path(name)).st_mode & S_IFMT;
+    EXPECT_EQ(
+        createErrorOf([&] { writeText(dir.path(name), "new"); }),
+        "Cannot create file \"" + dir.path(name) + "\". " +
+            (name == "dangling.txt" ? "It is not a regular file but a symbolic link to nothing"
+                                    : "It is not a regular file"))
+        << name;
+    EXPECT_EQ(statusOf(dir.path(name)).st_mode & S_IFMT, typeBefore)
+        << name << " stays what it was";
+  }
+  ::close(sock);
+  EXPECT_FALSE(fs::exists(dir.path("nothing-here.txt")));
+  EXPECT_EQ(dir.entries().size(), targets.size()) << "no temporary file stays";
+}
+
+TEST(SafeFile, TheTemporaryFileHasTheOldModeAndOwnerFromTheStart) {
+  TempDir dir;
+  const std::string target = dir.path("secret.txt");
+  writeBytes(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  const bool administrator = ::geteuid() == 0;
+  // Another user's file, where we may give one away.
+  if (administrator) {
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  }
+  const struct stat before = statusOf(target);
+  struct stat whileWriting {};
+  writeFileSafely(target, [&](FileSink& sink) {
+    whileWriting = statusOf(temporaryBeside(dir, "secret.txt"));
+    sink.write("new");
+  });
+  EXPECT_EQ(readBytes(target), "new");
+  for (const struct stat& status : {whileWriting, statusOf(target)}) {
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(status.st_uid, before.st_uid);
+    EXPECT_EQ(status.st_gid, before.st_gid);
+  }
+}
+
+TEST(SafeFile, ASuccessfulSaveRemovesOnlyItsTargetsOldTemporaryFiles) {
+  TempDir dir;
+  writeBytes(dir.path("a.txt"), "old");
+  const std::vector<std::string> leftovers = {".a.txt.0123456789ab.tmp", ".a.txt.ffffffffffff.tmp"};
+  const std::vector<std::string> others = {".a.txt.0123456789a.tmp", ".a.txt.0123456789AB.tmp",
+                                           ".b.txt.0123456789ab.tmp", "a.txt.0123456789ab.tmp",
+                                           ".a.txt.recent.tmp"};
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& name : leftovers) writeBytes(dir.path(name), "half");
+  for (const auto& name : others) writeBytes(dir.path(name), "someone else's");
+  for (const auto& name : leftovers) fs::last_write_time(dir.path(name), anHourAgo);
+  for (const auto& name : others) fs::last_write_time(dir.path(name), anHourAgo);
+  // A temporary file that a save running at the same time may still be writing.
+  writeBytes(dir.path(".a.txt.aaaaaaaaaaaa.tmp"), "in progress");
+  fs::last_write_time(dir.path(".a.txt.aaaaaaaaaaaa.tmp"),
+                      fs::file_time_type::clock::now() + std::chrono::seconds(5));
+
+  EXPECT_EQ(createErrorOf([&] {
+              writeFileSafely(dir.path("a.txt"), [](FileSink&) { throw std::runtime_error("no"); });
+            }),
+            "Cannot create file \"" + dir.path("a.txt") + "\". no");
+  EXPECT_TRUE(fs::exists(dir.path(leftovers[0]))) << "a failed save removes nothing";
+
+  writeText(dir.path("a.txt"), "new");
+  std::vector<std::string> expected = others;
+  expected.push_back(".a.txt.aaaaaaaaaaaa.tmp");
+  expected.push_back("a.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.entries(), expected);
+}
+
+TEST(SafeFile, InAFolderThatIsNotWritableOnlyAnInPlaceWriteMayHappen) {
+  TempDir dir;
+  const fs::path folder = dir.root() / "program";
+  fs::create_directory(folder);
+  const std::string settings = (folder / "settings.ini").string();
+  const std::string script = (folder / "script.txt").string();
+  writeBytes(settings, "old settings");
+  writeBytes(script, "old script");
+  test::lockFolderButNotFile(folder, settings);
+  ::chmod(script.c_str(), 0666);
+  const ino_t settingsFile = statusOf(settings).st_ino;
+  EXPECT_IN_PROCESS_WITHOUT_FOLDER_RIGHTS([&]() -> std::string {
+    const std::string refused = createErrorOf([&] { writeText(script, "new script"); });
+    const std::string expected = "Cannot create file \"" + script + "\". The folder \"" +
+                                 folder.string() +
+                                 "\" is not writable, so the file cannot be replaced safely";
+    if (refused != expected) return "script: " + refused;
+    if (readBytes(script) != "old script") return "the script was written";
+    const std::string halfway = createErrorOf([&] {
+      writeFileSafely(
+          settings,
+          [](FileSink& sink) {
+            sink.write("half of the");
+            throw std::runtime_error("A character cannot be encoded");
+          },
+          LockedFolder::WriteInPlace);
+    });
+    if (halfway == "no error") return "a refused encoding was not reported";
+    if (readBytes(settings) != "old settings") return "a refused encoding wrote the settings";
+    writeFileSafely(
+        settings, [](FileSink& sink) { sink.write("new settings"); }, LockedFolder::WriteInPlace);
+    if (readBytes(settings) != "new settings") return "the settings were not written";
+    const std::string missing = createErrorOf([&] {
+      writeFileSafely((folder / "missing.ini").string(), [](FileSink&) {},
+                      LockedFolder::WriteInPlace);
+    });
+    if (missing == "no error") return "a new file was made in place";
+    return "";
+  });
+  EXPECT_EQ(statusOf(settings).st_ino, settingsFile) << "written in place";
+  EXPECT_EQ(readBytes(settings), "new settings");
+  EXPECT_EQ(readBytes(script), "old script");
+  EXPECT_EQ(fs::directory_iterator(folder) == fs::directory_iterator(), false);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"script.txt", "settings.ini"}));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "errors.h"
+#include "locked_folder.h"
 #include "main_window.h"
 #include "program_folder.h"
 
@@ -73,18 +76,40 @@ TEST_F(SettingsAndLanguagesTest, StartUpAppliesEveryTextOfTheLanguage) {
   EXPECT_FALSE(form.CheckBox1.Checked);
 }
 
-TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndRewritesTheSettings) {
+TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndStartUpWritesNothing) {
   for (const auto& [value, ticked] :
        std::vector<std::pair<std::string, bool>>{{"true", true}, {"True", false}, {"1", false}}) {
     const std::string settings =
         "language=English.ini\r\nCheckpointsRecalculation=" + value + "\r\n";
     folder.writeSettings(settings);
+    // A read-only settings file, as a system-wide install has, is only read.
+    ::chmod(folder.file("settings.ini").c_str(), 0444);
+    struct stat before {};
+    ::stat(folder.file("settings.ini").c_str(), &before);
     Editor fresh(user);
     fresh.ProgramFolder = folder.path();
     FormCreate(fresh);
     EXPECT_EQ(fresh.Form1.CheckBox1.Checked, ticked) << value;
-    EXPECT_EQ(readBytes(folder.file("settings.ini")), settings) << "written back unchanged";
+    EXPECT_EQ(fresh.Form1.CheckBox1.Caption, "Renumber automatically") << value;
+    struct stat after {};
+    ::stat(folder.file("settings.ini").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << value << ": the file was not replaced";
+    EXPECT_EQ(readBytes(folder.file("settings.ini")), settings) << value;
+    ::chmod(folder.file("settings.ini").c_str(), 0644);
   }
+}
+
+TEST_F(SettingsAndLanguagesTest, TheOptionIsWrittenInPlaceWhenTheProgramFolderIsLocked) {
+  ASSERT_EQ(startUpFailure(), "started");
+  test::lockFolderButNotFile(folder.path(), folder.file("settings.ini"));
+  EXPECT_IN_PROCESS_WITHOUT_FOLDER_RIGHTS([&]() -> std::string {
+    editor.Form1.CheckBox1.Checked = true;
+    CheckBox1Click(editor);
+    return "";
+  });
+  EXPECT_EQ(readBytes(folder.file("settings.ini")),
+            "Language=English.ini\r\nCheckpointsRecalculation=true\r\n");
+  ::chmod(folder.path().c_str(), 0755);
 }
 
 TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {

@@ -1,0 +1,35 @@
+#include "block_room.h"
+
+#include "script_layout.h"
+
+namespace pennaril {
+
+BlockRoomError::BlockRoomError(const std::string& missionLabel, int fitting, int wanted)
+    : EditorError("The mission block \"" + missionLabel + "\" has room for " +
+                  std::to_string(fitting) + " more checkpoint" + (fitting == 1 ? "" : "s") +
+                  ", not " + std::to_string(wanted) + ": its end line must stay within the " +
+                  std::to_string(kEndSearchLines) + " lines after its label line") {}
+
+int checkpointsThatFit(const Editor& editor, const std::vector<int>& recordLines) {
+  // The end line is the block's last line; it may stand at most this far after the label.
+  long long endLine = editor.BlockLines.count() - 1;
+  int fitting = 0;
+  for (const int lines : recordLines) {
+    if (endLine + kLongestRecordLines > kEndSearchLines) break;
+    endLine += lines;
+    ++fitting;
+  }
+  return fitting;
+}
+
+void checkRoomForCheckpoints(const Editor& editor, const std::vector<int>& recordLines) {
+  const int fitting = checkpointsThatFit(editor, recordLines);
+  const int wanted = static_cast<int>(recordLines.size());
+  if (fitting < wanted) throw BlockRoomError(editor.MissionLabel, fitting, wanted);
+}
+
+void checkRoomForCheckpoint(const Editor& editor) {
+  checkRoomForCheckpoints(editor, {kLongestRecordLines});
+}
+
+}  // namespace pennaril

@@ -1,0 +1,284 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <system_error>
+
+#include "errors.h"
+#include "safe_file.h"
+
+namespace pennaril {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failure while writing, with the reason that goes into the create error.
+struct WriteFailure {
+  std::string reason;
+};
+
+[[noreturn]] void failWith(int errorNumber) {
+  throw WriteFailure{systemReason(errorNumber)};
+}
+
+[[noreturn]] void failBecause(std::string reason) {
+  throw WriteFailure{std::move(reason)};
+}
+
+// The file that saving replaces and what is known of it beforehand.
+struct Target {
+  fs::path path;
+  fs::path folder;
+  bool exists = false;
+  struct stat status {};
+};
+
+// A symbolic link is followed, so that the file it names is replaced, not the link.
+fs::path resolveTarget(const std::string& path) {
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(path, error))) {
+    fs::path resolved = fs::weakly_canonical(path, error);
+    if (!error) return resolved;
+  }
+  return fs::path(path);
+}
+
+// Only a regular file, or a missing name, may be replaced: a rename over a
+// device, a pipe or a link to nothing would put a plain file in its place.
+Target inspectTarget(const std::string& path) {
+  Target target;
+  target.path = resolveTarget(path);
+  target.folder = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
+  if (::stat(target.path.c_str(), &target.status) == 0) {
+    target.exists = true;
+    if (S_ISDIR(target.status.st_mode)) failWith(EISDIR);
+    if (!S_ISREG(target.status.st_mode)) failBecause("It is not a regular file");
+    return target;
+  }
+  if (errno != ENOENT) failWith(errno);
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    failBecause("It is not a regular file but a symbolic link to nothing");
+  }
+  return target;
+}
+
+// Refuses an existing target that may not be written.
+void checkWritable(const Target& target) {
+  if (!target.exists) return;
+  // A file without any write permission is read-only, even to an administrator.
+  if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failWith(EACCES);
+  const int probe = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe < 0) failWith(errno);
+  ::close(probe);
+}
+
+// Whether the folder takes a new file and a rename; a missing folder fails.
+bool folderIsWritable(const fs::path& folder) {
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  if (errno == EACCES || errno == EROFS || errno == EPERM) return false;
+  failWith(errno);
+}
+
+std::string randomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static const char digits[] = "0123456789abcdef";
+  std::string suffix;
+  std::uint64_t value = generator();
+  for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 0xF]);
+  return suffix;
+}
+
+// The temporary files of a target are named ".NAME.<12 hexadecimal digits>.tmp".
+std::string temporaryPrefix(const Target& target) {
+  return "." + target.path.filename().string() + ".";
+}
+
+bool isTemporaryOf(const Target& target, const std::string& name) {
+  const std::string prefix = temporaryPrefix(target);
+  if (name.size() != prefix.size() + 12 + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+    return false;
+  for (std::size_t i = prefix.size(); i < prefix.size() + 12; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// Creates a new temporary file beside the target; never opens an existing one.
+// It is private until it has the old file's owner, group and mode; a new
+// target gets the mode the process gives new files.
+int createTemporary(const Target& target, fs::path& temporary) {
+  const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target.folder / (temporaryPrefix(target) + randomSuffix() + ".tmp");
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (file >= 0) return file;
+    if (errno != EEXIST) {
+      temporary.clear();
+      failWith(errno);
+    }
+  }
+  temporary.clear();
+  failWith(EEXIST);
+}
+
+// The owner and group are copied where the system allows it (the owner
+// only for an administrator); the mode follows them, since a change of
+// owner may clear some of its bits.
+void takeOwnerAndMode(int file, const Target& target) {
+  if (!target.exists) return;
+  const struct stat& old = target.status;
+  if (::fchown(file, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(file, static_cast<uid_t>(-1), old.st_gid);
+  }
+  if (::fchmod(file, old.st_mode & 07777) != 0) failWith(errno);
+}
+
+// The rename reaches the disk only with the folder's entries.
+void syncFolder(const fs::path& folder) {
+  const int handle = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) failWith(errno);
+  const int synced = ::fsync(handle);
+  const int error = errno;
+  ::close(handle);
+  // Some file systems cannot sync a folder; the rename is then as safe as they make it.
+  if (synced != 0 && error != EINVAL && error != ENOTSUP) failWith(error);
+}
+
+// Temporary files of this target that an interrupted earlier save left behind.
+void removeLeftoverTemporaries(const Target& target, std::time_t saveStarted) {
+  std::error_code error;
+  for (fs::directory_iterator it(target.folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    struct stat leftover {};
+    if (!isTemporaryOf(target, name) || ::lstat(it->path().c_str(), &leftover) != 0) continue;
+    if (S_ISREG(leftover.st_mode) && leftover.st_mtime < saveStarted) ::unlink(it->path().c_str());
+  }
+}
+
+void writeAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) failWith(written < 0 ? errno : EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The whole text is made first, so that a refusal while encoding writes
+// nothing; only then is the file itself overwritten.
+void writeInPlace(const Target& target, const std::function<void(FileSink&)>& produce) {
+  std::string text;
+  FileSink sink(text);
+  produce(sink);
+  const int file = ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (file < 0) failWith(errno);
+  try {
+    writeAll(file, text);
+    if (::fsync(file) != 0) failWith(errno);
+  } catch (...) {
+    ::close(file);
+    throw;
+  }
+  if (::close(file) != 0) failWith(errno);
+}
+
+void writeThroughTemporary(const Target& target, const std::function<void(FileSink&)>& produce) {
+  const std::time_t saveStarted = std::time(nullptr);
+  fs::path temporary;
+  std::FILE* stream = nullptr;
+  int file = -1;
+  try {
+    file = createTemporary(target, temporary);
+    takeOwnerAndMode(file, target);
+    stream = ::fdopen(file, "wb");
+    if (stream == nullptr) failWith(errno);
+    file = -1;
+    FileSink sink(stream);
+    produce(sink);
+    if (std::fflush(stream) != 0) failWith(errno);
+    if (::fsync(::fileno(stream)) != 0) failWith(errno);
+    const int closed = std::fclose(stream);
+    stream = nullptr;
+    if (closed != 0) failWith(errno);
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) failWith(errno);
+    temporary.clear();
+    syncFolder(target.folder);
+  } catch (...) {
+    if (stream != nullptr) std::fclose(stream);
+    if (file >= 0) ::close(file);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    throw;
+  }
+  removeLeftoverTemporaries(target, saveStarted);
+}
+
+}  // namespace
+
+void FileSink::write(std::string_view bytes) {
+  if (text_ != nullptr) {
+    text_->append(bytes);
+    return;
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failWith(errno);
+  }
+}
+
+void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                     LockedFolder lockedFolder) {
+  try {
+    const Target target = inspectTarget(path);
+    checkWritable(target);
+    if (folderIsWritable(target.folder)) {
+      writeThroughTemporary(target, produce);
+    } else if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
+      writeInPlace(target, produce);
+    } else {
+      failBecause("The folder \"" + target.folder.string() +
+                  "\" is not writable, so the file cannot be replaced safely");
+    }
+  } catch (const WriteFailure& failure) {
+    throw FileCreateError(path, failure.reason);
+  } catch (const FileCreateError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw FileCreateError(path, "Not enough memory");
+  } catch (const std::exception& other) {
+    throw FileCreateError(path, other.what());
+  }
+}
+
+void readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw FileOpenError(path, systemReason(errno));
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  const std::size_t fileSize = error ? 0 : static_cast<std::size_t>(size);
+  // A small file takes a buffer of its own size, one byte more to see its end at once.
+  std::string piece(!error && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes, '\0');
+  try {
+    while (true) {
+      const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
+      if (got < piece.size() && std::ferror(file)) throw FileOpenError(path, systemReason(errno));
+      if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
+      if (got < piece.size()) break;
+    }
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  std::fclose(file);
+}
+
+}  // namespace pennaril

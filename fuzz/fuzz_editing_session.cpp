@@ -1,0 +1,161 @@
+// A random editing session on the sample script in one of the four
+// encodings: select, type any text, add, delete, renumber, switch mission,
+// save and reopen. Every save reads back as the lines the editor holds, only
+// one mission block differs from the file before, and a failed save leaves
+// the file as it was.
+#include <cstdint>
+
+#include "checkpoint_commands.h"
+#include "checkpoint_selection.h"
+#include "errors.h"
+#include "fuzz_support.h"
+#include "saving.h"
+#include "script_document.h"
+#include "script_layout.h"
+#include "text_compare.h"
+#include "unicode.h"
+#include "user_interface.h"
+#include "value_entry.h"
+
+using namespace pennaril;
+using namespace pennaril::fuzz;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Answers each question as the input says and saves to the session's file.
+class SessionUser : public UserInterface {
+ public:
+  SessionUser(Input& input, std::string path) : input_(input), path_(std::move(path)) {}
+  MessageAnswer showMessage(const std::string&, const std::string&, MessageIcon icon,
+                            MessageButtons) override {
+    if (icon != MessageIcon::Question) return MessageAnswer::Ok;
+    const MessageAnswer answers[] = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
+    return answers[input_.choice(3)];
+  }
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel&) override { return path_; }
+  std::optional<std::string> chooseFileToSave(const FileDialogModel&) override { return path_; }
+  void beep() override {}
+  void setBusyCursor(bool) override {}
+  void openWebPage(const std::string&) override {}
+
+ private:
+  Input& input_;
+  std::string path_;
+};
+
+bool isLabelLine(std::string_view line) {
+  return line.size() >= 8 && sameTextIgnoringCase(line.substr(0, 8), ":Label33");
+}
+
+// The lines that differ between the two files lie inside one mission block
+// of the old file: after its label line and before its end line.
+void requireOneBlockChanged(const Lines& before, const Lines& after) {
+  std::size_t first = 0;
+  while (first < before.size() && first < after.size() && before[first] == after[first]) ++first;
+  if (first == before.size() && first == after.size()) return;
+  std::size_t fromEnd = 0;
+  while (fromEnd < before.size() - first && fromEnd < after.size() - first &&
+         before[before.size() - 1 - fromEnd] == after[after.size() - 1 - fromEnd]) {
+    ++fromEnd;
+  }
+  const std::size_t lastChanged = before.size() - fromEnd;  // one past the old lines that changed
+  std::size_t label = first;
+  while (label > 0 && !isLabelLine(before[label - 1])) --label;
+  require(label > 0, "lines before every mission block changed");
+  std::size_t end = label;
+  while (end < before.size() && before[end] != kBlockEndLine) ++end;
+  require(end < before.size() && end >= lastChanged && end >= first,
+          "lines outside the edited mission block changed");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input input(data, size);
+  const std::string path = scratchPath("session.txt");
+  static const std::string sample = readFile(PENNARIL_EXAMPLES_DIR "/ten-missions.txt");
+  LineList start;
+  start.setText(sample);
+  const TextEncoding encodings[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
+                                    TextEncoding::Utf16BE};
+  start.saveToFile(path, encodings[input.choice(4)]);
+
+  SessionUser user(input, path);
+  Editor editor(user);
+  editor.StartCaption = "Start";
+  editor.CheckpointPrefix = "Checkpoint ";
+  editor.Form1.ComboBox3.Text = std::string(kMissionNames[input.choice(10)]);
+  try {
+    openScriptFile(editor, path);
+  } catch (const EditorError&) {
+  }
+  std::string onDisk = readFile(path);
+  LineList beforeLines;  // the file on disk, as lines
+  beforeLines.loadFromFile(path);
+  for (int step = 0; step < 64 && !input.empty(); ++step) {
+    FormModel& form = editor.Form1;
+    const std::string before = onDisk;
+    bool saving = false;
+    try {
+      switch (input.choice(9)) {
+        case 0:
+          ListBox1MouseEnter(editor);
+          form.ListBox1.ItemIndex =
+              static_cast<int>(input.choice(static_cast<unsigned>(form.ListBox1.Items.size())));
+          ListBox1Click(editor);
+          break;
+        case 1: {
+          EditModel* fields[] = {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3,
+                                 &form.Edit1};
+          void (*keyUps[])(Editor&) = {LabeledEdit1KeyUp, LabeledEdit2KeyUp, LabeledEdit3KeyUp,
+                                       Edit1KeyUp};
+          const unsigned field = input.choice(4);
+          // Text reaches a field as the window's UTF-16 text: any bytes, as that gives them.
+          fields[field]->Text = fromUtf16(toUtf16(input.text(24)));
+          keyUps[field](editor);
+          break;
+        }
+        case 2:
+          Button1Click(editor);
+          break;
+        case 3:
+          form.CheckBox1.Checked = input.choice(2) == 1;
+          Button2Click(editor);
+          break;
+        case 4:
+          form.CheckBox1.Checked = false;
+          Button3Click(editor);
+          break;
+        case 5:
+          saving = true;
+          form.ComboBox3.ItemIndex = static_cast<int>(input.choice(10));
+          ComboBox3Click(editor);
+          break;
+        case 6:
+        case 7:
+          saving = true;
+          N3Click(editor);
+          break;
+        default:
+          openScriptFile(editor, path);
+      }
+    } catch (const EditorError&) {
+      // The window shows the error and the session goes on.
+    }
+    onDisk = readFile(path);
+    if (onDisk == before) continue;
+    require(saving, "the file changed without a save");
+    LineList reread;
+    reread.loadFromFile(path);
+    require(reread.encoding() == beforeLines.encoding(), "a save changed the encoding");
+    requireOneBlockChanged(linesOf(beforeLines), linesOf(reread));
+    if (!editor.FileLines.empty()) {
+      require(linesOf(reread) == linesOf(editor.FileLines),
+              "the saved file reads back as other lines than the editor holds");
+    }
+    beforeLines = reread;
+  }
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The CSV and JSON readers on any bytes: they read or refuse with a format
+// error, and what they read goes through the writers and back unchanged.
+#include <cstdint>
+
+#include "checkpoint_table.h"
+#include "fuzz_support.h"
+#include "json_reader.h"
+
+using namespace pennaril;
+using namespace pennaril::cli;
+using namespace pennaril::fuzz;
+
+namespace {
+
+bool samePoints(const std::vector<PointValues>& a, const std::vector<PointValues>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z) return false;
+  }
+  return true;
+}
+
+MissionValues asMission(const std::vector<PointValues>& points) {
+  MissionValues values{{"1", "2", "3"}, "4", {}};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    values.checkpoints.push_back({static_cast<int>(i + 1), static_cast<int>(i), points[i]});
+  }
+  return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input input(data, size);
+  const bool json = input.choice(2) == 1;
+  const std::string_view bytes = input.rest();
+
+  // Any text is written as a JSON string that reads back as itself.
+  const JsonValue string = readJson(jsonString(bytes));
+  require(string.kind == JsonValue::Kind::String && string.text == bytes,
+          "a JSON string did not read back as its text");
+
+  std::vector<PointValues> points;
+  try {
+    const std::string text = checkpointFileText(bytes);
+    points = json ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+  } catch (const FormatError&) {
+    return 0;
+  }
+  const MissionValues values = asMission(points);
+  const std::vector<PointValues> again =
+      json ? checkpointsFromJson(valuesAsJson(values, "Docking", ":Label3375"))
+           : checkpointsFromCsv(valuesAsCsv(values));
+  require(samePoints(again, points), "the checkpoints written and read back differ");
+  valuesAsTable(values);
+  return 0;
+}

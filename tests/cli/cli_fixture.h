@@ -1,0 +1,77 @@
+// Running pennaril-cli as a user runs it, through the process, in a folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "script_fixtures.h"
+
+namespace pennaril {
+
+namespace fs = std::filesystem;
+using test::fileBytes;
+using test::joinLines;
+using test::missionBlock;
+using test::readBytes;
+using test::tenMissionParts;
+using test::tenMissionScript;
+using test::withMissionBlock;
+using Lines = std::vector<std::string>;
+
+inline constexpr const char* kMissionNamesForTest[] = {
+    "Cargo Haul", "Long Way Round", "Getting Wood", "Docking",      "Pilgrim's Progress",
+    "Donut Dash", "Get it Pumped",  "Drive-thru",   "In the Drink", "Take Off"};
+
+inline constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8,
+                                                 TextEncoding::Utf16LE, TextEncoding::Utf16BE};
+
+struct Outcome {
+  int exitCode;
+  std::string out, err;
+};
+
+inline std::string quoted(const std::string& word) {
+  std::string text = "'";
+  for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
+
+class CliTest : public testing::Test {
+ protected:
+  Outcome run(const Lines& words) { return runIn("", words); }
+
+  // Runs the tool after the shell words `before` (such as a limit), with its
+  // standard output sent to `out` (a shell redirection) instead of a file.
+  Outcome runIn(const std::string& before, const Lines& words, const std::string& out = "") {
+    std::string command = before + " " + quoted(PENNARIL_CLI);
+    for (const auto& word : words) command += " " + quoted(word);
+    command += (out.empty() ? " >" + quoted(dir.path("out.txt")) : " " + out) + " 2>" +
+               quoted(dir.path("err.txt"));
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            out.empty() ? readBytes(dir.path("out.txt")) : "", readBytes(dir.path("err.txt"))};
+  }
+
+  // Writes the ten-mission script in `encoding` and returns its path.
+  std::string script(TextEncoding encoding = TextEncoding::Ansi,
+                     const Lines& lines = tenMissionScript()) {
+    const std::string path = dir.path("script.txt");
+    test::writeBytes(path, fileBytes(encoding, joinLines(lines)));
+    return path;
+  }
+
+  // Mission k's block with its records as given.
+  static Lines block(int k, const std::vector<test::Record>& records) {
+    const auto parts = tenMissionParts(k);
+    return missionBlock(72 + k, parts.start, parts.angle, records);
+  }
+
+  std::string output() const { return dir.path("edited.txt"); }
+
+  test::TempDir dir;
+};
+
+}  // namespace pennaril
