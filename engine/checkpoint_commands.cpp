@@ -156,16 +156,14 @@ void Button2Click(Editor& editor) {
 }
 
 void renumberCheckpoints(Editor& editor) {
-  ListBoxModel& list = editor.Form1.ListBox1;
-  for (std::size_t i = 1; i < list.Items.size(); ++i) {
-    setItemCaption(list, static_cast<int>(i), editor.CheckpointPrefix + " " + std::to_string(i));
-  }
   LineList& block = editor.BlockLines;
   int number = 0;
   for (int k = 0; k < block.count(); ++k) {
     if (isNumberLine(block, k)) block.put(k, "PushD " + std::to_string(number++));
   }
   recountRecords(block);
+  // Captioned as list building captions them: "Checkpoint 1", one blank.
+  recaptionEntries(editor);
 }
 
 void Button3Click(Editor& editor) {

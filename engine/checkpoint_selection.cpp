@@ -10,6 +10,7 @@
 #include "script_layout.h"
 #include "text_compare.h"
 #include "unicode.h"
+#include "whole_number.h"
 
 namespace pennaril {
 
@@ -147,6 +148,23 @@ std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
     }
   }
   return found;
+}
+
+void recaptionEntries(Editor& editor) {
+  const LineList& block = editor.BlockLines;
+  const std::vector<int> lines = numberLines(block);
+  const int markers = countStartMarkers(block);
+  auto& items = editor.Form1.ListBox1.Items;
+  for (std::size_t p = 0; p < items.size(); ++p) {
+    const long long ordinal = static_cast<long long>(p) - markers;
+    if (p == 0 || ordinal < 0 || ordinal >= static_cast<long long>(lines.size())) {
+      items[p] = editor.StartCaption;
+      continue;
+    }
+    const int number = readWholeNumber(
+        textFromCharacter(block[lines[static_cast<std::size_t>(ordinal)]], kNumberColumn));
+    items[p] = editor.CheckpointPrefix + std::to_string(static_cast<long long>(number) + 1);
+  }
 }
 
 void ListBox1Click(Editor& editor) {

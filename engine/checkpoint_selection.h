@@ -44,6 +44,11 @@ int numberLineOfEntry(const Editor& editor, int position);
 // The number lines of the records numbered `number`, in block order.
 std::vector<int> findRecordsOfNumber(const LineList& block, int number);
 
+// Captions every entry as list building does: the Start caption for entry 0
+// (and for an entry of a second Start marker), the checkpoint prefix and the
+// record's number plus one for the others. Renumbering and a language switch use it.
+void recaptionEntries(Editor& editor);
+
 // A field counts as complete when it is neither empty nor only a minus sign.
 bool isComplete(const EditModel& field);
 

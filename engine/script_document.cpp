@@ -62,7 +62,8 @@ void openScriptFile(Editor& editor, const std::string& path) {
   editor.SnapshotLines.clear();
   takeMissionLabelFromBoxText(editor);
   cutOutBlock(editor);
-  buildCheckpointList(editor, kOpenStartCaption);
+  // Every Start marker's entry takes the language's Start caption.
+  buildCheckpointList(editor, editor.StartCaption);
   editor.SnapshotLines.setText(editor.BlockLines.text());
 }
 

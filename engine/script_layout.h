@@ -35,7 +35,4 @@ inline constexpr std::string_view kNumberNeighbour = "PushD 3";
 // The record number stands in the number line from this character on.
 inline constexpr std::size_t kNumberColumn = 7;
 
-// The caption Open gives an entry added for a Start marker, in every language.
-inline constexpr std::string_view kOpenStartCaption = "Старт";
-
 }  // namespace pennaril

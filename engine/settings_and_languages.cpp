@@ -5,9 +5,11 @@
 
 #include "busy_cursor.h"
 #include "checkpoint_list.h"
+#include "checkpoint_selection.h"
 #include "errors.h"
 #include "safe_file.h"
 #include "text_compare.h"
+#include "window_texts.h"
 
 namespace pennaril {
 
@@ -42,6 +44,35 @@ std::vector<std::string> languageFileNames(const Editor& editor) {
   return names;
 }
 
+// The language the settings name cannot be read: the error is shown once,
+// then the first language file that can be read is taken (English when
+// there is one) and stored in the settings where they can be written.
+// Without any, the error stops the start as before.
+void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
+  std::vector<std::string> names = languageFileNames(editor);
+  std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+    return sameTextIgnoringCase(name, "English.ini");
+  });
+  for (const std::string& name : names) {
+    try {
+      const std::string path = languageFilePath(editor, name);
+      editor.LanguageList.loadFromFile(path);
+      editor.LanguageFilePath = path;
+    } catch (const FileOpenError&) {
+      continue;
+    }
+    editor.ui.showMessage(errorBoxText(error.what()), "", MessageIcon::Error, MessageButtons::Ok);
+    editor.SettingsList.setValue("Language", name);
+    try {
+      saveSettingsFile(editor);
+    } catch (const EditorError&) {
+      // A settings file that cannot be written: the next start asks again.
+    }
+    return;
+  }
+  throw error;
+}
+
 // The language's text for `key`, for a group box caption: one blank each side.
 std::string groupCaption(const Editor& editor, std::string_view key) {
   return " " + editor.LanguageList.value(key) + " ";
@@ -61,8 +92,12 @@ std::string languageFilePath(const Editor& editor, const std::string& fileName) 
 
 void readSettingsAndLanguages(Editor& editor) {
   editor.SettingsList.loadFromFile(settingsPath(editor));
-  editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
-  editor.LanguageList.loadFromFile(editor.LanguageFilePath);
+  try {
+    editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
+    editor.LanguageList.loadFromFile(editor.LanguageFilePath);
+  } catch (const FileOpenError& error) {
+    startWithAnotherLanguage(editor, error);
+  }
 
   ComboBoxModel& box = editor.Form1.ComboBox1;
   box.Text = editor.LanguageList.value("Text");
@@ -75,9 +110,13 @@ void readSettingsAndLanguages(Editor& editor) {
   editor.LanguageFileNames.clear();
   for (const auto& name : names) editor.LanguageFileNames.add(name);
 
+  // A file that cannot be read is listed by its name: it may not stop the start.
   for (auto& entry : box.Items) {
-    editor.LanguageProbeList.loadFromFile(languageFilePath(editor, entry));
-    entry = editor.LanguageProbeList.value("Text");
+    try {
+      editor.LanguageProbeList.loadFromFile(languageFilePath(editor, entry));
+      entry = editor.LanguageProbeList.value("Text");
+    } catch (const FileOpenError&) {
+    }
   }
 
   if (editor.SettingsList.value("CheckpointsRecalculation") == "true") {
@@ -144,11 +183,17 @@ void ComboBox1Click(Editor& editor) {
   if (n < 0 || n >= static_cast<int>(box.Items.size())) return;
   if (box.Items[static_cast<std::size_t>(n)] == editor.LanguageTextAtDropDown) return;
   BusyCursor busy(editor.ui);
-  editor.SettingsList.setValue("Language", editor.LanguageFileNames[n]);
-  saveSettingsFile(editor);
-  editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
-  editor.LanguageList.loadFromFile(editor.LanguageFilePath);
+  // The new language is read before it is stored: a file that cannot be
+  // read leaves the language and the settings file as they were.
+  const std::string name(editor.LanguageFileNames[n]);
+  const std::string path = languageFilePath(editor, name);
+  LineList texts;
+  texts.loadFromFile(path);
+  editor.LanguageList = std::move(texts);
+  editor.LanguageFilePath = path;
   applyLanguage(editor);
+  editor.SettingsList.setValue("Language", name);
+  saveSettingsFile(editor);
 
   ComboBoxModel& mode = editor.Form1.ComboBox2;
   const std::string modeName = editor.LanguageList.value("CannonballRun");
@@ -156,14 +201,8 @@ void ComboBox1Click(Editor& editor) {
   mode.Items[0] = modeName;
   mode.Text = modeName;
 
-  // The captions follow the new language, numbered by position.
-  ListBoxModel& list = editor.Form1.ListBox1;
-  if (list.Items.size() >= 2) {
-    setItemCaption(list, 0, editor.StartCaption);
-    for (std::size_t i = 1; i < list.Items.size(); ++i) {
-      setItemCaption(list, static_cast<int>(i), editor.CheckpointPrefix + std::to_string(i));
-    }
-  }
+  // The captions follow the new language, each with its record's number.
+  recaptionEntries(editor);
   setDialogFilters(editor);
   // Steps would bring back captions in the old language.
   editor.History.start(editor);

@@ -180,7 +180,7 @@ class CheckpointEditingTest : public QObject {
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QCOMPARE(form->ListBox1->count(), 3);
     QCOMPARE(form->ListBox1->currentRow(), 2);
-    QCOMPARE(form->ListBox1->item(2)->text(), QStringLiteral("Checkpoint  2"));
+    QCOMPARE(form->ListBox1->item(2)->text(), QStringLiteral("Checkpoint 2"));
     QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("0"));
     QCOMPARE(taggedLineAndNext("PushF_x").value(0), QStringLiteral("PushF_x 0"));
   }

@@ -62,7 +62,7 @@ class TypicalEditTest : public QObject {
     QTest::mouseClick(form->Button2, Qt::LeftButton);  // automatic renumbering is off
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QCOMPARE(form->ListBox1->count(), 5);
-    QCOMPARE(form->ListBox1->item(4)->text(), QStringLiteral("Checkpoint  4"));
+    QCOMPARE(form->ListBox1->item(4)->text(), QStringLiteral("Checkpoint 4"));
 
     user.filesToSave = {script};
     form->N3->trigger();

@@ -191,7 +191,7 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
        3,
        2,
        true,
-       {"Start", "Checkpoint  1", "Checkpoint  2"},
+       {"Start", "Checkpoint 1", "Checkpoint 2"},
        2,
        {"PushD 0", "PushD 1"},
        "3"},
@@ -207,7 +207,7 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
        3,
        3,
        true,
-       {"Start", "Checkpoint  1", "Checkpoint  2"},
+       {"Start", "Checkpoint 1", "Checkpoint 2"},
        2,
        {"PushD 0", "PushD 1"},
        "2"},
@@ -319,7 +319,7 @@ TEST_F(CheckpointCommandsTest, RenumberingRunsNumbersAndCaptionsWithoutGaps) {
   Button3Click(editor);
   EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 1", "PushD 2", "PushD 3"}));
   EXPECT_EQ(captions(),
-            (Lines{"Start", "Checkpoint  1", "Checkpoint  2", "Checkpoint  3", "Checkpoint  4"}));
+            (Lines{"Start", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3", "Checkpoint 4"}));
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
   EXPECT_EQ(countLine(), "PushD 4");
   // The record numbered 3 keeps its three "PushD 3" lines: only the middle one is its number.

@@ -82,7 +82,7 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkBackAndForthThroughEveryKindOfStep) {
   step([&] { Button3Click(editor); });
   ASSERT_EQ(states.size(), 8u);
   EXPECT_EQ(states.back().captions,
-            (Lines{"Start", "Checkpoint  1", "Checkpoint  2", "Checkpoint  3"}));
+            (Lines{"Start", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}));
 
   // The selection after a click belongs to the step that follows it.
   for (std::size_t k = states.size() - 1; k > 0; --k) {

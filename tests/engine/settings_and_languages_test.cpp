@@ -8,6 +8,7 @@
 #include "locked_folder.h"
 #include "main_window.h"
 #include "program_folder.h"
+#include "window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(SettingsAndLanguagesTest, TheOptionIsWrittenInPlaceWhenTheProgramFolderIs
   ::chmod(folder.path().c_str(), 0755);
 }
 
-TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
+TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEnglishTakesOver) {
   const std::string languages = folder.file("languages/");
   const struct {
     const char* name;
@@ -132,19 +133,30 @@ TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
        "Cannot open file \"" + languages +
            "sub/English.ini\". A language must be a file name inside the folder \"languages\""},
   };
+  folder.writeLanguage("Another.ini", test::otherTexts());  // before English by name
   for (const auto& c : cases) {
     folder.writeSettings(c.settings);
+    user.shown.clear();
     Editor fresh(user);
     fresh.ProgramFolder = folder.path();
-    editor.ProgramFolder = folder.path();
-    try {
-      FormCreate(fresh);
-      ADD_FAILURE() << c.name << ": started";
-    } catch (const FileOpenError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.name;
-    }
-    EXPECT_EQ(fresh.Form1.Caption, "") << "no text was applied";
+    FormCreate(fresh);
+    ASSERT_EQ(user.shown.size(), 1u) << c.name;
+    EXPECT_EQ(user.shown[0].text, errorBoxText(c.message)) << c.name;
+    EXPECT_EQ(user.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(fresh.Form1.Caption, "Pennaril") << c.name << ": English, not the first by name";
+    EXPECT_EQ(fresh.SettingsList.value("Language"), "English.ini") << c.name;
+    EXPECT_NE(readBytes(folder.file("settings.ini")).find("Language=English.ini\r\n"),
+              std::string::npos)
+        << c.name << ": the next start opens in English";
   }
+
+  // Without any language file that can be read, the start stops as before.
+  for (const char* name : {"English.ini", "Other.ini", "Another.ini"}) {
+    std::filesystem::remove(folder.file(std::string("languages/") + name));
+  }
+  folder.writeSettings("Language=Missing.ini\r\n");
+  EXPECT_EQ(startUpFailure(),
+            "Cannot open file \"" + languages + "Missing.ini\". No such file or directory");
   std::filesystem::remove(folder.file("settings.ini"));
   EXPECT_EQ(startUpFailure(),
             "Cannot open file \"" + folder.file("settings.ini") + "\". No such file or directory");
@@ -162,7 +174,10 @@ TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) 
 
 TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIsRemembered) {
   ASSERT_EQ(startUpFailure(), "started");
-  editor.Form1.ListBox1.Items = {"Start", "Checkpoint 1", "Checkpoint 6", "Checkpoint 3"};
+  test::putBlock(editor, test::missionBlock(72, {"1", "2", "3"}, "0",
+                                            {{{"1", "1", "1"}, "0"},
+                                             {{"2", "2", "2"}, "5"},
+                                             {{"3", "3", "3"}, "2"}}));
   editor.Form1.ListBox1.ItemIndex = 2;
   pickLanguage(1);
   EXPECT_EQ(editor.Form1.Caption, "ЖPennaril");
@@ -170,7 +185,8 @@ TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIs
   EXPECT_EQ(editor.Form1.GroupBox5.Caption, " ЖTurning angle ");
   EXPECT_EQ(
       editor.Form1.ListBox1.Items,
-      (std::vector<std::string>{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 2", "ЖCheckpoint 3"}));
+      (std::vector<std::string>{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 6", "ЖCheckpoint 3"}))
+      << "each entry keeps its record's number";
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
   EXPECT_EQ(editor.Form1.ComboBox2.Text, "ЖCannonball Run");
   EXPECT_EQ(editor.Form1.OpenDialog1.Filter, "ЖText files (*.txt)|*.txt");
@@ -187,9 +203,9 @@ TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIs
 
 TEST_F(SettingsAndLanguagesTest, AListWithOnlyTheStartEntryKeepsItsCaption) {
   ASSERT_EQ(startUpFailure(), "started");
-  editor.Form1.ListBox1.Items = {"Start"};
+  test::putBlock(editor, test::missionBlock(72, {"1", "2", "3"}, "0", {}));
   pickLanguage(1);
-  EXPECT_EQ(editor.Form1.ListBox1.Items, std::vector<std::string>{"Start"});
+  EXPECT_EQ(editor.Form1.ListBox1.Items, std::vector<std::string>{"ЖStart"});
 }
 
 TEST_F(SettingsAndLanguagesTest, PickingTheShownLanguageDoesNothing) {
@@ -202,12 +218,14 @@ TEST_F(SettingsAndLanguagesTest, PickingTheShownLanguageDoesNothing) {
   EXPECT_EQ(user.busyDepth, 0);
 }
 
-TEST_F(SettingsAndLanguagesTest, ASwitchToAnUnreadableLanguageKeepsTheTextsButStoresTheChoice) {
+TEST_F(SettingsAndLanguagesTest, ASwitchToAnUnreadableLanguageChangesNeitherTextsNorSettings) {
   ASSERT_EQ(startUpFailure(), "started");
+  const std::string settings = readBytes(folder.file("settings.ini"));
   std::filesystem::remove(folder.file("languages/Other.ini"));
   EXPECT_THROW(pickLanguage(1), FileOpenError);
   EXPECT_EQ(editor.Form1.Caption, "Pennaril");
-  EXPECT_EQ(editor.SettingsList.value("Language"), "Other.ini");
+  EXPECT_EQ(editor.SettingsList.value("Language"), "English.ini");
+  EXPECT_EQ(readBytes(folder.file("settings.ini")), settings) << "the next start is in English";
   EXPECT_EQ(user.busyDepth, 0) << "the busy cursor is taken back on failure too";
 }
 
