@@ -1,7 +1,5 @@
 #include "commands.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "checkpoint_commands.h"
@@ -12,6 +10,7 @@
 #include "cli_user.h"
 #include "errors.h"
 #include "json_reader.h"
+#include "safe_file.h"
 #include "new_block.h"
 #include "saving.h"
 #include "script_check.h"
@@ -131,9 +130,9 @@ std::string target(const Arguments& a) {
 }
 
 std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileOpenError(path, systemReason(errno));
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  readFileInPieces(path, [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+  return bytes;
 }
 
 int missions(const Arguments& a, std::ostream& out) {

@@ -1,11 +1,12 @@
 // pennaril-cli run as a user runs it: through the process, on files in each encoding.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "file_path.h"
+#include "run_process.h"
 #include "script_fixtures.h"
+#include "window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -32,21 +33,12 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string quoted(const std::string& word) {
-  std::string text = "'";
-  for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
-
 class CliTest : public testing::Test {
  protected:
   Outcome run(const Lines& words) {
-    std::string command = quoted(PENNARIL_CLI);
-    for (const auto& word : words) command += " " + quoted(word);
-    command += " >" + quoted(dir.path("out.txt")) + " 2>" + quoted(dir.path("err.txt"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir.path("out.txt")),
-            readBytes(dir.path("err.txt"))};
+    const int exitCode =
+        test::runProcess(PENNARIL_CLI, words, dir.path("out.txt"), dir.path("err.txt"));
+    return {exitCode, readBytes(dir.path("out.txt")), readBytes(dir.path("err.txt"))};
   }
 
   // Writes the ten-mission script in `encoding` and returns its path.
@@ -169,7 +161,7 @@ TEST_F(CliTest, ImportReplacesTheCheckpointsFromCsvAndJson) {
 
 TEST_F(CliTest, ListThenImportOfTheSampleLeavesItByteForByte) {
   const std::string path = dir.path("sample.txt");
-  fs::copy_file(std::string(PENNARIL_EXAMPLES_DIR) + "/ten-missions.txt", path);
+  fs::copy_file(pathFromUtf8(PENNARIL_EXAMPLES_DIR) / "ten-missions.txt", pathFromUtf8(path));
   const std::string original = readBytes(path);
   for (int mission = 1; mission <= 10; ++mission) {
     for (const char* format : {"csv", "json"}) {
@@ -251,7 +243,9 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   const std::string missing = dir.path("missing.txt");
   const Outcome r = run({"list", missing, "-m", "1"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_EQ(r.err, "Cannot open file \"" + missing + "\". No such file or directory.\n");
+  EXPECT_EQ(r.err, errorBoxText("Cannot open file \"" + missing + "\". " +
+                                test::systemReasonFor(test::SystemFailure::NoSuchFile)) +
+                       "\n");
 
   Lines lines = tenMissionScript();
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
@@ -269,7 +263,7 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
       run({"import", script(), "-m", "1", "--from", dir.path("bad.csv"), "-o", output()});
   EXPECT_EQ(format.exitCode, 3);
   EXPECT_NE(format.err.find("has no columns x, y and z"), std::string::npos) << format.err;
-  EXPECT_FALSE(fs::exists(output()));
+  EXPECT_FALSE(fs::exists(pathFromUtf8(output())));
 }
 
 TEST_F(CliTest, CheckPassesTheSampleAndReportsEachKindOfDamageAtItsLine) {

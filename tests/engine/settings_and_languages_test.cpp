@@ -88,18 +88,21 @@ TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndRewritesTh
 }
 
 TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
-  const std::string languages = folder.file("languages/");
+  const std::string languages = utf8FromPath(pathFromUtf8(folder.path()) / "languages" / "");
   const struct {
     const char* name;
     std::string settings;
     std::string message;
   } cases[] = {
       {"no Language", "CheckpointsRecalculation=true\r\n",
-       "Cannot open file \"" + languages + "\". Is a directory"},
+       "Cannot open file \"" + languages + "\". " +
+           test::systemReasonFor(test::SystemFailure::IsFolder)},
       {"a missing file", "Language=Missing.ini\r\n",
-       "Cannot open file \"" + languages + "Missing.ini\". No such file or directory"},
+       "Cannot open file \"" + languages + "Missing.ini\". " +
+           test::systemReasonFor(test::SystemFailure::NoSuchFile)},
       {"a blank before =", "Language =English.ini\r\n",
-       "Cannot open file \"" + languages + "\". Is a directory"},
+       "Cannot open file \"" + languages + "\". " +
+           test::systemReasonFor(test::SystemFailure::IsFolder)},
       {"a path out of the folder", "Language=../settings.ini\r\n",
        "Cannot open file \"" + languages +
            "../settings.ini\". A language must be a file name inside the folder \"languages\""},
@@ -121,8 +124,8 @@ TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
     EXPECT_EQ(fresh.Form1.Caption, "") << "no text was applied";
   }
   std::filesystem::remove(folder.file("settings.ini"));
-  EXPECT_EQ(startUpFailure(),
-            "Cannot open file \"" + folder.file("settings.ini") + "\". No such file or directory");
+  EXPECT_EQ(startUpFailure(), "Cannot open file \"" + folder.file("settings.ini") + "\". " +
+                                  test::systemReasonFor(test::SystemFailure::NoSuchFile));
 }
 
 TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) {

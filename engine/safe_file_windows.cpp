@@ -1,0 +1,173 @@
+// Saving and reading on Windows, through the wide API so that every file
+// name outside ASCII works. The temporary file is created exclusively and
+// put in place with ReplaceFileW, which keeps the old file's attributes
+// (hidden, read-only marks of folders, security) for the new content.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <random>
+
+#include "errors.h"
+#include "safe_file.h"
+#include "windows_text.h"
+
+namespace pennaril {
+
+namespace {
+
+// A failure while writing, with the reason that goes into the create error.
+struct WriteFailure {
+  std::string reason;
+};
+
+[[noreturn]] void failWith(DWORD errorCode) {
+  throw WriteFailure{windowsErrorReason(errorCode)};
+}
+
+[[noreturn]] void failWithLastError() {
+  failWith(GetLastError());
+}
+
+// Refuses a target that exists but may not be written.
+void checkWritable(const std::wstring& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;  // a new file; its folder is checked later
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+    failWith(ERROR_ACCESS_DENIED);
+  }
+  // Another program may hold the file open in a way that forbids writing.
+  const HANDLE probe =
+      CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) failWithLastError();
+  CloseHandle(probe);
+}
+
+std::wstring randomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static const wchar_t digits[] = L"0123456789abcdef";
+  std::wstring suffix;
+  std::uint64_t value = generator();
+  for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 0xF]);
+  return suffix;
+}
+
+// The temporary file lies beside the target: ".NAME.<hex>.tmp".
+std::wstring temporaryName(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/:");
+  const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+  return target.substr(0, nameStart) + L"." + target.substr(nameStart) + L"." + randomSuffix() +
+         L".tmp";
+}
+
+// Creates a new temporary file; never opens an existing one.
+HANDLE createTemporary(const std::wstring& target, std::wstring& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = temporaryName(target);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temporary = name;
+      return file;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) failWithLastError();
+  }
+  failWith(ERROR_FILE_EXISTS);
+}
+
+// A C stream on the handle, for the sink; the stream owns the handle from then on.
+std::FILE* streamOn(HANDLE file) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    failWith(ERROR_INVALID_HANDLE);
+  }
+  std::FILE* stream = _fdopen(descriptor, "wb");
+  if (stream == nullptr) {
+    _close(descriptor);
+    failWith(ERROR_INVALID_HANDLE);
+  }
+  return stream;
+}
+
+void putInPlace(const std::wstring& temporary, const std::wstring& target) {
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+      return;
+    }
+    failWithLastError();
+  }
+  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) failWithLastError();
+}
+
+}  // namespace
+
+void FileSink::write(std::string_view bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failWithLastError();
+  }
+}
+
+void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce) {
+  const std::wstring target = wideFromUtf8(path);
+  std::wstring temporary;
+  std::FILE* file = nullptr;
+  try {
+    checkWritable(target);
+    file = streamOn(createTemporary(target, temporary));
+    FileSink sink(file);
+    produce(sink);
+    if (std::fflush(file) != 0) failWithLastError();
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
+      failWithLastError();
+    }
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (closed != 0) failWithLastError();
+    putInPlace(temporary, target);
+  } catch (...) {
+    if (file != nullptr) std::fclose(file);
+    // Removed under the very name it was created with.
+    if (!temporary.empty()) DeleteFileW(temporary.c_str());
+    try {
+      throw;
+    } catch (const WriteFailure& failure) {
+      throw FileCreateError(path, failure.reason);
+    } catch (const FileCreateError&) {
+      throw;
+    } catch (const std::exception& other) {
+      throw FileCreateError(path, other.what());
+    }
+  }
+}
+
+void readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+  // Others may read the file meanwhile, not write it.
+  const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
+  LARGE_INTEGER size{};
+  const std::size_t fileSize =
+      GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+  std::string piece(kFilePieceBytes, '\0');
+  try {
+    while (true) {
+      DWORD got = 0;
+      if (!ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+        throw FileOpenError(path, lastWindowsErrorReason());
+      }
+      if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
+      if (got == 0) break;
+    }
+  } catch (...) {
+    CloseHandle(file);
+    throw;
+  }
+  CloseHandle(file);
+}
+
+}  // namespace pennaril
