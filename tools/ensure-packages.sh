@@ -18,3 +18,7 @@ ensure_packages() {
 # libraries, and Qt 6 Widgets with a font for the window.
 BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 qt6-base-dev fonts-dejavu-core)
+
+# What the Windows build under wine needs: the MinGW-w64 cross compiler, wine,
+# and the GoogleTest sources to build for the target.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest)
