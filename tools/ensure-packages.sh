@@ -20,5 +20,6 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark
                 qt6-base-dev fonts-dejavu-core)
 
 # What the Windows build under wine needs: the MinGW-w64 cross compiler, wine,
-# and the GoogleTest sources to build for the target.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest)
+# the GoogleTest sources to build for the target, and the locale sources for
+# a Russian locale.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "text_encoding.h"
 
 #ifdef _WIN32
@@ -59,6 +61,10 @@ TEST(AnsiCodePage, WithoutWindowsTheCodePageIsWindows1252) {
 #else
 TEST(AnsiCodePage, TheSystemsCodePageIsTheOneWindowsNames) {
   EXPECT_EQ(AnsiCodePage::system().number(), GetACP());
+  // The test run may say which code page the system was set up with.
+  if (const char* expected = std::getenv("PENNARIL_EXPECTED_ANSI_CODE_PAGE")) {
+    EXPECT_EQ(std::to_string(GetACP()), expected);
+  }
   EXPECT_EQ(encodingName(TextEncoding::Ansi), "ANSI (Windows-" + std::to_string(GetACP()) + ")");
 }
 

@@ -109,6 +109,12 @@ TEST_F(SettingsAndLanguagesTest, AFileThatCannotBeReadStopsTheStartUp) {
       {"a folder in the name", "Language=sub/English.ini\r\n",
        "Cannot open file \"" + languages +
            "sub/English.ini\". A language must be a file name inside the folder \"languages\""},
+      {"a drive in the name", "Language=C:English.ini\r\n",
+       "Cannot open file \"" + languages +
+           "C:English.ini\". A language must be a file name inside the folder \"languages\""},
+      {"a stream in the name", "Language=English.ini:stream\r\n",
+       "Cannot open file \"" + languages +
+           "English.ini:stream\". A language must be a file name inside the folder \"languages\""},
   };
   for (const auto& c : cases) {
     folder.writeSettings(c.settings);
