@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then the engine and command-line tests once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and at last cross-built for
+# Windows under wine (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure-packages.sh
@@ -15,3 +16,5 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPENNARIL_SANITIZE=ON -DP
   -DPENNARIL_WINDOW=OFF
 cmake --build build/sanitize -j"$jobs" --target engine_tests cli_tests
 (cd build/sanitize && ctest --output-on-failure -j"$jobs")
+
+bash tools/test-windows.sh
