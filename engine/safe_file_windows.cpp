@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <random>
 
 #include "errors.h"
@@ -111,7 +112,10 @@ void putInPlace(const std::wstring& temporary, const std::wstring& target) {
 
 void FileSink::write(std::string_view bytes) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    failWithLastError();
+    // The C runtime's write failed; the system's error says why, if it kept one.
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS) failWith(error);
+    throw WriteFailure{systemReason(errno)};
   }
 }
 

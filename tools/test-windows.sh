@@ -35,5 +35,5 @@ wineboot --init >/dev/null 2>&1
 
 cmake -S . -B "$root/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$root/googletest" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENNARIL_WINE_LOCPATH="$root/locales"
-cmake --build "$root/build" -j"$jobs" --target engine_tests cli_tests pennaril-cli
+cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && PENNARIL_EXPECTED_ANSI_CODE_PAGE=1252 ctest --output-on-failure -j"$jobs")

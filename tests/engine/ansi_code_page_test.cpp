@@ -52,6 +52,15 @@ TEST(AnsiCodePage, Windows1252IsHeldInATableOfItsOwn) {
             "holds the character U+0416, which the ANSI code page (Windows-1252) cannot hold");
 }
 
+TEST(AnsiCodePage, Utf8AsTheAnsiCodePageFollowsTheUtf8Rules) {
+  const AnsiCodePage codePage(65001);  // Windows allows it as the system's code page
+  EXPECT_TRUE(codePage.isUtf8());
+  const std::string bytes = "Ж\xFF日";  // FF is no UTF-8: kept as it was
+  const std::string text = decodeInPieces(codePage, {bytes.substr(0, 1), bytes.substr(1)});
+  EXPECT_EQ(text, "Ж\xED\xB3\xBF日");
+  EXPECT_EQ(encode(codePage, text), bytes);
+}
+
 #ifndef _WIN32
 TEST(AnsiCodePage, WithoutWindowsTheCodePageIsWindows1252) {
   EXPECT_EQ(AnsiCodePage::system().number(), 1252u);
