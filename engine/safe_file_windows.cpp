@@ -30,6 +30,29 @@ struct WriteFailure {
   failWith(GetLastError());
 }
 
+// A symbolic link is followed, so that the file it names is replaced, not the link.
+std::wstring resolveTarget(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return path;
+  }
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(
+      file, resolved.data(), static_cast<DWORD>(resolved.size()), FILE_NAME_NORMALIZED);
+  if (length >= resolved.size()) {
+    resolved.resize(length);
+    length = GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                       FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= resolved.size()) return path;
+  resolved.resize(length);
+  return resolved;
+}
+
 // Refuses a target that exists but may not be written.
 void checkWritable(const std::wstring& target) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -120,7 +143,7 @@ void FileSink::write(std::string_view bytes) {
 }
 
 void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce) {
-  const std::wstring target = wideFromUtf8(path);
+  const std::wstring target = resolveTarget(wideFromUtf8(path));
   std::wstring temporary;
   std::FILE* file = nullptr;
   try {

@@ -26,6 +26,34 @@ TEST(SafeFileOnWindows, AReplacedFileKeepsItsHiddenAndArchiveAttributes) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"Маршрут.txt"});
 }
 
+// Where a name leads after every link on the way.
+std::wstring finalPathOf(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  wchar_t buffer[1024];
+  const DWORD length = GetFinalPathNameByHandleW(file, buffer, 1024, FILE_NAME_NORMALIZED);
+  CloseHandle(file);
+  return length > 0 && length < 1024 ? std::wstring(buffer, length) : std::wstring();
+}
+
+TEST(SafeFileOnWindows, ALinkIsFollowedWhereTheSystemHasLinks) {
+  TempDir dir;
+  writeBytes(dir.path("real.txt"), "old");
+  const std::wstring link = wideFromUtf8(dir.path("link.txt"));
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  if (!CreateSymbolicLinkW(link.c_str(), L"real.txt", kUnprivileged)) {
+    GTEST_SKIP() << "no symbolic links here: " << lastWindowsErrorReason();
+  }
+  if (!finalPathOf(link).ends_with(L"real.txt")) {
+    GTEST_SKIP() << "this system does not tell where a link leads (wine)";
+  }
+  writeFileSafely(dir.path("link.txt"), [](FileSink& sink) { sink.write("new"); });
+  EXPECT_TRUE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) << "still a link";
+  EXPECT_EQ(readBytes(dir.path("real.txt")), "new");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
 TEST(SafeFileOnWindows, AFileHeldOpenWithoutSharingIsNeitherReadNorReplaced) {
   TempDir dir;
   const std::string path = dir.path("held.txt");
