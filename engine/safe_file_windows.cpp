@@ -1,7 +1,7 @@
 // Saving and reading on Windows, through the wide API so that every file
 // name outside ASCII works. The temporary file is created exclusively and
-// put in place with ReplaceFileW, which keeps the old file's attributes
-// (hidden, read-only marks of folders, security) for the new content.
+// put in place with ReplaceFileW, so that the new content keeps the old
+// file's attributes (hidden, system, archive) and security settings.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -121,7 +121,8 @@ void putInPlace(const std::wstring& temporary, const std::wstring& target) {
     // ReplaceFileW keeps these itself on Windows; not every implementation does.
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (!SetFileAttributesW(temporary.c_str(), old & kept)) failWithLastError();
+    const DWORD attributes = (old & kept) != 0 ? old & kept : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileAttributesW(temporary.c_str(), attributes)) failWithLastError();
     if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                      nullptr, nullptr)) {
       return;
