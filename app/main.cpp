@@ -183,15 +183,9 @@ void TForm1::createControls() {
   ListBox1 = place(new CheckpointListBox(GroupBox1), 16, 24, 105, 201);
   Button1 = button(GroupBox1, 127, 24, 75, 25);
   Button2 = button(GroupBox1, 127, 55, 75, 25);
-  // The check box's caption wraps onto two lines, so it stands in a label of
-  // its own beside the box; a click on it works the box as well.
-  CheckBox1 = place(new QCheckBox(GroupBox1), 127, 128, 18, 28);
+  // One control: the caption wraps inside it and a click anywhere on it works the box.
+  CheckBox1 = place(new WrappingCheckBox(GroupBox1), 127, 128, 75, 28);
   CheckBox1->setCursor(Qt::PointingHandCursor);
-  CheckBox1Caption = new QLabel(GroupBox1);
-  CheckBox1Caption->setGeometry(145, 128, 70, 28);
-  CheckBox1Caption->setWordWrap(true);
-  CheckBox1Caption->setCursor(Qt::PointingHandCursor);
-  CheckBox1Caption->installEventFilter(this);
   Button3 = button(GroupBox1, 127, 200, 75, 25);
   // Delete keeps its own font in the window-text colour.
   setTextColour(Button2, TextColor::WindowText);
@@ -317,7 +311,6 @@ void TForm1::modelToWidgets() {
   Button2->setToolTip(toQString(form.Button2.Hint));
   Button3->setToolTip(toQString(form.Button3.Hint));
   CheckBox1->setToolTip(toQString(form.CheckBox1.Hint));
-  CheckBox1Caption->setToolTip(toQString(form.CheckBox1.Hint));
   LabeledEdit1->setToolTip(toQString(form.LabeledEdit1.Hint));
   LabeledEdit2->setToolTip(toQString(form.LabeledEdit2.Hint));
   LabeledEdit3->setToolTip(toQString(form.LabeledEdit3.Hint));
@@ -335,8 +328,7 @@ void TForm1::modelToWidgets() {
   showButton(Button1, form.Button1);
   showButton(Button2, form.Button2);
   showButton(Button3, form.Button3);
-  CheckBox1Caption->setText(toQString(form.CheckBox1.Caption));
-  CheckBox1Caption->setEnabled(form.CheckBox1.Enabled);
+  CheckBox1->setText(toQString(form.CheckBox1.Caption));
   CheckBox1->setEnabled(form.CheckBox1.Enabled);
   CheckBox1->setChecked(form.CheckBox1.Checked);
 
@@ -436,11 +428,6 @@ void TForm1::Button4Click() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == CheckBox1Caption && event->type() == QEvent::MouseButtonRelease &&
-      CheckBox1->isEnabled()) {
-    CheckBox1->click();
-    return true;
-  }
   if (watched == ListBox1 && event->type() == QEvent::Enter) {
     runHandler([this] { ListBox1MouseEnter(editor_); });
     return false;

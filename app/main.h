@@ -13,6 +13,7 @@
 #include "editor_state.h"
 #include "mission_combo_box.h"
 #include "showing_user_interface.h"
+#include "wrapping_check_box.h"
 
 class QAction;
 class QCheckBox;
@@ -73,8 +74,7 @@ class TForm1 : public QMainWindow {
   CheckpointListBox* ListBox1;
   QPushButton* Button1;
   QPushButton* Button2;
-  QCheckBox* CheckBox1;
-  QLabel* CheckBox1Caption;
+  WrappingCheckBox* CheckBox1;
   QPushButton* Button3;
   QGroupBox* GroupBox2;
   DropDownComboBox* ComboBox1;

@@ -19,6 +19,14 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top) {
   return result;
 }
 
+// A line centred across the whole width of the window.
+QLabel* centredLabel(QWidget* parent, const QString& text, int top) {
+  auto* result = new QLabel(text, parent);
+  result->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  result->setGeometry(0, top, parent->width(), 16);
+  return result;
+}
+
 // A label sized to its text grows to the right from its left edge.
 void setLabelText(QLabel* target, const std::string& text) {
   target->setText(toQString(text));
@@ -34,10 +42,11 @@ TForm2::TForm2(const FormModel& mainForm, QWidget* parent)
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
   setFont(font);
-  setFixedSize(193, 168);
-  Label9 = label(this, QStringLiteral("Pennaril"), 55, 8);
-  Label10 = label(this, QStringLiteral("by Orvask"), 66, 27);
-  Label11 = label(this, QStringLiteral("Version: 1.2.8.214 (2.8)"), 38, 46);
+  setFixedSize(193, 168);  // before the centred lines, which take this width
+  // The three header lines share one axis: the middle of the window.
+  Label9 = centredLabel(this, QStringLiteral("Pennaril"), 8);
+  Label10 = centredLabel(this, QStringLiteral("by Orvask"), 27);
+  Label11 = centredLabel(this, QStringLiteral("Version: 1.2.8.214 (2.8)"), 46);
   Label1 = label(this, QString(), 8, 89);
   Label2 = label(this, QString(), 8, 108);
   Label3 = label(this, QString(), 8, 127);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -62,7 +63,11 @@ MessageAnswer QtUserInterface::showMessage(const std::string& text, const std::s
   if (buttons == MessageButtons::YesNoCancel) {
     shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
-  QMessageBox box(qtIcon(icon), toQString(caption), toQString(text), shown);
+  // A notice without a caption of its own shows the program's name, as the
+  // system's message box does.
+  const QString title =
+      caption.empty() ? QGuiApplication::applicationDisplayName() : toQString(caption);
+  QMessageBox box(qtIcon(icon), title, toQString(text), shown);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MessageAnswer::Yes;

@@ -19,7 +19,9 @@ inline std::optional<char16_t> typedCharacter(const QKeyEvent& event) {
   }
   switch (key) {
     case Qt::Key_Backspace:
-      return u'\b';
+      // Only a plain Backspace types 8; with Ctrl it would delete a word,
+      // and types the refused DEL character instead.
+      return (modifiers & Qt::ControlModifier) ? u'\x7f' : u'\b';
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return u'\r';

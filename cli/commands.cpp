@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "json_reader.h"
 #include "new_block.h"
+#include "safe_file.h"
 #include "saving.h"
 #include "script_check.h"
 #include "script_document.h"
@@ -146,9 +147,9 @@ std::string target(const Arguments& a) {
 }
 
 std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileOpenError(path, systemReason(errno));
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  readFileInPieces(path, [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+  return bytes;
 }
 
 int missions(const Arguments& a, std::ostream& out) {

@@ -7,12 +7,19 @@
 #include "arguments.h"
 #include "commands.h"
 #include "standard_output.h"
+#include "standard_streams.h"
 #include "window_texts.h"
 
-int main(int argc, char** argv) {
+#ifdef _WIN32
+#include "windows_text.h"
+#endif
+
+namespace {
+
+// Runs the tool on the words after the program name, all UTF-8.
+int runTool(const std::vector<std::string>& words) {
   using namespace pennaril::cli;
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  std::string command = words.empty() ? "" : words[0];
+  const StandardStreams streams;
   try {
     const Arguments arguments = parseArguments(words);
     int exitCode = 0;
@@ -37,3 +44,19 @@ int main(int argc, char** argv) {
     return 3;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The command line as the system holds it, in UTF-16, so that no file name
+// or value loses characters the ANSI code page lacks.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(pennaril::utf8FromWide(argv[i]));
+  return runTool(words);
+}
+#else
+int main(int argc, char** argv) {
+  return runTool(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

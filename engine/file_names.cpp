@@ -1,12 +1,12 @@
 #include "file_names.h"
 
+#include <filesystem>
+
+#include "file_path.h"
+
 #include <system_error>
 
 namespace pennaril {
-
-std::filesystem::path pathFromUtf8(std::string_view path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
 
 std::string folderOf(std::string_view path) {
   const std::size_t separator = path.find_last_of("/\\");

@@ -1,14 +1,10 @@
 // Paths as the editor holds them: UTF-8 text, with "/" or "\" between folders.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace pennaril {
-
-// The path for the system's file calls (wide on Windows, bytes elsewhere).
-std::filesystem::path pathFromUtf8(std::string_view path);
 
 // The folder part of `path` (without the last separator), or empty.
 std::string folderOf(std::string_view path);

@@ -8,6 +8,7 @@
 #include "checkpoint_selection.h"
 #include "errors.h"
 #include "safe_file.h"
+#include "file_path.h"
 #include "text_compare.h"
 #include "window_texts.h"
 
@@ -18,13 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string settingsPath(const Editor& editor) {
-  return (fs::path(editor.ProgramFolder) / kSettingsFileName).string();
+  return utf8FromPath(pathFromUtf8(editor.ProgramFolder) / kSettingsFileName);
 }
 
 // A program folder that takes no new file, as in a system-wide install, may
 // still hold a settings file its user may write: that one is written in place.
 fs::path languagesFolder(const Editor& editor) {
-  return fs::path(editor.ProgramFolder) / kLanguagesFolder;
+  return pathFromUtf8(editor.ProgramFolder) / kLanguagesFolder;
 }
 
 // The names in the program folder's "languages" that match "*.ini", folders
@@ -34,7 +35,7 @@ std::vector<std::string> languageFileNames(const Editor& editor) {
   std::error_code error;
   for (fs::directory_iterator it(languagesFolder(editor), error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = utf8FromPath(it->path().filename());
     if (name.size() >= 4 &&
         sameTextIgnoringCase(std::string_view(name).substr(name.size() - 4), ".ini")) {
       names.push_back(name);
@@ -81,13 +82,17 @@ std::string groupCaption(const Editor& editor, std::string_view key) {
 }  // namespace
 
 std::string languageFilePath(const Editor& editor, const std::string& fileName) {
-  const std::string path = (languagesFolder(editor) / fileName).string();
+  const fs::path folder = languagesFolder(editor);
+  // No folder, no drive ("C:English.ini") and no stream ("English.ini:x"): a
+  // colon is no part of a plain file name on Windows, so it is refused everywhere.
   const bool plainName =
-      fileName != "." && fileName != ".." && fileName.find_first_of("/\\") == std::string::npos;
+      fileName != "." && fileName != ".." && fileName.find_first_of("/\\:") == std::string::npos;
   if (!plainName) {
-    throw FileOpenError(path, "A language must be a file name inside the folder \"languages\"");
+    // Joined as text: a drive in the name would otherwise replace the folder.
+    throw FileOpenError(utf8FromPath(folder / "") + fileName,
+                        "A language must be a file name inside the folder \"languages\"");
   }
-  return path;
+  return utf8FromPath(folder / pathFromUtf8(fileName));
 }
 
 void readSettingsAndLanguages(Editor& editor) {

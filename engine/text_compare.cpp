@@ -1,46 +1,17 @@
 #include "text_compare.h"
 
-#include <climits>
-
+#include "case_folding.h"
 #include "unicode.h"
 
 namespace pennaril {
 
 namespace {
 
-std::locale chooseComparisonLocale() {
-  try {
-    std::locale user("");
-    if (user.name() != "C" && user.name() != "POSIX") return user;
-  } catch (const std::runtime_error&) {
-    // The environment names a locale this system lacks: fall through.
-  }
-  try {
-    return std::locale("C.UTF-8");
-  } catch (const std::runtime_error&) {
-    return std::locale::classic();
-  }
-}
-
 char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool sameCharacterIgnoringCase(char32_t a, char32_t b, const std::ctype<wchar_t>& ctype) {
-  if (a == b) return true;
-  // Surrogates and escaped bytes have no case; wchar_t may be 16 bits wide.
-  if (isSurrogate(a) || isSurrogate(b) || a > WCHAR_MAX || b > WCHAR_MAX) return false;
-  const auto wa = static_cast<wchar_t>(a);
-  const auto wb = static_cast<wchar_t>(b);
-  return ctype.tolower(wa) == ctype.tolower(wb) || ctype.toupper(wa) == ctype.toupper(wb);
-}
-
 }  // namespace
-
-const std::locale& comparisonLocale() {
-  static const std::locale locale = chooseComparisonLocale();
-  return locale;
-}
 
 bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
   std::size_t i = 0;
@@ -51,11 +22,11 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
     ++i;
   }
   if (i == a.size() || i == b.size()) return i == a.size() && i == b.size();
-  // Beyond ASCII a character may fold to another length, even to ASCII.
-  const auto& ctype = std::use_facet<std::ctype<wchar_t>>(comparisonLocale());
+  // Beyond ASCII a character may fold to another length, even to ASCII (the
+  // Kelvin sign folds to "k").
   std::size_t j = i;
   while (i < a.size() && j < b.size()) {
-    if (!sameCharacterIgnoringCase(nextCodePoint(a, i), nextCodePoint(b, j), ctype)) return false;
+    if (foldCase(nextCodePoint(a, i)) != foldCase(nextCodePoint(b, j))) return false;
   }
   return i == a.size() && j == b.size();
 }

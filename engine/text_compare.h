@@ -3,19 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <locale>
 #include <string>
 #include <string_view>
 
 namespace pennaril {
 
-// Equal as whole texts, letter case ignored by the rules of the user's
-// locale. ASCII letters are compared on a fast path.
+// Equal as whole texts, letter case ignored by Unicode's simple case
+// folding: the same answer on every system and in every locale. ASCII
+// letters are compared on a fast path.
 bool sameTextIgnoringCase(std::string_view a, std::string_view b);
-
-// The locale whose case mapping sameTextIgnoringCase uses: the user's, or
-// C.UTF-8 when the user's is the plain "C" locale, which maps ASCII only.
-const std::locale& comparisonLocale();
 
 // Lines are short: a plain byte loop beats a library search call per line.
 // The last character is tested first: in the words searched for ("PushF_",

@@ -1,6 +1,5 @@
 #include "text_encoding.h"
 
-#include <array>
 #include <cstdio>
 
 #include "unicode.h"
@@ -8,26 +7,6 @@
 namespace pennaril {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves
-// unassigned stand for the C1 control characters of the same value.
-constexpr std::array<char16_t, 32> kAnsiHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t ansiCharacter(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kAnsiHighControls[byte - 0x80];
-  return byte;
-}
-
-int ansiByte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (std::size_t i = 0; i < kAnsiHighControls.size(); ++i) {
-    if (kAnsiHighControls[i] == c) return static_cast<int>(0x80 + i);
-  }
-  return -1;
-}
 
 std::string codePointName(char32_t c) {
   char buffer[16];
@@ -104,7 +83,8 @@ std::string_view encodingName(TextEncoding encoding) {
     case TextEncoding::Ansi:
       break;
   }
-  return "ANSI (Windows-1252)";
+  static const std::string ansi = "ANSI (" + AnsiCodePage::system().name() + ")";
+  return ansi;
 }
 
 void TextDecoder::decode(std::string_view bytes, std::string& out) {
@@ -169,14 +149,60 @@ void TextDecoder::decodeUtf8(std::string_view bytes, std::string& out) {
 }
 
 void TextDecoder::decodeAnsi(std::string_view bytes, std::string& out) {
+  if (codePage_->isUtf8()) {
+    decodeUtf8(bytes, out);
+    return;
+  }
+  if (codePage_->isDoubleByte()) {
+    decodeDoubleByte(bytes, out);
+    return;
+  }
   for (std::size_t pos = 0; pos < bytes.size();) {
     std::size_t run = pos;
     while (run < bytes.size() && isAscii(static_cast<unsigned char>(bytes[run]))) ++run;
     out.append(bytes.data() + pos, run - pos);
     pos = run;
     if (pos < bytes.size()) {
-      appendCodePoint(out, ansiCharacter(static_cast<unsigned char>(bytes[pos])));
+      appendCodePoint(out, codePage_->characterOf(static_cast<unsigned char>(bytes[pos])));
       ++pos;
+    }
+  }
+}
+
+// A lead byte and its trail byte make one character; a lead byte cut by the
+// end of a piece waits for the next. A pair that makes no character keeps
+// its lead byte as an escape and reads the trail byte on its own.
+void TextDecoder::decodeDoubleByte(std::string_view bytes, std::string& out) {
+  std::size_t pos = 0;
+  auto decodePair = [&](unsigned char lead, unsigned char trail) {
+    char32_t c = 0;
+    if (codePage_->characterOf(lead, trail, c)) {
+      appendCodePoint(out, c);
+      return true;
+    }
+    appendCodePoint(out, kEscapedByteBase + lead);
+    return false;
+  };
+  if (!pending_.empty() && !bytes.empty()) {
+    const auto lead = static_cast<unsigned char>(pending_[0]);
+    pending_.clear();
+    if (decodePair(lead, static_cast<unsigned char>(bytes[0]))) pos = 1;
+  }
+  while (pos < bytes.size()) {
+    std::size_t run = pos;
+    while (run < bytes.size() && isAscii(static_cast<unsigned char>(bytes[run]))) ++run;
+    out.append(bytes.data() + pos, run - pos);
+    pos = run;
+    if (pos == bytes.size()) break;
+    const auto byte = static_cast<unsigned char>(bytes[pos]);
+    if (!codePage_->isLeadByte(byte)) {
+      appendCodePoint(out, codePage_->characterOf(byte));
+      ++pos;
+    } else if (pos + 1 == bytes.size()) {
+      pending_.assign(1, static_cast<char>(byte));
+      return;
+    } else {
+      pos += decodePair(byte, static_cast<unsigned char>(bytes[pos + 1])) ? 2 : 1;
     }
   }
 }
@@ -224,7 +250,7 @@ void TextDecoder::emitUtf16Unit(char16_t unit, std::string& out) {
 }
 
 void TextDecoder::finish(std::string& out) {
-  if (encoding_ == TextEncoding::Utf8) {
+  if (encoding_ == TextEncoding::Utf8 || encoding_ == TextEncoding::Ansi) {
     for (const char byte : pending_) {
       appendCodePoint(out, kEscapedByteBase + static_cast<unsigned char>(byte));
     }
@@ -242,7 +268,9 @@ void TextDecoder::finish(std::string& out) {
   }
 }
 
-void encodeText(TextEncoding encoding, std::string_view text, std::string& out) {
+void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
+                const AnsiCodePage& codePage) {
+  if (encoding == TextEncoding::Ansi && codePage.isUtf8()) encoding = TextEncoding::Utf8;
   const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
   const bool littleEndian = encoding == TextEncoding::Utf16LE;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -274,13 +302,9 @@ void encodeText(TextEncoding encoding, std::string_view text, std::string& out) 
       } else {
         out.append(text.substr(start, pos - start));
       }
-    } else {
-      const int ansi = ansiByte(c);
-      if (ansi < 0) {
-        throw TextCodingError("holds the character " + codePointName(c) +
-                              ", which the ANSI code page (Windows-1252) cannot hold");
-      }
-      out.push_back(static_cast<char>(ansi));
+    } else if (!codePage.encode(c, out)) {
+      throw TextCodingError("holds the character " + codePointName(c) +
+                            ", which the ANSI code page (" + codePage.name() + ") cannot hold");
     }
   }
 }

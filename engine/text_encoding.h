@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "ansi_code_page.h"
+
 namespace pennaril {
 
-// The ANSI code page is Windows-1252: every byte 0x00..0xFF stands for one
-// character and goes back to the same byte, so a file without a byte-order
-// mark always comes back byte for byte.
+// Ansi is the ANSI code page (ansi_code_page.h): the system's on Windows,
+// Windows-1252 elsewhere. Bytes it cannot decode are kept as escapes, so a
+// file without a byte-order mark always comes back byte for byte.
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 struct DetectedEncoding {
@@ -35,7 +37,8 @@ class TextCodingError : public std::runtime_error {
 // that a large file never has to be held twice.
 class TextDecoder {
  public:
-  explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+  explicit TextDecoder(TextEncoding encoding, const AnsiCodePage& codePage = AnsiCodePage::system())
+      : encoding_(encoding), codePage_(&codePage) {}
 
   // Appends the text of `bytes`; a sequence cut at the end waits for the next piece.
   void decode(std::string_view bytes, std::string& out);
@@ -47,16 +50,19 @@ class TextDecoder {
  private:
   void decodeUtf8(std::string_view bytes, std::string& out);
   void decodeAnsi(std::string_view bytes, std::string& out);
+  void decodeDoubleByte(std::string_view bytes, std::string& out);
   void decodeUtf16(std::string_view bytes, std::string& out);
   void emitUtf16Unit(char16_t unit, std::string& out);
 
   TextEncoding encoding_;
+  const AnsiCodePage* codePage_;
   std::string pending_;         // bytes of a sequence cut by the end of a piece
   char16_t highSurrogate_ = 0;  // a UTF-16 high surrogate waiting for its pair
 };
 
 // Appends the bytes of `text` in `encoding`. Throws TextCodingError naming
 // the character when the encoding cannot hold it.
-void encodeText(TextEncoding encoding, std::string_view text, std::string& out);
+void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
+                const AnsiCodePage& codePage = AnsiCodePage::system());
 
 }  // namespace pennaril

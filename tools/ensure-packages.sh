@@ -21,3 +21,8 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark
 
 # What fuzzing needs: clang with libFuzzer and the sanitizers' runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+# What the Windows build under wine needs: the MinGW-w64 cross compiler, wine,
+# the GoogleTest sources to build for the target, and the locale sources for
+# a Russian locale.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales)

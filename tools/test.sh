@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then the engine and command-line tests once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and at last cross-built for
+# Windows under wine (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure-packages.sh
@@ -18,3 +19,6 @@ cmake --build build/sanitize -j"$jobs" --target engine_tests cli_tests
 
 # Every fuzz target for 30 seconds, after replaying the kept inputs.
 bash tools/fuzz.sh 30
+
+# The engine and the command-line tool built for Windows, tested under wine.
+bash tools/test-windows.sh

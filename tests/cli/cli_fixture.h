@@ -2,11 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "run_process.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -41,7 +44,13 @@ inline std::string quoted(const std::string& word) {
 
 class CliTest : public testing::Test {
  protected:
-  Outcome run(const Lines& words) { return runIn("", words); }
+  Outcome run(const Lines& words) {
+    const int exitCode =
+        test::runProcess(PENNARIL_CLI, words, dir.path("out.txt"), dir.path("err.txt"));
+    return {exitCode, readBytes(dir.path("out.txt")), readBytes(dir.path("err.txt"))};
+  }
+
+#ifndef _WIN32
 
   // Runs the tool after the shell words `before` (such as a limit), with its
   // standard output sent to `out` (a shell redirection) instead of a file.
@@ -54,6 +63,7 @@ class CliTest : public testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             out.empty() ? readBytes(dir.path("out.txt")) : "", readBytes(dir.path("err.txt"))};
   }
+#endif
 
   // Writes the ten-mission script in `encoding` and returns its path.
   std::string script(TextEncoding encoding = TextEncoding::Ansi,

@@ -1,5 +1,11 @@
 // pennaril-cli run as a user runs it: through the process, on files in each encoding.
+#include <map>
+
+#include "ansi_code_page.h"
 #include "cli_fixture.h"
+#include "file_path.h"
+#include "text_compare.h"
+#include "window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -133,7 +139,7 @@ TEST_F(CliTest, ImportReplacesTheCheckpointsFromCsvAndJson) {
 
 TEST_F(CliTest, ListThenImportOfTheSampleLeavesItByteForByte) {
   const std::string path = dir.path("sample.txt");
-  fs::copy_file(std::string(PENNARIL_EXAMPLES_DIR) + "/ten-missions.txt", path);
+  fs::copy_file(pathFromUtf8(PENNARIL_EXAMPLES_DIR) / "ten-missions.txt", pathFromUtf8(path));
   const std::string original = readBytes(path);
   for (int mission = 1; mission <= 10; ++mission) {
     for (const char* format : {"csv", "json"}) {
@@ -215,7 +221,9 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   const std::string missing = dir.path("missing.txt");
   const Outcome r = run({"list", missing, "-m", "1"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_EQ(r.err, "Cannot open file \"" + missing + "\". No such file or directory.\n");
+  EXPECT_EQ(r.err, errorBoxText("Cannot open file \"" + missing + "\". " +
+                                test::systemReasonFor(test::SystemFailure::NoSuchFile)) +
+                       "\n");
 
   Lines lines = tenMissionScript();
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
@@ -234,7 +242,7 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
       run({"import", script(), "-m", "1", "--from", dir.path("bad.csv"), "-o", output()});
   EXPECT_EQ(format.exitCode, 3);
   EXPECT_NE(format.err.find("has no columns x, y and z"), std::string::npos) << format.err;
-  EXPECT_FALSE(fs::exists(output()));
+  EXPECT_FALSE(fs::exists(pathFromUtf8(output())));
 }
 
 TEST_F(CliTest, CheckPassesTheSampleAndReportsEachKindOfDamageAtItsLine) {
@@ -291,6 +299,77 @@ TEST_F(CliTest, CheckPassesTheSampleAndReportsEachKindOfDamageAtItsLine) {
   EXPECT_NE(json.out.find("\"mission\": \"Take Off\", \"message\": \"no end line"),
             std::string::npos)
       << json.out;
+}
+
+TEST_F(CliTest, FileNamesOutsideAsciiWorkInListSetAndCheck) {
+  const Outcome plain = run({"list", script(), "-m", "2", "--format", "csv"});
+  auto parts = tenMissionParts(1);
+  const std::string edited = joinLines(withMissionBlock(
+      tenMissionScript(), 1, missionBlock(73, {"4", "20,25", "-3"}, parts.angle, parts.records)));
+  for (const std::string name : {"Маршрут.txt", "café.txt", "日本.txt"}) {
+    const std::string path = dir.path(name);
+    test::writeBytes(path, joinLines(tenMissionScript()));
+    const Outcome list = run({"list", path, "-m", "2", "--format", "csv"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, plain.out) << name;
+
+    EXPECT_EQ(run({"set", path, "-m", "2", "-c", "start", "--x", "4", "--in-place"}).exitCode, 0);
+    EXPECT_EQ(readBytes(path), edited) << name;
+
+    const Outcome check = run({"check", path});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    test::writeBytes(path, replaceFirst(edited, "PushS 7862", "PushS 7800"));
+    const Outcome damaged = run({"check", path});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.out.starts_with(path + ":")) << damaged.out;
+
+    // A value no ANSI code page holds: the save is refused, nothing is left behind.
+    const std::string before = readBytes(path);
+    const Outcome refused =
+        run({"set", path, "-m", "2", "-c", "1", "--x", "日", "--raw", "--in-place"});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_NE(refused.err.find("Cannot create file \"" + path + "\""), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readBytes(path), before);
+    fs::remove(pathFromUtf8(path));
+  }
+  EXPECT_EQ(dir.entries(), (Lines{"err.txt", "out.txt", "script.txt"})) << "no temporary file";
+}
+
+TEST_F(CliTest, ARawValueOutsideAsciiIsWrittenInTheFilesEncoding) {
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    const Outcome r = run(
+        {"set", script(encoding), "-m", "1", "-c", "1", "--x", "é Ж 日", "--raw", "-o", output()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto records = tenMissionParts(0).records;
+    records[0].at.x = "é Ж 日";
+    EXPECT_EQ(
+        readBytes(output()),
+        fileBytes(encoding, joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records)))))
+        << encodingName(encoding);
+  }
+}
+
+TEST_F(CliTest, AFileWithoutAMarkIsReadInTheSystemsAnsiCodePage) {
+  // The byte C6 is "Æ" in Windows-1252 and "Ж" in Windows-1251.
+  const std::map<unsigned, std::string> characterC6 = {{1252, "Æ"}, {1251, "Ж"}};
+  const auto expected = characterC6.find(AnsiCodePage::system().number());
+  if (const char* set = std::getenv("PENNARIL_EXPECTED_ANSI_CODE_PAGE")) {
+    EXPECT_EQ(std::to_string(AnsiCodePage::system().number()), set);
+  }
+  if (expected == characterC6.end()) GTEST_SKIP() << "no expectation for this code page";
+  const std::string path = dir.path("script.txt");
+  test::writeBytes(path, replaceFirst(joinLines(tenMissionScript()), "PushF 00,5",
+                                      "PushF 98\xC6"
+                                      "1,76"));
+  const Outcome r = run({"list", path, "-m", "1", "--format", "csv"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\n1,0,\"-98" + expected->second + "1,76\",01,02,\r\n"), std::string::npos)
+      << r.out;
+  // Written back byte for byte.
+  EXPECT_EQ(run({"renumber", path, "-m", "1", "-o", output()}).exitCode, 0);
+  EXPECT_EQ(readBytes(output()), readBytes(path));
 }
 
 TEST_F(CliTest, HelpForTheToolAndEveryCommand) {

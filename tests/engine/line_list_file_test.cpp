@@ -125,9 +125,10 @@ TEST(LineListFile, AFileThatCannotBeReadLeavesTheListAsItWas) {
     std::string path;
     std::string message;
   } cases[] = {
-      {dir.path("missing.txt"),
-       "Cannot open file \"" + dir.path("missing.txt") + "\". No such file or directory"},
-      {dir.root().string(), "Cannot open file \"" + dir.root().string() + "\". Is a directory"},
+      {dir.path("missing.txt"), "Cannot open file \"" + dir.path("missing.txt") + "\". " +
+                                    test::systemReasonFor(test::SystemFailure::NoSuchFile)},
+      {dir.path(""), "Cannot open file \"" + dir.path("") + "\". " +
+                         test::systemReasonFor(test::SystemFailure::IsFolder)},
       {dir.path("odd.txt"),
        "Cannot open file \"" + dir.path("odd.txt") +
            "\". The file has an odd number of bytes, so it is no UTF-16 LE text"},

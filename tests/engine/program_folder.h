@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_state.h"
+#include "file_path.h"
 #include "script_fixtures.h"
 
 namespace pennaril::test {
@@ -21,7 +22,7 @@ KeyValues otherTexts();
 class ProgramFolder {
  public:
   ProgramFolder();
-  std::string path() const { return dir_.root().string(); }
+  std::string path() const { return utf8FromPath(dir_.root()); }
   std::string file(const std::string& name) const { return dir_.path(name); }
   void writeSettings(const std::string& text) const;
   void writeLanguage(const std::string& fileName, const KeyValues& texts) const;

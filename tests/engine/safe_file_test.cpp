@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "errors.h"
+#include "file_path.h"
 #include "locked_folder.h"
 #include "script_fixtures.h"
 
@@ -48,9 +49,10 @@ TEST(SafeFile, WritesANewFileAndReplacesAnOldOne) {
 
 TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
-  fs::create_directory(dir.path("folder"));
+  fs::create_directory(pathFromUtf8(dir.path("folder")));
   writeBytes(dir.path("locked.txt"), "old");
-  fs::permissions(dir.path("locked.txt"), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(pathFromUtf8(dir.path("locked.txt")),
+                  fs::perms::owner_read | fs::perms::group_read);
   writeBytes(dir.path("target.txt"), "old");
   const std::string missing = dir.path("no-such-folder/a.txt");
   const struct {
@@ -59,11 +61,14 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     std::string message;
   } cases[] = {
       {"read-only target", [&] { writeText(dir.path("locked.txt"), "new"); },
-       "Cannot create file \"" + dir.path("locked.txt") + "\". Permission denied"},
+       "Cannot create file \"" + dir.path("locked.txt") + "\". " +
+           test::systemReasonFor(test::SystemFailure::Denied)},
       {"missing folder", [&] { writeText(missing, "new"); },
-       "Cannot create file \"" + missing + "\". No such file or directory"},
+       "Cannot create file \"" + missing + "\". " +
+           test::systemReasonFor(test::SystemFailure::NoSuchFolder)},
       {"target is a folder", [&] { writeText(dir.path("folder"), "new"); },
-       "Cannot create file \"" + dir.path("folder") + "\". Is a directory"},
+       "Cannot create file \"" + dir.path("folder") + "\". " +
+           test::systemReasonFor(test::SystemFailure::IsFolder)},
       {"failure while writing",
        [&] {
          writeFileSafely(dir.path("target.txt"), [](FileSink& sink) {
@@ -81,6 +86,35 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder", "locked.txt", "target.txt"}));
 }
 
+TEST(SafeFile, NamesOutsideAsciiAreWrittenReplacedAndCleanedUpUnderTheirOwnName) {
+  for (const std::string name : {"Маршрут.txt", "café.txt", "日本.txt", "€.txt", "Ж.txt"}) {
+    TempDir dir;
+    writeText(dir.path(name), "first");
+    writeText(dir.path(name), "second");
+    EXPECT_EQ(readBytes(dir.path(name)), "second") << name;
+    EXPECT_EQ(createErrorOf([&] {
+                writeFileSafely(dir.path(name), [](FileSink& sink) {
+                  sink.write("half");
+                  throw std::runtime_error("refused");
+                });
+              }),
+              "Cannot create file \"" + dir.path(name) + "\". refused");
+    EXPECT_EQ(readBytes(dir.path(name)), "second") << name;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{name}) << "no temporary file stays";
+  }
+}
+
+TEST(SafeFile, ReadsANameOutsideAsciiInPieces) {
+  TempDir dir;
+  writeBytes(dir.path("日本.txt"), "PushF 1\r\n");
+  std::string read;
+  readFileInPieces(dir.path("日本.txt"),
+                   [&](std::string_view piece, std::size_t) { read.append(piece); });
+  EXPECT_EQ(read, "PushF 1\r\n");
+}
+
+#ifndef _WIN32
+// Permission bits and symbolic links as POSIX systems have them.
 TEST(SafeFile, KeepsThePermissionsOfTheOldFileAndFollowsALink) {
   TempDir dir;
   writeBytes(dir.path("real.txt"), "old");
@@ -92,6 +126,7 @@ TEST(SafeFile, KeepsThePermissionsOfTheOldFileAndFollowsALink) {
   EXPECT_EQ(fs::status(dir.path("real.txt")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
 }
+#endif
 
 // The temporary file of a save that is still writing: the folder's one entry
 // that starts with ".NAME.".

@@ -211,23 +211,27 @@ TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
 TEST_F(SavingTest, ASaveThatCannotBeWrittenLeavesTheOldFileAndThePendingChange) {
   open(test::tenMissionScript());
   test::writeBytes(saved, "old");
-  fs::permissions(saved, fs::perms::owner_read);
+  fs::permissions(pathFromUtf8(saved), fs::perms::owner_read);
   typeX(1, "-6");
   EXPECT_EQ(createErrorOf([&] { save(saved); }),
-            "Cannot create file \"" + saved + "\". Permission denied");
+            "Cannot create file \"" + saved + "\". " +
+                test::systemReasonFor(test::SystemFailure::Denied));
   EXPECT_EQ(readBytes(saved), "old");
   const std::string missing = folder.file("no-folder/saved.txt");
   EXPECT_EQ(createErrorOf([&] { save(missing); }),
-            "Cannot create file \"" + missing + "\". No such file or directory");
+            "Cannot create file \"" + missing + "\". " +
+                test::systemReasonFor(test::SystemFailure::NoSuchFolder));
   EXPECT_TRUE(hasPendingChange(editor));
   EXPECT_EQ(user.busyDepth, 0);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << "the selection stays to go on editing";
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-6");
   EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
   EXPECT_GE(editor.BlockLines.find("PushF_x 6"), 0) << "still tagged";
-  fs::remove(saved);
+  // Windows refuses to remove a read-only file.
+  fs::permissions(pathFromUtf8(saved), fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(pathFromUtf8(saved));
   for (const auto& entry : fs::directory_iterator(folder.path())) {
-    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_FALSE(utf8FromPath(entry.path().filename()).ends_with(".tmp")) << entry.path();
   }
 }
 

@@ -3,12 +3,22 @@
 #include "checkpoint_list.h"
 #include "checkpoint_selection.h"
 #include "control_states.h"
+#include "errors.h"
+#include "file_path.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "windows_text.h"
+#else
+#include <cerrno>
+#endif
 
 namespace pennaril::test {
 
@@ -30,25 +40,55 @@ TempDir::~TempDir() {
   fs::remove_all(root_, ignored);
 }
 
+std::string TempDir::path(const std::string& name) const {
+  return utf8FromPath(root_ / pathFromUtf8(name));
+}
+
 std::vector<std::string> TempDir::entries() const {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(root_)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(utf8FromPath(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string systemReasonFor(SystemFailure failure) {
+#ifdef _WIN32
+  switch (failure) {
+    case SystemFailure::NoSuchFile:
+      return windowsErrorReason(ERROR_FILE_NOT_FOUND);
+    case SystemFailure::NoSuchFolder:
+      return windowsErrorReason(ERROR_PATH_NOT_FOUND);
+    case SystemFailure::IsFolder:
+    case SystemFailure::Denied:
+      break;
+  }
+  return windowsErrorReason(ERROR_ACCESS_DENIED);
+#else
+  switch (failure) {
+    case SystemFailure::NoSuchFile:
+    case SystemFailure::NoSuchFolder:
+      return systemReason(ENOENT);
+    case SystemFailure::IsFolder:
+      return systemReason(EISDIR);
+    case SystemFailure::Denied:
+      break;
+  }
+  return systemReason(EACCES);
+#endif
 }
 
 namespace {

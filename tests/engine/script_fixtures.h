@@ -21,7 +21,8 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  std::string path(const std::string& name) const { return (root_ / name).string(); }
+  // The UTF-8 name of an entry; "a/b" names b in the folder a.
+  std::string path(const std::string& name) const;
   const std::filesystem::path& root() const { return root_; }
   // The names of the entries in the folder, sorted.
   std::vector<std::string> entries() const;
@@ -30,8 +31,18 @@ class TempDir {
   std::filesystem::path root_;
 };
 
+// Whole files by UTF-8 name.
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
+
+// The system's wording of the failures the tests provoke.
+enum class SystemFailure {
+  NoSuchFile,    // a missing file
+  NoSuchFolder,  // a file in a missing folder
+  IsFolder,      // a folder opened as a file
+  Denied,        // a read-only file opened for writing
+};
+std::string systemReasonFor(SystemFailure failure);
 
 // `utf8Text` in the file form of `encoding`, with the byte-order mark of
 // the encoding (none for ANSI). Written here independently of the engine.

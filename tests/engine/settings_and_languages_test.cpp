@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 
-#include "errors.h"
 #include "locked_folder.h"
+#endif
+
+#include "errors.h"
+#include "file_path.h"
 #include "main_window.h"
 #include "program_folder.h"
 #include "window_texts.h"
@@ -100,6 +104,7 @@ TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndStartUpWri
   }
 }
 
+#ifndef _WIN32
 TEST_F(SettingsAndLanguagesTest, TheOptionIsWrittenInPlaceWhenTheProgramFolderIsLocked) {
   ASSERT_EQ(startUpFailure(), "started");
   test::lockFolderButNotFile(folder.path(), folder.file("settings.ini"));
@@ -113,25 +118,36 @@ TEST_F(SettingsAndLanguagesTest, TheOptionIsWrittenInPlaceWhenTheProgramFolderIs
   ::chmod(folder.path().c_str(), 0755);
 }
 
+#endif
+
 TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEnglishTakesOver) {
-  const std::string languages = folder.file("languages/");
+  const std::string languages = utf8FromPath(pathFromUtf8(folder.path()) / "languages" / "");
   const struct {
     const char* name;
     std::string settings;
     std::string message;
   } cases[] = {
       {"no Language", "CheckpointsRecalculation=true\r\n",
-       "Cannot open file \"" + languages + "\". Is a directory"},
+       "Cannot open file \"" + languages + "\". " +
+           test::systemReasonFor(test::SystemFailure::IsFolder)},
       {"a missing file", "Language=Missing.ini\r\n",
-       "Cannot open file \"" + languages + "Missing.ini\". No such file or directory"},
+       "Cannot open file \"" + languages + "Missing.ini\". " +
+           test::systemReasonFor(test::SystemFailure::NoSuchFile)},
       {"a blank before =", "Language =English.ini\r\n",
-       "Cannot open file \"" + languages + "\". Is a directory"},
+       "Cannot open file \"" + languages + "\". " +
+           test::systemReasonFor(test::SystemFailure::IsFolder)},
       {"a path out of the folder", "Language=../settings.ini\r\n",
        "Cannot open file \"" + languages +
            "../settings.ini\". A language must be a file name inside the folder \"languages\""},
       {"a folder in the name", "Language=sub/English.ini\r\n",
        "Cannot open file \"" + languages +
            "sub/English.ini\". A language must be a file name inside the folder \"languages\""},
+      {"a drive in the name", "Language=C:English.ini\r\n",
+       "Cannot open file \"" + languages +
+           "C:English.ini\". A language must be a file name inside the folder \"languages\""},
+      {"a stream in the name", "Language=English.ini:stream\r\n",
+       "Cannot open file \"" + languages +
+           "English.ini:stream\". A language must be a file name inside the folder \"languages\""},
   };
   folder.writeLanguage("Another.ini", test::otherTexts());  // before English by name
   for (const auto& c : cases) {
@@ -158,8 +174,8 @@ TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEngli
   EXPECT_EQ(startUpFailure(),
             "Cannot open file \"" + languages + "Missing.ini\". No such file or directory");
   std::filesystem::remove(folder.file("settings.ini"));
-  EXPECT_EQ(startUpFailure(),
-            "Cannot open file \"" + folder.file("settings.ini") + "\". No such file or directory");
+  EXPECT_EQ(startUpFailure(), "Cannot open file \"" + folder.file("settings.ini") + "\". " +
+                                  test::systemReasonFor(test::SystemFailure::NoSuchFile));
 }
 
 TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+
 #include "unicode.h"
 
 namespace pennaril {
@@ -21,11 +23,31 @@ TEST(TextCompare, SameTextIgnoringCase) {
       {"ЛЕЙБЛ", "ЛЕЙБ", false},
       {"Straße", "STRASSE", false},
       {"\xED\xB2\x80", "\xED\xB2\x81", false},  // kept bytes have no case
+      {"ΟΔΟΣ", "οδο\u03C3", true},              // Greek
+      {"ΟΔΟΣ", "οδο\u03C2", true},              // the final sigma folds as sigma
+      {"Ωmega", "ωMEGA", true},
+      {"\xE2\x84\xAA", "k", true},  // the Kelvin sign folds to "k"
+      {"\xE2\x84\xAA", "K", true},
+      {"\xE2\x84\xAAx", "kX", true},
+      {"\xC5\xBF", "S", true},     // the long s
+      {"ẞ", "ß", true},            // the capital sharp s folds to the small one
+      {"İ", "i", false},           // the dotted capital I has no simple folding
+      {"ＡＢＣ", "ａｂｃ", true},  // full-width letters
+      {"𐐀", "𐐨", true},            // Deseret, beyond the 16-bit range
+      {"Ё", "е", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(sameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
   }
+}
+
+TEST(TextCompare, TheAnswerIsTheSameInEveryLocale) {
+  const std::locale before = std::locale::global(std::locale::classic());
+  EXPECT_TRUE(sameTextIgnoringCase("лейбл", "ЛЕЙБЛ"));
+  EXPECT_TRUE(sameTextIgnoringCase("\xE2\x84\xAA", "k"));
+  EXPECT_TRUE(sameTextIgnoringCase("σ", "Σ"));
+  std::locale::global(before);
 }
 
 TEST(TextCompare, ContainsFindsAPartAnywhere) {

@@ -1,0 +1,262 @@
+// Saving and reading on Windows, through the wide API so that every file
+// name outside ASCII works. The temporary file is created exclusively and
+// put in place with ReplaceFileW, so that the new content keeps the old
+// file's attributes (hidden, system, archive) and security settings.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+
+#include "errors.h"
+#include "safe_file.h"
+#include "windows_text.h"
+
+namespace pennaril {
+
+namespace {
+
+// A failure while writing, with the reason that goes into the create error.
+struct WriteFailure {
+  std::string reason;
+};
+
+[[noreturn]] void failWith(DWORD errorCode) {
+  throw WriteFailure{windowsErrorReason(errorCode)};
+}
+
+[[noreturn]] void failWithLastError() {
+  failWith(GetLastError());
+}
+
+// A symbolic link is followed, so that the file it names is replaced, not the link.
+std::wstring resolveTarget(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return path;
+  }
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(
+      file, resolved.data(), static_cast<DWORD>(resolved.size()), FILE_NAME_NORMALIZED);
+  if (length >= resolved.size()) {
+    resolved.resize(length);
+    length = GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                       FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= resolved.size()) return path;
+  resolved.resize(length);
+  return resolved;
+}
+
+// Refuses a target that exists but may not be written.
+void checkWritable(const std::wstring& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;  // a new file; its folder is checked later
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+    failWith(ERROR_ACCESS_DENIED);
+  }
+  // Another program may hold the file open in a way that forbids writing.
+  const HANDLE probe =
+      CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) failWithLastError();
+  CloseHandle(probe);
+}
+
+std::wstring randomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static const wchar_t digits[] = L"0123456789abcdef";
+  std::wstring suffix;
+  std::uint64_t value = generator();
+  for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 0xF]);
+  return suffix;
+}
+
+// The temporary file lies beside the target: ".NAME.<hex>.tmp".
+std::wstring temporaryName(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/:");
+  const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+  return target.substr(0, nameStart) + L"." + target.substr(nameStart) + L"." + randomSuffix() +
+         L".tmp";
+}
+
+// Creates a new temporary file; never opens an existing one. On failure
+// INVALID_HANDLE_VALUE, and `error` says why.
+HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = temporaryName(target);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temporary = name;
+      return file;
+    }
+    error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) return INVALID_HANDLE_VALUE;
+  }
+  error = ERROR_FILE_EXISTS;
+  return INVALID_HANDLE_VALUE;
+}
+
+// A C stream on the handle, for the sink; the stream owns the handle from then on.
+std::FILE* streamOn(HANDLE file) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    failWith(ERROR_INVALID_HANDLE);
+  }
+  std::FILE* stream = _fdopen(descriptor, "wb");
+  if (stream == nullptr) {
+    _close(descriptor);
+    failWith(ERROR_INVALID_HANDLE);
+  }
+  return stream;
+}
+
+void putInPlace(const std::wstring& temporary, const std::wstring& target) {
+  const DWORD old = GetFileAttributesW(target.c_str());
+  if (old != INVALID_FILE_ATTRIBUTES) {
+    // ReplaceFileW keeps these itself on Windows; not every implementation does.
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = (old & kept) != 0 ? old & kept : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileAttributesW(temporary.c_str(), attributes)) failWithLastError();
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+      return;
+    }
+    failWithLastError();
+  }
+  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) failWithLastError();
+}
+
+}  // namespace
+
+void FileSink::write(std::string_view bytes) {
+  if (text_ != nullptr) {
+    text_->append(bytes);
+    return;
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    // The C runtime's write failed; the system's error says why, if it kept one.
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS) failWith(error);
+    throw WriteFailure{systemReason(errno)};
+  }
+}
+
+namespace {
+
+// The folder takes no temporary file: only a file the caller allows (the
+// settings) is written over in place, its whole text made first.
+void writeInPlace(const std::wstring& target, const std::function<void(FileSink&)>& produce) {
+  std::string text;
+  FileSink memory(text);
+  produce(memory);
+  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) failWithLastError();
+  std::size_t written = 0;
+  while (written < text.size()) {
+    DWORD put = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1 << 20));
+    if (!WriteFile(file, text.data() + written, chunk, &put, nullptr) || put == 0) {
+      const DWORD error = GetLastError();
+      CloseHandle(file);
+      failWith(error);
+    }
+    written += put;
+  }
+  const bool flushed = FlushFileBuffers(file);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!flushed) failWith(error);
+}
+
+std::wstring folderOfTarget(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : target.substr(0, slash);
+}
+
+}  // namespace
+
+void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                     LockedFolder lockedFolder) {
+  const std::wstring target = resolveTarget(wideFromUtf8(path));
+  std::wstring temporary;
+  std::FILE* file = nullptr;
+  try {
+    checkWritable(target);
+    DWORD error = ERROR_SUCCESS;
+    const HANDLE created = createTemporary(target, temporary, error);
+    if (created == INVALID_HANDLE_VALUE) {
+      if (error != ERROR_ACCESS_DENIED) failWith(error);
+      if (lockedFolder == LockedFolder::WriteInPlace &&
+          GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        writeInPlace(target, produce);
+        return;
+      }
+      throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
+                         "\" is not writable, so the file cannot be replaced safely"};
+    }
+    file = streamOn(created);
+    FileSink sink(file);
+    produce(sink);
+    if (std::fflush(file) != 0) failWithLastError();
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
+      failWithLastError();
+    }
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (closed != 0) failWithLastError();
+    putInPlace(temporary, target);
+  } catch (...) {
+    if (file != nullptr) std::fclose(file);
+    // Removed under the very name it was created with.
+    if (!temporary.empty()) DeleteFileW(temporary.c_str());
+    try {
+      throw;
+    } catch (const WriteFailure& failure) {
+      throw FileCreateError(path, failure.reason);
+    } catch (const FileCreateError&) {
+      throw;
+    } catch (const std::exception& other) {
+      throw FileCreateError(path, other.what());
+    }
+  }
+}
+
+void readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+  // Others may read the file meanwhile, not write it.
+  const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
+  LARGE_INTEGER size{};
+  const std::size_t fileSize =
+      GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+  std::string piece(kFilePieceBytes, '\0');
+  try {
+    while (true) {
+      DWORD got = 0;
+      if (!ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+        throw FileOpenError(path, lastWindowsErrorReason());
+      }
+      if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
+      if (got == 0) break;
+    }
+  } catch (...) {
+    CloseHandle(file);
+    throw;
+  }
+  CloseHandle(file);
+}
+
+}  // namespace pennaril

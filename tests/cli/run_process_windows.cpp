@@ -1,0 +1,68 @@
+// With CreateProcessW: the command line in UTF-16, quoted so that the C
+// runtime of the program splits it back into the same words.
+#include <windows.h>
+
+#include "run_process.h"
+#include "windows_text.h"
+
+namespace pennaril::test {
+
+namespace {
+
+std::wstring quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos) return word;
+  std::wstring text = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote escaped.
+    text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    text.push_back(c);
+  }
+  text.append(backslashes * 2, L'\\');  // doubled before the closing quote
+  return text + L"\"";
+}
+
+// A file the child inherits as a standard stream.
+HANDLE inheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(wideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int runProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& outputFile, const std::string& errorFile) {
+  const std::wstring application = wideFromUtf8(program);
+  std::wstring commandLine = quoted(application);
+  for (const auto& word : arguments) commandLine += L" " + quoted(wideFromUtf8(word));
+
+  const HANDLE output = inheritableFile(outputFile);
+  const HANDLE error = inheritableFile(errorFile);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  const BOOL started = output != INVALID_HANDLE_VALUE && error != INVALID_HANDLE_VALUE &&
+                       CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
+                                      TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+  if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
+  if (!started) return -1;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 0;
+  const BOOL known = GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return known ? static_cast<int>(exitCode) : -1;
+}
+
+}  // namespace pennaril::test
