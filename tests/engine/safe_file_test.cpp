@@ -1,6 +1,7 @@
 #include "safe_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #ifdef __linux__
 #include <sys/sysmacros.h>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +17,9 @@
 
 #include "errors.h"
 #include "file_path.h"
+#ifndef _WIN32
 #include "locked_folder.h"
+#endif
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -115,6 +119,9 @@ TEST(SafeFile, ReadsANameOutsideAsciiInPieces) {
 
 #ifndef _WIN32
 // Permission bits and symbolic links as POSIX systems have them.
+// Modes, owners, links, devices and folder rights as POSIX systems have them;
+// safe_file_windows_test.cpp has the Windows side.
+#ifndef _WIN32
 TEST(SafeFile, KeepsThePermissionsOfTheOldFileAndFollowsALink) {
   TempDir dir;
   writeBytes(dir.path("real.txt"), "old");
@@ -278,6 +285,8 @@ TEST(SafeFile, InAFolderThatIsNotWritableOnlyAnInPlaceWriteMayHappen) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"script.txt", "settings.ini"}));
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace pennaril

@@ -171,8 +171,8 @@ TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEngli
     std::filesystem::remove(folder.file(std::string("languages/") + name));
   }
   folder.writeSettings("Language=Missing.ini\r\n");
-  EXPECT_EQ(startUpFailure(),
-            "Cannot open file \"" + languages + "Missing.ini\". No such file or directory");
+  EXPECT_EQ(startUpFailure(), "Cannot open file \"" + languages + "Missing.ini\". " +
+                                 test::systemReasonFor(test::SystemFailure::NoSuchFile));
   std::filesystem::remove(folder.file("settings.ini"));
   EXPECT_EQ(startUpFailure(), "Cannot open file \"" + folder.file("settings.ini") + "\". " +
                                   test::systemReasonFor(test::SystemFailure::NoSuchFile));
