@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes engine/case_folding_table.cpp from the Unicode data file
+"""Writes engine/text/case_folding_table.cpp from the Unicode data file
 CaseFolding.txt (Debian package unicode-data): the simple case folding,
 statuses C and S, as a table sorted by code point.
 
@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 source = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/CaseFolding.txt"
-target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine",
+target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine", "text",
                       "case_folding_table.cpp")
 
 version = "unknown"
