@@ -14,6 +14,7 @@
 #include "cli_user.h"
 #include "errors.h"
 #include "json_reader.h"
+#include "mission_overview.h"
 #include "new_block.h"
 #include "saving.h"
 #include "script_check.h"
@@ -40,9 +41,13 @@ int missionIndex(const Arguments& a) {
       return n;
     }
   }
-  throw UsageError(
-      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name",
-      a.command);
+  std::string message =
+      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name:";
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    message += "\n  " + std::to_string(k + 1) + " " + std::string(kMissionNames[k]) + " (" +
+               std::to_string(kFirstLabelNumber + static_cast<int>(k)) + ")";
+  }
+  throw UsageError(message, a.command);
 }
 
 // An editor with the English texts the window shows.
@@ -152,6 +157,10 @@ std::string readWholeFile(const std::string& path) {
 }
 
 int missions(const Arguments& a, std::ostream& out) {
+  const std::string format = a.format.value_or("table");
+  if (format != "table" && format != "csv" && format != "json") {
+    throw UsageError("no format \"" + shownText(format) + "\": give table, csv or json", a.command);
+  }
   Session s;
   try {
     s.open(a.files[0], 0);
@@ -162,34 +171,13 @@ int missions(const Arguments& a, std::ostream& out) {
   } catch (const EditorError&) {
     // The first mission's own trouble with its block is shown in its row below.
   }
-  out << "#   Mission              Label       Block               Checkpoints\n";
-  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
-    Editor& e = s.editor;
-    e.MissionLabel = missionLabel(static_cast<int>(k));
-    e.BlockLines.clear();
-    e.Form1.ListBox1.Clear();
-    std::string block, count;
-    try {
-      cutOutBlock(e);
-      block = "lines " + std::to_string(e.BlockStart + 1) + "-" + std::to_string(e.BlockEnd + 1);
-      buildCheckpointList(e, e.StartCaption);
-      count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
-    } catch (const EditorError& error) {
-      if (e.BlockStart < 0)
-        block = "missing";
-      else if (!e.BlockWhole)
-        block = "no end line";
-      count = block.empty() ? error.what() : "";
-      if (block.empty()) block = "found";
-    }
-    std::string name(kMissionNames[k]);
-    name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-    std::string number = std::to_string(k + 1);
-    number.resize(4, ' ');
-    block.resize(std::max<std::size_t>(block.size(), 19), ' ');
-    std::string line = number + name + " " + e.MissionLabel + "  " + block + " " + count;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+  const std::vector<MissionRow> rows = missionRows(s.editor);
+  if (format == "csv") {
+    out << missionsAsCsv(rows);
+  } else if (format == "json") {
+    out << missionsAsJson(rows);
+  } else {
+    out << missionsAsTable(rows);
   }
   return 0;
 }

@@ -215,14 +215,16 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   const std::string missing = dir.path("missing.txt");
   const Outcome r = run({"list", missing, "-m", "1"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_EQ(r.err, "Cannot open file \"" + missing + "\". No such file or directory.\n");
+  EXPECT_EQ(r.err,
+            "pennaril-cli: Cannot open file \"" + missing + "\". No such file or directory.\n");
 
   Lines lines = tenMissionScript();
   lines.erase(std::find(lines.begin(), lines.end(), ":Label3372"));
   const Outcome label = run({"list", script(TextEncoding::Ansi, lines), "-m", "1"});
   EXPECT_EQ(label.exitCode, 3);
   EXPECT_EQ(label.err,
-            "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
+            "pennaril-cli: " + dir.path("script.txt") +
+                ": The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
 
   const Outcome unwritable =
       run({"set", script(), "-m", "1", "-c", "1", "--x", "1", "-o", dir.path("no-folder/out.txt")});

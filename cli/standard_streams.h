@@ -1,0 +1,18 @@
+// Where pennaril-cli writes: one stream for standard output, so that a port
+// can switch it to binary in one place, and error lines that all begin with
+// the program's name.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace pennaril::cli {
+
+// The standard output every command writes to.
+std::ostream& standardOutput();
+
+// Writes `message` to standard error, each of its lines beginning with
+// "pennaril-cli: ".
+void writeErrorLines(std::string_view message);
+
+}  // namespace pennaril::cli
