@@ -98,6 +98,13 @@ void checkComplete(const Arguments& a) {
   if (spec.options.count("in-place") && a.output.has_value() == a.inPlace) {
     throw UsageError("give either -o OUT or --in-place", a.command);
   }
+  // Standard input cannot be replaced, nor read twice.
+  if (a.inPlace && !a.files.empty() && a.files[0] == "-") {
+    throw UsageError("standard input (-) cannot be edited --in-place; give -o OUT", a.command);
+  }
+  if (a.from == "-" && !a.files.empty() && a.files[0] == "-") {
+    throw UsageError("FILE and --from cannot both be standard input (-)", a.command);
+  }
   if (a.command == "new" && !a.output) throw UsageError("-o OUT is missing", a.command);
   if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
   if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {

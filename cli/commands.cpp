@@ -12,6 +12,7 @@
 #include "checkpoint_table.h"
 #include "checkpoint_values.h"
 #include "cli_user.h"
+#include "control_states.h"
 #include "errors.h"
 #include "json_reader.h"
 #include "mission_overview.h"
@@ -21,6 +22,7 @@
 #include "script_document.h"
 #include "script_layout.h"
 #include "shown_text.h"
+#include "standard_streams.h"
 #include "text_compare.h"
 #include "unicode.h"
 #include "value_entry.h"
@@ -63,7 +65,11 @@ struct Session {
 
   void open(const std::string& file, int mission) {
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
-    openScriptFile(editor, file);
+    if (file == "-") {
+      openScriptBytes(editor, readStandardInput(), kStandardInputName);
+    } else {
+      openScriptFile(editor, file);
+    }
   }
 
   // The user points at the list and clicks entry `entry`.
@@ -73,7 +79,20 @@ struct Session {
     ListBox1Click(editor);
   }
 
-  void save(const std::string& target) {
+  // Saves to `target`; "-" writes the whole edited file to `out` instead,
+  // as Save would have written it.
+  void save(const std::string& target, std::ostream& out) {
+    if (target == "-") {
+      clearSelection(editor);
+      showBlockWithoutSelection(editor.Form1);
+      if (editor.FileLines.empty()) {
+        out << editor.BlockLines.bytes();
+      } else {
+        writeBack(editor);
+        out << editor.FileLines.bytes();
+      }
+      return;
+    }
     user.saveTarget = target;
     N3Click(editor);
   }
@@ -151,9 +170,17 @@ std::string target(const Arguments& a) {
 }
 
 std::string readWholeFile(const std::string& path) {
+  if (path == "-") return readStandardInput();
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileOpenError(path, systemReason(errno));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A table named *.json, or read from standard input and opening with "{", is JSON.
+bool looksLikeJson(const std::string& from, std::string_view text) {
+  if (from != "-") return from.ends_with(".json");
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '{';
 }
 
 int missions(const Arguments& a, std::ostream& out) {
@@ -201,7 +228,7 @@ int list(const Arguments& a, std::ostream& out) {
   return 0;
 }
 
-int set(const Arguments& a) {
+int set(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   const int entry = entryIndex(a, s.editor);
@@ -211,20 +238,20 @@ int set(const Arguments& a) {
   s.select(entry);
   typePoint(a, s, a.x, a.y, a.z);
   if (a.angle) typeInto(s.editor, s.editor.Form1.Edit1, *a.angle, Edit1KeyUp);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int add(const Arguments& a) {
+int add(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   Button1Click(s.editor);
   typePoint(a, s, a.x, a.y, a.z);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int remove(const Arguments& a) {
+int remove(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   const int entry = entryIndex(a, s.editor);
@@ -232,27 +259,28 @@ int remove(const Arguments& a) {
   s.select(entry);
   s.editor.Form1.CheckBox1.Checked = a.renumber;
   Button2Click(s.editor);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int renumber(const Arguments& a) {
+int renumber(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   s.editor.Form1.CheckBox1.Checked = false;
   Button3Click(s.editor);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int import(const Arguments& a) {
+int import(const Arguments& a, std::ostream& out) {
   const std::string& from = *a.from;
   std::vector<PointValues> points;
   try {
     const std::string text = checkpointFileText(readWholeFile(from));
-    points = from.ends_with(".json") ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+    points = looksLikeJson(from, text) ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError& error) {
-    throw FormatError("Cannot read \"" + from + "\": " + error.what());
+    throw FormatError("Cannot read \"" + (from == "-" ? std::string(kStandardInputName) : from) +
+                      "\": " + error.what());
   }
   if (points.empty() && !a.allowEmpty) {
     throw EditorError("\"" + from +
@@ -280,20 +308,20 @@ int import(const Arguments& a) {
     Button1Click(e);
     typePoint(a, s, p.x, p.y, p.z);
   }
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int create(const Arguments& a) {
+int create(const Arguments& a, std::ostream& out) {
   std::error_code unknown;
-  if (!a.force && fs::exists(fs::symlink_status(*a.output, unknown))) {
+  if (!a.force && *a.output != "-" && fs::exists(fs::symlink_status(*a.output, unknown))) {
     throw EditorError("\"" + *a.output + "\" exists already; give --force to replace it");
   }
   Session s;
   s.editor.Form1.ComboBox3.Text =
       std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);
   N1Click(s.editor);
-  s.save(*a.output);
+  s.save(*a.output, out);
   return 0;
 }
 
@@ -306,7 +334,11 @@ int check(const Arguments& a, std::ostream& out) {
   std::string json = "[";
   for (const std::string& file : a.files) {
     LineList lines;
-    lines.loadFromFile(file);
+    if (file == "-") {
+      lines.loadFromBytes(readStandardInput(), kStandardInputName);
+    } else {
+      lines.loadFromFile(file);
+    }
     for (const ScriptProblem& p : checkScript(lines)) {
       problems = true;
       if (format == "json") {
@@ -329,12 +361,12 @@ int check(const Arguments& a, std::ostream& out) {
 int runCommand(const Arguments& a, std::ostream& out) {
   if (a.command == "missions") return missions(a, out);
   if (a.command == "list") return list(a, out);
-  if (a.command == "set") return set(a);
-  if (a.command == "add") return add(a);
-  if (a.command == "delete") return remove(a);
-  if (a.command == "renumber") return renumber(a);
-  if (a.command == "import") return import(a);
-  if (a.command == "new") return create(a);
+  if (a.command == "set") return set(a, out);
+  if (a.command == "add") return add(a, out);
+  if (a.command == "delete") return remove(a, out);
+  if (a.command == "renumber") return renumber(a, out);
+  if (a.command == "import") return import(a, out);
+  if (a.command == "new") return create(a, out);
   return check(a, out);
 }
 

@@ -1,6 +1,7 @@
 #include "error_report.h"
 
 #include "shown_text.h"
+#include "standard_streams.h"
 
 namespace pennaril::cli {
 
@@ -9,11 +10,12 @@ std::string messageNamingFile(const std::string& message, const Arguments& a) {
   if (a.output) named.push_back(*a.output);
   if (a.from) named.push_back(*a.from);
   for (const std::string& file : named) {
-    if (file != "-" && message.find("\"" + file + "\"") != std::string::npos) return message;
+    const std::string shown = file == "-" ? kStandardInputName : file;
+    if (message.find("\"" + shown + "\"") != std::string::npos) return message;
   }
   if (a.files.empty() && !a.output) return message;
   const std::string subject = a.files.empty() ? *a.output : a.files[0];
-  return (subject == "-" ? std::string("standard input") : shownText(subject)) + ": " + message;
+  return (subject == "-" ? std::string(kStandardInputName) : shownText(subject)) + ": " + message;
 }
 
 }  // namespace pennaril::cli

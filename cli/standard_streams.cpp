@@ -1,12 +1,23 @@
 #include "standard_streams.h"
 
+#include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 namespace pennaril::cli {
 
 std::ostream& standardOutput() {
   return std::cout;
+}
+
+std::string readStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
+  if (std::ferror(stdin)) throw std::runtime_error("Cannot read the standard input.");
+  return bytes;
 }
 
 void writeErrorLines(std::string_view message) {

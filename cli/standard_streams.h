@@ -4,12 +4,19 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace pennaril::cli {
 
 // The standard output every command writes to.
 std::ostream& standardOutput();
+
+// The whole of standard input, as bytes.
+std::string readStandardInput();
+
+// The name that stands for standard input (FILE -) in messages.
+inline constexpr const char* kStandardInputName = "standard input";
 
 // Writes `message` to standard error, each of its lines beginning with
 // "pennaril-cli: ".
