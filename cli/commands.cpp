@@ -26,6 +26,7 @@
 #include "text_compare.h"
 #include "unicode.h"
 #include "value_entry.h"
+#include "value_number.h"
 
 namespace pennaril::cli {
 
@@ -117,10 +118,9 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   return entry;
 }
 
-// A value must be what could be typed into the field: digits, commas and a
-// minus sign in front, and at least one digit; --raw takes it as it stands.
-void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
-  if (a.raw) return;
+// Why a value could not be typed into the field, or nothing: digits, commas
+// and a minus sign in front, and at least one digit.
+std::optional<std::string> untypeableValue(const std::string& value) {
   const std::u16string typed = toUtf16(value);
   std::string soFar;
   bool digit = false;
@@ -128,16 +128,23 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     const char16_t c = typed[i];
     const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
     if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
-      throw UsageError("--" + option + " \"" + shownText(value) +
-                           "\" cannot be typed into the field (digits, commas and a leading minus "
-                           "sign; --raw writes it as it stands)",
-                       a.command);
+      return "\"" + shownText(value) +
+             "\" cannot be typed into the field (digits, commas and a leading minus sign; --raw "
+             "writes it as it stands)";
     }
     digit = digit || (c >= u'0' && c <= u'9');
     soFar.push_back(static_cast<char>(c));
   }
-  if (!digit) {
-    throw UsageError("--" + option + " \"" + shownText(value) + "\" holds no digit", a.command);
+  if (!digit) return "\"" + shownText(value) + "\" holds no digit";
+  return std::nullopt;
+}
+
+// A value given with an option must be what could be typed into the field;
+// --raw takes it as it stands.
+void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
+  if (a.raw) return;
+  if (const auto problem = untypeableValue(value)) {
+    throw UsageError("--" + option + " " + *problem, a.command);
   }
 }
 
@@ -272,25 +279,49 @@ int renumber(const Arguments& a, std::ostream& out) {
   return 0;
 }
 
-int import(const Arguments& a, std::ostream& out) {
+// The table's checkpoints for import, each value as it will be typed: a
+// decimal point becomes the comma unless --raw. Every value that cannot be
+// taken is reported as FILE:ROW:COLUMN, all of them, before anything is written.
+std::vector<PointValues> importedCheckpoints(const Arguments& a) {
   const std::string& from = *a.from;
-  std::vector<PointValues> points;
+  TableRead read;
   try {
     const std::string text = checkpointFileText(readWholeFile(from));
-    points = looksLikeJson(from, text) ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+    read = looksLikeJson(from, text) ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError& error) {
     throw FormatError("Cannot read \"" + (from == "-" ? std::string(kStandardInputName) : from) +
                       "\": " + error.what());
   }
-  if (points.empty() && !a.allowEmpty) {
+  std::vector<std::string> problems = read.problems;
+  for (std::size_t i = 0; i < read.points.size(); ++i) {
+    PointValues& p = read.points[i];
+    const char* names[] = {"x", "y", "z"};
+    std::string* values[] = {&p.x, &p.y, &p.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::string& value = *values[k];
+      if (a.raw || read.places[i][k].empty()) continue;
+      if (const auto number = readValueNumber(value)) value = number->scriptText();
+      if (const auto problem = untypeableValue(value)) {
+        problems.push_back(read.places[i][k] + ": " + names[k] + " " + *problem);
+      }
+    }
+  }
+  if (!problems.empty()) {
+    std::string message;
+    for (const std::string& problem : problems) {
+      message += (message.empty() ? "" : "\n") + shownText(from) + ":" + problem;
+    }
+    throw FormatError(message);
+  }
+  if (read.points.empty() && !a.allowEmpty) {
     throw EditorError("\"" + from +
                       "\" holds no checkpoints; give --allow-empty to delete every checkpoint");
   }
-  for (const auto& p : points) {
-    checkTypedValue(a, "from", p.x);
-    checkTypedValue(a, "from", p.y);
-    checkTypedValue(a, "from", p.z);
-  }
+  return read.points;
+}
+
+int import(const Arguments& a, std::ostream& out) {
+  const std::vector<PointValues> points = importedCheckpoints(a);
   Session s;
   s.open(a.files[0], missionIndex(a));
   Editor& e = s.editor;

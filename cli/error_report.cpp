@@ -12,6 +12,7 @@ std::string messageNamingFile(const std::string& message, const Arguments& a) {
   for (const std::string& file : named) {
     const std::string shown = file == "-" ? kStandardInputName : file;
     if (message.find("\"" + shown + "\"") != std::string::npos) return message;
+    if (message.starts_with(shownText(file) + ":")) return message;  // FILE:ROW:COLUMN reports
   }
   if (a.files.empty() && !a.output) return message;
   const std::string subject = a.files.empty() ? *a.output : a.files[0];
