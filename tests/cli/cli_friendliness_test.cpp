@@ -170,5 +170,21 @@ TEST_F(CliTest, MissionsMarksOverlappingBlocksInEveryFormat) {
   EXPECT_EQ(run({"missions", path, "--format", "xml"}).exitCode, 2);
 }
 
+TEST_F(CliTest, CheckReportsAMissingEndLineOnceWithTheNextLabel) {
+  const Lines lines = withoutEndLine(1);
+  const std::string path = script(TextEncoding::Utf16LE, lines);
+  const auto lineOf = [&](const std::string& text) {
+    return std::to_string(std::find(lines.begin(), lines.end(), text) - lines.begin() + 1);
+  };
+  const Outcome r = run({"check", path});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, path + ":" + lineOf(":Label3373") +
+                       ": mission Long Way Round: no end line \"Jump @Label3382\" before the "
+                       "label \":Label3374\" of mission Getting Wood at line " +
+                       lineOf(":Label3374") + "; the block runs on to line " +
+                       std::to_string(std::stoi(lineOf(":Label3375")) - 4) +
+                       " and overlaps that mission's block\n");
+}
+
 }  // namespace
 }  // namespace pennaril
