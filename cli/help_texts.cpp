@@ -94,13 +94,14 @@ const std::map<std::string, std::string>& commandHelps() {
            "  form `list --format csv` or `list --format json` writes; columns it does not\n"
            "  know are ignored. CSV may be separated by commas, semicolons or tabs (told\n"
            "  from the header row); a decimal point is written as the decimal comma.\n"
-           "  Every cell that cannot be taken is reported as FILE:ROW:COLUMN before\n"
-           "  anything is written. Tables are read as UTF-8, or UTF-16 with a byte-order\n"
-           "  mark. The Start record and every other line stay.\n\n"
+           "  Every value that cannot be taken is reported as FILE:ROW:COLUMN (in JSON,\n"
+           "  the checkpoint's number and the key), all of them, before anything is\n"
+           "  written. Tables are read as UTF-8, or UTF-16 with a byte-order mark. The\n"
+           "  Start record and every other line stay.\n\n"
            "Options:\n") +
            kMissionOption +
-           "  --from TABLE           the CSV or JSON table (.json is read as JSON; - reads\n"
-           "                         standard input as CSV)\n" +
+           "  --from TABLE           the CSV or JSON table (a name ending in .json is JSON;\n"
+           "                         - reads standard input, JSON when it begins with {)\n" +
            kWriteOptions +
            "  --raw                  write values as they stand (a decimal point stays)\n"
            "  --allow-empty          a table without checkpoints deletes them all\n" +
