@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "shown_text.h"
+#include "suggestions.h"
 #include "unicode.h"
 
 namespace pennaril::cli {
@@ -13,76 +15,21 @@ namespace {
 struct CommandSpec {
   std::set<std::string> options;  // the long names this command takes
   std::size_t minFiles, maxFiles;
-  const char* help;
 };
 
 const std::map<std::string, CommandSpec>& commands() {
   static const std::map<std::string, CommandSpec> table = {
-      {"missions",
-       {{},
-        1,
-        1,
-        "pennaril-cli missions FILE\n"
-        "  The ten missions of FILE: number, name, label, whether the block was found,\n"
-        "  its first and last line, and its number of checkpoints.\n"}},
-      {"list",
-       {{"mission", "format"},
-        1,
-        1,
-        "pennaril-cli list FILE -m MISSION [--format table|csv|json]\n"
-        "  The Start entry (X, Y, Z, angle) and every checkpoint (list number, record\n"
-        "  number, X, Y, Z) of the mission, signs applied, values exactly as they stand.\n"}},
+      {"missions", {{"format"}, 1, 1}},
+      {"list", {{"mission", "format"}, 1, 1}},
       {"set",
-       {{"mission", "checkpoint", "x", "y", "z", "angle", "output", "in-place", "raw"},
-        1,
-        1,
-        "pennaril-cli set FILE -m MISSION -c CHECKPOINT [--x V] [--y V] [--z V] [--angle V]\n"
-        "                 (-o OUT | --in-place) [--raw]\n"
-        "  Writes values into the Start entry (-c start; the angle only there) or into\n"
-        "  the checkpoint that `list` shows as number CHECKPOINT.\n"}},
-      {"add",
-       {{"mission", "x", "y", "z", "output", "in-place", "raw"},
-        1,
-        1,
-        "pennaril-cli add FILE -m MISSION [--x V] [--y V] [--z V] (-o OUT | --in-place) [--raw]\n"
-        "  Adds a checkpoint after the last one, at 0, 0, 0 unless values are given.\n"}},
-      {"delete",
-       {{"mission", "checkpoint", "renumber", "output", "in-place"},
-        1,
-        1,
-        "pennaril-cli delete FILE -m MISSION -c CHECKPOINT [--renumber] (-o OUT | --in-place)\n"
-        "  Deletes a checkpoint; with --renumber the rest are renumbered at once.\n"}},
-      {"renumber",
-       {{"mission", "output", "in-place"},
-        1,
-        1,
-        "pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
-        "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n"}},
-      {"import",
-       {{"mission", "from", "output", "in-place", "raw", "allow-empty"},
-        1,
-        1,
-        "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json (-o OUT | --in-place)\n"
-        "                    [--raw] [--allow-empty]\n"
-        "  Replaces all checkpoints of the mission by those of the file, which has the\n"
-        "  form `list --format csv` or `list --format json` writes. The Start record and\n"
-        "  every other line stay. A file without checkpoints deletes them all only with\n"
-        "  --allow-empty. CSV and JSON files are read as UTF-8, or UTF-16 with a\n"
-        "  byte-order mark.\n"}},
-      {"new",
-       {{"mission", "output", "force"},
-        0,
-        0,
-        "pennaril-cli new -m MISSION -o OUT [--force]\n"
-        "  Writes a new mission block with a Start record and one checkpoint at 0, 0, 0.\n"
-        "  An existing OUT is replaced only with --force.\n"}},
-      {"check",
-       {{"format"},
-        1,
-        1000000,
-        "pennaril-cli check FILE... [--format text|json]\n"
-        "  Reports every problem found in the ten mission blocks of each file, as\n"
-        "  FILE:LINE: mission NAME: message. Exit code 1 when there are problems.\n"}},
+       {{"mission", "checkpoint", "x", "y", "z", "angle", "output", "in-place", "raw"}, 1, 1}},
+      {"add", {{"mission", "x", "y", "z", "output", "in-place", "raw"}, 1, 1}},
+      {"delete", {{"mission", "checkpoint", "renumber", "output", "in-place"}, 1, 1}},
+      {"renumber", {{"mission", "output", "in-place"}, 1, 1}},
+      {"import", {{"mission", "from", "output", "in-place", "raw", "allow-empty"}, 1, 1}},
+      {"new", {{"mission", "output", "force"}, 0, 0}},
+      {"check", {{"format"}, 1, 1000000}},
+      {"version", {{}, 0, 0}},
   };
   return table;
 }
@@ -151,6 +98,13 @@ void checkComplete(const Arguments& a) {
   if (spec.options.count("in-place") && a.output.has_value() == a.inPlace) {
     throw UsageError("give either -o OUT or --in-place", a.command);
   }
+  // Standard input cannot be replaced, nor read twice.
+  if (a.inPlace && !a.files.empty() && a.files[0] == "-") {
+    throw UsageError("standard input (-) cannot be edited --in-place; give -o OUT", a.command);
+  }
+  if (a.from == "-" && !a.files.empty() && a.files[0] == "-") {
+    throw UsageError("FILE and --from cannot both be standard input (-)", a.command);
+  }
   if (a.command == "new" && !a.output) throw UsageError("-o OUT is missing", a.command);
   if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
   if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {
@@ -167,9 +121,12 @@ Arguments parseArguments(const std::vector<std::string>& words) {
     arguments.help = true;
     return arguments;
   }
-  arguments.command = words[0];
+  arguments.command = words[0] == "--version" ? "version" : words[0];
   if (!commands().count(arguments.command)) {
-    throw UsageError("unknown command \"" + arguments.command + "\"");
+    std::vector<std::string> names;
+    for (const auto& [name, spec] : commands()) names.push_back(name);
+    throw UsageError("unknown command \"" + shownText(arguments.command) + "\"" +
+                     didYouMean(arguments.command, names));
   }
   const std::set<std::string>& allowed = commands().at(arguments.command).options;
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -191,7 +148,11 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       return arguments;
     }
     if (!allowed.count(option)) {
-      throw UsageError("unknown option \"" + word + "\"", arguments.command);
+      std::vector<std::string> known = {"--help"};
+      for (const std::string& name : allowed) known.push_back("--" + name);
+      throw UsageError("unknown option \"" + shownText(word) + "\"" +
+                           didYouMean(word.substr(0, word.find('=')), known),
+                       arguments.command);
     }
     if (takesValue(option)) {
       if (!inlineValue) {
@@ -211,20 +172,6 @@ Arguments parseArguments(const std::vector<std::string>& words) {
   checkComplete(arguments);
   checkValuesAreText(arguments);
   return arguments;
-}
-
-std::string helpText(const std::string& command) {
-  if (commands().count(command)) return commands().at(command).help;
-  std::string text =
-      "pennaril-cli: edit the race checkpoints of a script file without the window.\n\n";
-  for (const auto& [name, spec] : commands()) text += spec.help;
-  text +=
-      "\nMISSION is 1 to 10, a label number 72 to 81, or a mission name in any letter case.\n"
-      "CHECKPOINT is `start` or the number `list` shows for a checkpoint.\n"
-      "Values are text: digits, a comma and a leading minus sign, as typed in the window;\n"
-      "--raw writes a value as it stands. Writing saves atomically in the file's encoding.\n"
-      "Exit codes: 0 done, 1 problems found by check, 2 usage error, 3 file or format error.\n";
-  return text;
 }
 
 }  // namespace pennaril::cli

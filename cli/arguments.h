@@ -40,7 +40,4 @@ struct Arguments {
 // sign: "--x -12,5" and "--x=-12,5" mean the same.
 Arguments parseArguments(const std::vector<std::string>& words);
 
-// The help text of the tool, or of one command.
-std::string helpText(const std::string& command);
-
 }  // namespace pennaril::cli

@@ -1,10 +1,13 @@
 #include "checkpoint_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "json_reader.h"
 #include "text_encoding.h"
 #include "unicode.h"
+#include "value_number.h"
 
 namespace pennaril::cli {
 
@@ -23,18 +26,23 @@ std::string csvRow(const std::vector<std::string>& fields) {
   return row + "\r\n";
 }
 
-// Splits CSV text into rows of fields; quoted fields may hold commas, quotes
-// and line breaks.
-std::vector<std::vector<std::string>> csvRows(std::string_view text) {
-  std::vector<std::vector<std::string>> rows;
+struct CsvRow {
+  int line;  // where the row begins
+  std::vector<std::string> fields;
+};
+
+// Splits CSV text into rows of fields; quoted fields may hold separators,
+// quotes and line breaks.
+std::vector<CsvRow> csvRows(std::string_view text, char separator) {
+  std::vector<CsvRow> rows;
   std::vector<std::string> row;
   std::string field;
   bool quoted = false, fieldStarted = false;
-  int line = 1;
+  int line = 1, rowLine = 1;
   auto endRow = [&] {
     if (fieldStarted || !row.empty()) {
       row.push_back(field);
-      rows.push_back(row);
+      rows.push_back({rowLine, row});
     }
     row.clear();
     field.clear();
@@ -56,14 +64,14 @@ std::vector<std::vector<std::string>> csvRows(std::string_view text) {
     }
     if (c == '"' && field.empty()) {
       quoted = fieldStarted = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       row.push_back(field);
       field.clear();
       fieldStarted = true;
     } else if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       endRow();
-      ++line;
+      rowLine = ++line;
     } else if (c == '"') {
       throw FormatError("line " + std::to_string(line) + ": a quote inside an unquoted field");
     } else {
@@ -90,6 +98,76 @@ bool isUtf8Sequences(std::string_view text) {
     if (isSurrogate(nextCodePoint(text, pos)) && pos == start + 1) return false;
   }
   return true;
+}
+
+// "x": NUMBER, "x_text": "TEXT" when the text is a number, else "x": null.
+std::string jsonValue(const std::string& name, const std::string& text) {
+  const auto number = readValueNumber(text);
+  return "\"" + name + "\": " + (number ? number->jsonText() : "null") + ", \"" + name +
+         "_text\": " + jsonString(text);
+}
+
+// The separator of a CSV table: the first of comma, semicolon and tab that
+// splits the header row into columns x, y and z; a comma when none does.
+char csvSeparator(std::string_view text) {
+  const std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+  for (const char separator : {',', ';', '\t'}) {
+    std::vector<std::string> names;
+    try {
+      const auto rows = csvRows(header, separator);
+      if (!rows.empty()) names = rows[0].fields;
+    } catch (const FormatError&) {
+      continue;
+    }
+    int found = 0;
+    for (const char* name : {"x", "y", "z"}) {
+      found += std::find(names.begin(), names.end(), name) != names.end();
+    }
+    if (found == 3) return separator;
+  }
+  return ',';
+}
+
+// The text of a JSON checkpoint's value `name` into `text`, or why there is none.
+// A number is taken in its text form "NAME_text" when that reads as the same
+// number (so that a list read back stays byte for byte), otherwise written
+// with a decimal comma (so that a number edited in the JSON is taken).
+std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
+                                std::string& text) {
+  const auto found = item.find(name);
+  const auto foundText = item.find(name + "_text");
+  const bool hasText = foundText != item.end() && foundText->second.kind == JsonValue::Kind::String;
+  if (found == item.end()) return "no \"" + name + "\"";
+  const JsonValue& value = found->second;
+  if (value.kind == JsonValue::Kind::String) {
+    text = value.text;
+    return "";
+  }
+  if (value.kind == JsonValue::Kind::Null) {
+    if (!hasText) return "\"" + name + "\" is null and there is no string \"" + name + "_text\"";
+    text = foundText->second.text;
+    return "";
+  }
+  if (value.kind != JsonValue::Kind::Number) return "\"" + name + "\" is no number or string";
+  double number = 0;
+  const std::string& digits = value.text;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (fault != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
+    return "\"" + name + "\" is out of range";
+  }
+  if (hasText && valueAsNumber(foundText->second.text) == number) {
+    text = foundText->second.text;
+  } else if (const auto plain = readValueNumber(digits)) {
+    text = plain->scriptText();
+  } else {
+    // An exponent: the shortest fixed form that reads back as the number.
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+    if (written.ec != std::errc()) return "\"" + name + "\" is out of range";
+    text = readValueNumber(std::string(buffer, written.ptr))->scriptText();
+  }
+  return "";
 }
 
 }  // namespace
@@ -153,45 +231,50 @@ std::string valuesAsCsv(const MissionValues& values) {
 
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label) {
-  std::string json =
-      "{\n  \"mission\": " + jsonString(mission) + ",\n  \"label\": " + jsonString(label) +
-      ",\n  \"start\": {\"x\": " + jsonString(values.start.x) +
-      ", \"y\": " + jsonString(values.start.y) + ", \"z\": " + jsonString(values.start.z) +
-      ", \"angle\": " + jsonString(values.angle) + "},\n  \"checkpoints\": [";
+  std::string json = "{\n  \"mission\": " + jsonString(mission) +
+                     ",\n  \"label\": " + jsonString(label) + ",\n  \"start\": {" +
+                     jsonValue("x", values.start.x) + ", " + jsonValue("y", values.start.y) + ", " +
+                     jsonValue("z", values.start.z) + ", " + jsonValue("angle", values.angle) +
+                     "},\n  \"checkpoints\": [";
   for (std::size_t i = 0; i < values.checkpoints.size(); ++i) {
     const auto& c = values.checkpoints[i];
     json += std::string(i ? "," : "") + "\n    {\"entry\": " + std::to_string(c.entry) +
-            ", \"record\": " + std::to_string(c.number) + ", \"x\": " + jsonString(c.at.x) +
-            ", \"y\": " + jsonString(c.at.y) + ", \"z\": " + jsonString(c.at.z) + "}";
+            ", \"record\": " + std::to_string(c.number) + ", " + jsonValue("x", c.at.x) + ", " +
+            jsonValue("y", c.at.y) + ", " + jsonValue("z", c.at.z) + "}";
   }
   return json + (values.checkpoints.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
-std::vector<PointValues> checkpointsFromCsv(std::string_view text) {
-  const auto rows = csvRows(text);
+TableRead checkpointsFromCsv(std::string_view text) {
+  const char separator = csvSeparator(text);
+  const auto rows = csvRows(text, separator);
   if (rows.empty()) throw FormatError("the file has no header row");
-  const auto& header = rows[0];
+  const auto& header = rows[0].fields;
   auto column = [&](const std::string& name) {
     const auto found = std::find(header.begin(), header.end(), name);
     return found == header.end() ? -1 : static_cast<int>(found - header.begin());
   };
   const int x = column("x"), y = column("y"), z = column("z"), entry = column("entry");
   if (x < 0 || y < 0 || z < 0) throw FormatError("the header row has no columns x, y and z");
-  std::vector<PointValues> points;
+  TableRead read;
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    const auto& row = rows[r];
+    const auto& row = rows[r].fields;
+    const std::string line = std::to_string(rows[r].line);
     if (row.size() != header.size()) {
-      throw FormatError("row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) +
-                        " fields, the header " + std::to_string(header.size()));
+      read.problems.push_back(line + ":1: the row has " + std::to_string(row.size()) +
+                              " fields, the header " + std::to_string(header.size()));
+      continue;
     }
     if (entry >= 0 && row[static_cast<std::size_t>(entry)] == "start") continue;
-    points.push_back({row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)],
-                      row[static_cast<std::size_t>(z)]});
+    read.points.push_back({row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)],
+                           row[static_cast<std::size_t>(z)]});
+    read.places.push_back({line + ":" + std::to_string(x + 1), line + ":" + std::to_string(y + 1),
+                           line + ":" + std::to_string(z + 1)});
   }
-  return points;
+  return read;
 }
 
-std::vector<PointValues> checkpointsFromJson(std::string_view text) {
+TableRead checkpointsFromJson(std::string_view text) {
   JsonValue document;
   try {
     document = readJson(text);
@@ -202,19 +285,31 @@ std::vector<PointValues> checkpointsFromJson(std::string_view text) {
       document.object->at("checkpoints").kind != JsonValue::Kind::Array) {
     throw FormatError("the file holds no \"checkpoints\" array");
   }
-  std::vector<PointValues> points;
+  TableRead read;
+  int number = 0;
   for (const JsonValue& item : *document.object->at("checkpoints").array) {
-    auto text = [&](const char* name) {
-      if (item.kind != JsonValue::Kind::Object || !item.object->count(name) ||
-          item.object->at(name).kind != JsonValue::Kind::String) {
-        throw FormatError("checkpoint " + std::to_string(points.size() + 1) + " has no string \"" +
-                          name + "\"");
+    const std::string row = std::to_string(++number);
+    PointValues point;
+    std::array<std::string, 3> places = {row + ":x", row + ":y", row + ":z"};
+    std::size_t k = 0;
+    for (const auto& [name, value] :
+         {std::pair<const char*, std::string*>{"x", &point.x}, {"y", &point.y}, {"z", &point.z}}) {
+      std::string problem;
+      if (item.kind != JsonValue::Kind::Object) {
+        problem = "the checkpoint is no object";
+      } else {
+        problem = jsonCheckpointValue(*item.object, name, *value);
       }
-      return item.object->at(name).text;
-    };
-    points.push_back({text("x"), text("y"), text("z")});
+      if (!problem.empty()) {
+        read.problems.push_back(row + ":" + name + ": " + problem);
+        places[k].clear();  // reported already
+      }
+      ++k;
+    }
+    read.points.push_back(point);
+    read.places.push_back(places);
   }
-  return points;
+  return read;
 }
 
 }  // namespace pennaril::cli

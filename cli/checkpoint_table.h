@@ -2,6 +2,7 @@
 // checkpoints read back from such a CSV or JSON file.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class FormatError : public std::runtime_error {
 std::string valuesAsTable(const MissionValues& values);
 // Columns entry, record, x, y, z, angle; the Start entry's row has "start".
 std::string valuesAsCsv(const MissionValues& values);
+// In JSON each value is a number when its text is one, else null, with its
+// text beside it: "x": -156.46, "x_text": "-156,46".
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label);
 
@@ -27,10 +30,24 @@ std::string valuesAsJson(const MissionValues& values, std::string_view mission,
 // read for bytes that are neither.
 std::string checkpointFileText(std::string_view bytes);
 
-// The checkpoints of a CSV file with the columns x, y and z (rows whose
-// entry is "start" are skipped) or of a JSON file with a "checkpoints" array
-// of objects holding "x", "y" and "z" strings. Raises FormatError.
-std::vector<PointValues> checkpointsFromCsv(std::string_view text);
-std::vector<PointValues> checkpointsFromJson(std::string_view text);
+// The checkpoints read from a table, and where each value stood.
+struct TableRead {
+  std::vector<PointValues> points;
+  // For each point, the places of x, y and z as "ROW:COLUMN": in CSV the line
+  // and the column's number, in JSON the checkpoint's number and the key;
+  // empty for a value that could not be read.
+  std::vector<std::array<std::string, 3>> places;
+  // Every value that could not be read, as "ROW:COLUMN: message".
+  std::vector<std::string> problems;
+};
+
+// The checkpoints of a CSV file with the columns x, y and z, separated by
+// commas, semicolons or tabs as the header row shows (rows whose entry is
+// "start" are skipped; columns not known are ignored), or of a JSON file with
+// a "checkpoints" array of objects holding "x", "y" and "z": a number with its
+// text in "x_text", null with the text, or a string. Raises FormatError when
+// the table as a whole cannot be read.
+TableRead checkpointsFromCsv(std::string_view text);
+TableRead checkpointsFromJson(std::string_view text);
 
 }  // namespace pennaril::cli

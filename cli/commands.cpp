@@ -12,8 +12,10 @@
 #include "checkpoint_table.h"
 #include "checkpoint_values.h"
 #include "cli_user.h"
+#include "control_states.h"
 #include "errors.h"
 #include "json_reader.h"
+#include "mission_overview.h"
 #include "new_block.h"
 #include "safe_file.h"
 #include "saving.h"
@@ -21,9 +23,11 @@
 #include "script_document.h"
 #include "script_layout.h"
 #include "shown_text.h"
+#include "standard_streams.h"
 #include "text_compare.h"
 #include "unicode.h"
 #include "value_entry.h"
+#include "value_number.h"
 
 namespace pennaril::cli {
 
@@ -41,9 +45,13 @@ int missionIndex(const Arguments& a) {
       return n;
     }
   }
-  throw UsageError(
-      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name",
-      a.command);
+  std::string message =
+      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name:";
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    message += "\n  " + std::to_string(k + 1) + " " + std::string(kMissionNames[k]) + " (" +
+               std::to_string(kFirstLabelNumber + static_cast<int>(k)) + ")";
+  }
+  throw UsageError(message, a.command);
 }
 
 // An editor with the English texts the window shows.
@@ -59,7 +67,11 @@ struct Session {
 
   void open(const std::string& file, int mission) {
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
-    openScriptFile(editor, file);
+    if (file == "-") {
+      openScriptBytes(editor, readStandardInput(), kStandardInputName);
+    } else {
+      openScriptFile(editor, file);
+    }
   }
 
   // The user points at the list and clicks entry `entry`.
@@ -69,7 +81,20 @@ struct Session {
     ListBox1Click(editor);
   }
 
-  void save(const std::string& target) {
+  // Saves to `target`; "-" writes the whole edited file to `out` instead,
+  // as Save would have written it.
+  void save(const std::string& target, std::ostream& out) {
+    if (target == "-") {
+      clearSelection(editor);
+      showBlockWithoutSelection(editor.Form1);
+      if (editor.FileLines.empty()) {
+        out << editor.BlockLines.bytes();
+      } else {
+        writeBack(editor);
+        out << editor.FileLines.bytes();
+      }
+      return;
+    }
     user.saveTarget = target;
     N3Click(editor);
   }
@@ -94,10 +119,9 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   return entry;
 }
 
-// A value must be what could be typed into the field: digits, commas and a
-// minus sign in front, and at least one digit; --raw takes it as it stands.
-void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
-  if (a.raw) return;
+// Why a value could not be typed into the field, or nothing: digits, commas
+// and a minus sign in front, and at least one digit.
+std::optional<std::string> untypeableValue(const std::string& value) {
   const std::u16string typed = toUtf16(value);
   std::string soFar;
   bool digit = false;
@@ -105,16 +129,23 @@ void checkTypedValue(const Arguments& a, const std::string& option, const std::s
     const char16_t c = typed[i];
     const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
     if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
-      throw UsageError("--" + option + " \"" + shownText(value) +
-                           "\" cannot be typed into the field (digits, commas and a leading minus "
-                           "sign; --raw writes it as it stands)",
-                       a.command);
+      return "\"" + shownText(value) +
+             "\" cannot be typed into the field (digits, commas and a leading minus sign; --raw "
+             "writes it as it stands)";
     }
     digit = digit || (c >= u'0' && c <= u'9');
     soFar.push_back(static_cast<char>(c));
   }
-  if (!digit) {
-    throw UsageError("--" + option + " \"" + shownText(value) + "\" holds no digit", a.command);
+  if (!digit) return "\"" + shownText(value) + "\" holds no digit";
+  return std::nullopt;
+}
+
+// A value given with an option must be what could be typed into the field;
+// --raw takes it as it stands.
+void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
+  if (a.raw) return;
+  if (const auto problem = untypeableValue(value)) {
+    throw UsageError("--" + option + " " + *problem, a.command);
   }
 }
 
@@ -147,12 +178,24 @@ std::string target(const Arguments& a) {
 }
 
 std::string readWholeFile(const std::string& path) {
+  if (path == "-") return readStandardInput();
   std::string bytes;
   readFileInPieces(path, [&](std::string_view piece, std::size_t) { bytes.append(piece); });
   return bytes;
 }
 
+// A table named *.json, or read from standard input and opening with "{", is JSON.
+bool looksLikeJson(const std::string& from, std::string_view text) {
+  if (from != "-") return from.ends_with(".json");
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '{';
+}
+
 int missions(const Arguments& a, std::ostream& out) {
+  const std::string format = a.format.value_or("table");
+  if (format != "table" && format != "csv" && format != "json") {
+    throw UsageError("no format \"" + shownText(format) + "\": give table, csv or json", a.command);
+  }
   Session s;
   try {
     s.open(a.files[0], 0);
@@ -163,34 +206,13 @@ int missions(const Arguments& a, std::ostream& out) {
   } catch (const EditorError&) {
     // The first mission's own trouble with its block is shown in its row below.
   }
-  out << "#   Mission              Label       Block               Checkpoints\n";
-  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
-    Editor& e = s.editor;
-    e.MissionLabel = missionLabel(static_cast<int>(k));
-    e.BlockLines.clear();
-    e.Form1.ListBox1.Clear();
-    std::string block, count;
-    try {
-      cutOutBlock(e);
-      block = "lines " + std::to_string(e.BlockStart + 1) + "-" + std::to_string(e.BlockEnd + 1);
-      buildCheckpointList(e, e.StartCaption);
-      count = std::to_string(e.Form1.ListBox1.Items.size() - 1);
-    } catch (const EditorError& error) {
-      if (e.BlockStart < 0)
-        block = "missing";
-      else if (!e.BlockWhole)
-        block = "no end line";
-      count = block.empty() ? error.what() : "";
-      if (block.empty()) block = "found";
-    }
-    std::string name(kMissionNames[k]);
-    name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-    std::string number = std::to_string(k + 1);
-    number.resize(4, ' ');
-    block.resize(std::max<std::size_t>(block.size(), 19), ' ');
-    std::string line = number + name + " " + e.MissionLabel + "  " + block + " " + count;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+  const std::vector<MissionRow> rows = missionRows(s.editor);
+  if (format == "csv") {
+    out << missionsAsCsv(rows);
+  } else if (format == "json") {
+    out << missionsAsJson(rows);
+  } else {
+    out << missionsAsTable(rows);
   }
   return 0;
 }
@@ -214,7 +236,7 @@ int list(const Arguments& a, std::ostream& out) {
   return 0;
 }
 
-int set(const Arguments& a) {
+int set(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   const int entry = entryIndex(a, s.editor);
@@ -224,20 +246,20 @@ int set(const Arguments& a) {
   s.select(entry);
   typePoint(a, s, a.x, a.y, a.z);
   if (a.angle) typeInto(s.editor, s.editor.Form1.Edit1, *a.angle, Edit1KeyUp);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int add(const Arguments& a) {
+int add(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   Button1Click(s.editor);
   typePoint(a, s, a.x, a.y, a.z);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int remove(const Arguments& a) {
+int remove(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   const int entry = entryIndex(a, s.editor);
@@ -245,37 +267,62 @@ int remove(const Arguments& a) {
   s.select(entry);
   s.editor.Form1.CheckBox1.Checked = a.renumber;
   Button2Click(s.editor);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int renumber(const Arguments& a) {
+int renumber(const Arguments& a, std::ostream& out) {
   Session s;
   s.open(a.files[0], missionIndex(a));
   s.editor.Form1.CheckBox1.Checked = false;
   Button3Click(s.editor);
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int import(const Arguments& a) {
+// The table's checkpoints for import, each value as it will be typed: a
+// decimal point becomes the comma unless --raw. Every value that cannot be
+// taken is reported as FILE:ROW:COLUMN, all of them, before anything is written.
+std::vector<PointValues> importedCheckpoints(const Arguments& a) {
   const std::string& from = *a.from;
-  std::vector<PointValues> points;
+  TableRead read;
   try {
     const std::string text = checkpointFileText(readWholeFile(from));
-    points = from.ends_with(".json") ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+    read = looksLikeJson(from, text) ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError& error) {
-    throw FormatError("Cannot read \"" + from + "\": " + error.what());
+    throw FormatError("Cannot read \"" + (from == "-" ? std::string(kStandardInputName) : from) +
+                      "\": " + error.what());
   }
-  if (points.empty() && !a.allowEmpty) {
+  std::vector<std::string> problems = read.problems;
+  for (std::size_t i = 0; i < read.points.size(); ++i) {
+    PointValues& p = read.points[i];
+    const char* names[] = {"x", "y", "z"};
+    std::string* values[] = {&p.x, &p.y, &p.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::string& value = *values[k];
+      if (a.raw || read.places[i][k].empty()) continue;
+      if (const auto number = readValueNumber(value)) value = number->scriptText();
+      if (const auto problem = untypeableValue(value)) {
+        problems.push_back(read.places[i][k] + ": " + names[k] + " " + *problem);
+      }
+    }
+  }
+  if (!problems.empty()) {
+    std::string message;
+    for (const std::string& problem : problems) {
+      message += (message.empty() ? "" : "\n") + shownText(from) + ":" + problem;
+    }
+    throw FormatError(message);
+  }
+  if (read.points.empty() && !a.allowEmpty) {
     throw EditorError("\"" + from +
                       "\" holds no checkpoints; give --allow-empty to delete every checkpoint");
   }
-  for (const auto& p : points) {
-    checkTypedValue(a, "from", p.x);
-    checkTypedValue(a, "from", p.y);
-    checkTypedValue(a, "from", p.z);
-  }
+  return read.points;
+}
+
+int import(const Arguments& a, std::ostream& out) {
+  const std::vector<PointValues> points = importedCheckpoints(a);
   Session s;
   s.open(a.files[0], missionIndex(a));
   Editor& e = s.editor;
@@ -293,20 +340,20 @@ int import(const Arguments& a) {
     Button1Click(e);
     typePoint(a, s, p.x, p.y, p.z);
   }
-  s.save(target(a));
+  s.save(target(a), out);
   return 0;
 }
 
-int create(const Arguments& a) {
+int create(const Arguments& a, std::ostream& out) {
   std::error_code unknown;
-  if (!a.force && fs::exists(fs::symlink_status(*a.output, unknown))) {
+  if (!a.force && *a.output != "-" && fs::exists(fs::symlink_status(*a.output, unknown))) {
     throw EditorError("\"" + *a.output + "\" exists already; give --force to replace it");
   }
   Session s;
   s.editor.Form1.ComboBox3.Text =
       std::string(kMissionNames[static_cast<std::size_t>(missionIndex(a))]);
   N1Click(s.editor);
-  s.save(*a.output);
+  s.save(*a.output, out);
   return 0;
 }
 
@@ -319,7 +366,11 @@ int check(const Arguments& a, std::ostream& out) {
   std::string json = "[";
   for (const std::string& file : a.files) {
     LineList lines;
-    lines.loadFromFile(file);
+    if (file == "-") {
+      lines.loadFromBytes(readStandardInput(), kStandardInputName);
+    } else {
+      lines.loadFromFile(file);
+    }
     for (const ScriptProblem& p : checkScript(lines)) {
       problems = true;
       if (format == "json") {
@@ -342,12 +393,12 @@ int check(const Arguments& a, std::ostream& out) {
 int runCommand(const Arguments& a, std::ostream& out) {
   if (a.command == "missions") return missions(a, out);
   if (a.command == "list") return list(a, out);
-  if (a.command == "set") return set(a);
-  if (a.command == "add") return add(a);
-  if (a.command == "delete") return remove(a);
-  if (a.command == "renumber") return renumber(a);
-  if (a.command == "import") return import(a);
-  if (a.command == "new") return create(a);
+  if (a.command == "set") return set(a, out);
+  if (a.command == "add") return add(a, out);
+  if (a.command == "delete") return remove(a, out);
+  if (a.command == "renumber") return renumber(a, out);
+  if (a.command == "import") return import(a, out);
+  if (a.command == "new") return create(a, out);
   return check(a, out);
 }
 

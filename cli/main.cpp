@@ -1,11 +1,12 @@
 // pennaril-cli: the editor's commands without the window.
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "arguments.h"
 #include "commands.h"
+#include "error_report.h"
+#include "help_texts.h"
 #include "standard_output.h"
 #include "standard_streams.h"
 #include "window_texts.h"
@@ -20,27 +21,32 @@ namespace {
 int runTool(const std::vector<std::string>& words) {
   using namespace pennaril::cli;
   const StandardStreams streams;
+  Arguments arguments;
   try {
-    const Arguments arguments = parseArguments(words);
+    arguments = parseArguments(words);
     int exitCode = 0;
     if (arguments.help) {
-      std::cout << helpText(arguments.command);
+      standardOutput() << helpText(arguments.command);
+    } else if (arguments.command == "version") {
+      standardOutput() << versionText();
     } else {
-      exitCode = runCommand(arguments, std::cout);
+      exitCode = runCommand(arguments, standardOutput());
     }
-    finishStandardOutput(std::cout);
+    finishStandardOutput(standardOutput());
     return exitCode;
   } catch (const UsageError& error) {
     const std::string about = error.command().empty() ? "" : " " + error.command();
-    std::cerr << "pennaril-cli: " << error.what() << "\nTry 'pennaril-cli" << about
-              << " --help'.\n";
+    writeErrorLines(std::string(error.what()) + "\nTry 'pennaril-cli" + about + " --help'.");
     return 2;
   } catch (const std::bad_alloc&) {
-    std::cerr << "Not enough memory.\n";
+    writeErrorLines("Not enough memory.");
+    return 3;
+  } catch (const StandardOutputError& error) {
+    writeErrorLines(pennaril::errorBoxText(error.what()));
     return 3;
   } catch (const std::exception& error) {
-    // The same message the window's error box shows.
-    std::cerr << pennaril::errorBoxText(error.what()) << "\n";
+    // The same message the window's error box shows, naming the file.
+    writeErrorLines(messageNamingFile(pennaril::errorBoxText(error.what()), arguments));
     return 3;
   }
 }

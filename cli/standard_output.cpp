@@ -14,8 +14,8 @@ void finishStandardOutput(std::ostream& out) {
   const bool flushed = std::fflush(stdout) == 0;
   const int reason = errno;
   if (!flushed || std::ferror(stdout) || !out) {
-    throw std::runtime_error("Cannot write to the standard output. " +
-                             systemReason(reason != 0 ? reason : EIO));
+    throw StandardOutputError("Cannot write to the standard output. " +
+                              systemReason(reason != 0 ? reason : EIO));
   }
 }
 

@@ -91,6 +91,7 @@ StandardStreams::StandardStreams() {
   std::fflush(stderr);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);  // "-" is read as the bytes it holds
   if (const HANDLE console = consoleOf(STD_OUTPUT_HANDLE)) {
     consoleOut_ = std::make_unique<ConsoleBuffer>(console);
     oldOut_ = std::cout.rdbuf(consoleOut_.get());

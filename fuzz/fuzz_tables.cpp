@@ -1,5 +1,6 @@
-// The CSV and JSON readers on any bytes: they read or refuse with a format
-// error, and what they read goes through the writers and back unchanged.
+// The CSV and JSON readers on any bytes: they read, report values they cannot
+// read, or refuse with a format error; what they read goes through the
+// writers and back unchanged.
 #include <cstdint>
 
 #include "checkpoint_table.h"
@@ -40,18 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(string.kind == JsonValue::Kind::String && string.text == bytes,
           "a JSON string did not read back as its text");
 
-  std::vector<PointValues> points;
+  TableRead read;
   try {
     const std::string text = checkpointFileText(bytes);
-    points = json ? checkpointsFromJson(text) : checkpointsFromCsv(text);
+    read = json ? checkpointsFromJson(text) : checkpointsFromCsv(text);
   } catch (const FormatError&) {
     return 0;
   }
-  const MissionValues values = asMission(points);
-  const std::vector<PointValues> again =
-      json ? checkpointsFromJson(valuesAsJson(values, "Docking", ":Label3375"))
-           : checkpointsFromCsv(valuesAsCsv(values));
-  require(samePoints(again, points), "the checkpoints written and read back differ");
+  require(read.places.size() == read.points.size(), "a checkpoint without its places");
+  const MissionValues values = asMission(read.points);
+  const TableRead again = json ? checkpointsFromJson(valuesAsJson(values, "Docking", ":Label3375"))
+                               : checkpointsFromCsv(valuesAsCsv(values));
+  require(again.problems.empty(), "a table as written was refused");
+  require(samePoints(again.points, read.points), "the checkpoints written and read back differ");
   valuesAsTable(values);
   return 0;
 }

@@ -250,22 +250,55 @@ int findBlockEnd(const LineList& file, int label) {
 }  // namespace
 
 std::vector<ScriptProblem> checkScript(const LineList& file) {
+  std::array<int, kMissionNames.size()> labels{};
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    labels[k] = file.find(missionLabel(static_cast<int>(k)));
+  }
+  // The mission whose label comes next after line `first`; -1 when none.
+  const auto nextLabel = [&](int first) {
+    int next = -1;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      if (labels[k] > first && (next < 0 || labels[k] < labels[static_cast<std::size_t>(next)])) {
+        next = static_cast<int>(k);
+      }
+    }
+    return next;
+  };
   std::vector<ScriptProblem> problems;
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
     const std::string_view mission = kMissionNames[k];
     const std::string label = missionLabel(static_cast<int>(k));
-    const int first = file.find(label);
+    const int first = labels[k];
     if (first < 0) {
       problems.push_back({0, std::string(mission), "no label line " + quoted(label)});
       continue;
     }
-    const int last = findBlockEnd(file, first);
+    int last = findBlockEnd(file, first);
+    const int next = nextLabel(first);
+    const int nextLine = next < 0 ? -1 : labels[static_cast<std::size_t>(next)];
+    const std::string beforeNext =
+        next < 0 ? ""
+                 : " before the label " + quoted(missionLabel(next)) + " of mission " +
+                       std::string(kMissionNames[static_cast<std::size_t>(next)]) + " at line " +
+                       std::to_string(nextLine + 1);
     if (last < 0) {
+      problems.push_back(
+          {first + 1, std::string(mission),
+           "no end line " + quoted(kBlockEndLine) +
+               (next < 0 ? " within " + std::to_string(kEndSearchLines) + " lines after the label"
+                         : beforeNext)});
+      if (next < 0) continue;
+    } else if (next >= 0 && nextLine < last) {
+      // The end line is missing before the next block: the block runs on
+      // into that one, and so they overlap.
       problems.push_back({first + 1, std::string(mission),
-                          "no end line " + quoted(kBlockEndLine) + " within " +
-                              std::to_string(kEndSearchLines) + " lines after the label"});
-      continue;
+                          "no end line " + quoted(kBlockEndLine) + beforeNext +
+                              "; the block runs on to line " + std::to_string(last + 1) +
+                              " and overlaps that mission's block"});
     }
+    // What lies beyond the next label belongs to the next block: checking it
+    // here again would only repeat its problems.
+    if (next >= 0 && (last < 0 || nextLine < last)) last = nextLine - 1;
     auto found = BlockCheck(file, first, last, mission).run();
     problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                     std::make_move_iterator(found.end()));

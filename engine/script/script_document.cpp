@@ -49,11 +49,15 @@ void takeMissionLabelFromBoxText(Editor& editor) {
   }
 }
 
-void openScriptFile(Editor& editor, const std::string& path) {
+namespace {
+
+// Open with `load` filling FileLines.
+template <typename Load>
+void openScript(Editor& editor, const std::string& path, Load load) {
   NewHistoryAtEnd freshHistory(editor);
   clearSelection(editor);
   showBlockWithoutSelection(editor.Form1);
-  editor.FileLines.loadFromFile(path);
+  load();
   editor.FilePath = path;
   editor.NewBlock = false;
   editor.LastFolder = folderOf(path);
@@ -65,6 +69,16 @@ void openScriptFile(Editor& editor, const std::string& path) {
   // Every Start marker's entry takes the language's Start caption.
   buildCheckpointList(editor, editor.StartCaption);
   editor.SnapshotLines.setText(editor.BlockLines.text());
+}
+
+}  // namespace
+
+void openScriptFile(Editor& editor, const std::string& path) {
+  openScript(editor, path, [&] { editor.FileLines.loadFromFile(path); });
+}
+
+void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name) {
+  openScript(editor, name, [&] { editor.FileLines.loadFromBytes(bytes, name); });
 }
 
 namespace {

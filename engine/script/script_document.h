@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "editor_state.h"
 
@@ -26,6 +27,10 @@ void takeMissionLabelFromBoxText(Editor& editor);
 // Open, from the chosen file on: sets the control states, loads the file,
 // cuts the block of the mission the box shows and lists its checkpoints.
 void openScriptFile(Editor& editor, const std::string& path);
+
+// Open of a file that has no path, such as standard input: its whole bytes
+// are given, and `name` stands for the file.
+void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name);
 
 // The mission switch: the user picked a mission in the mission box. With a
 // pending change it asks first whether to save: Yes saves and switches, No

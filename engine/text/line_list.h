@@ -60,6 +60,11 @@ class LineList {
   // Reads the file, deciding its encoding by its byte-order mark. On failure
   // (FileOpenError) the list keeps its lines and encoding.
   void loadFromFile(const std::string& path);
+  // Reads the whole bytes of a file that has no path, such as standard
+  // input; `name` stands for it in messages (FileOpenError).
+  void loadFromBytes(std::string_view bytes, const std::string& name);
+  // The bytes saveToFile writes.
+  std::string bytes() const;
   // Writes every line and CR LF in the remembered encoding, with its mark,
   // replacing the file only once the whole text is written (FileCreateError).
   void saveToFile(const std::string& path) const;

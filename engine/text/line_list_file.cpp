@@ -63,6 +63,39 @@ void LineList::loadFromFile(const std::string& path) {
   encoding_ = loaded.encoding_;
 }
 
+void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
+  LineList loaded;
+  LineSplitter splitter(loaded);
+  std::string decoded;
+  try {
+    const DetectedEncoding detected = detectEncoding(bytes);
+    loaded.encoding_ = detected.encoding;
+    TextDecoder decoder(detected.encoding);
+    bytes.remove_prefix(detected.markLength);
+    decoder.decode(bytes, decoded);
+    decoder.finish(decoded);
+    splitter.feed(decoded);
+    splitter.finish();
+  } catch (const TextCodingError& error) {
+    throw FileOpenError(name, error.what());
+  } catch (const std::length_error& error) {
+    throw FileOpenError(name, error.what());
+  } catch (const std::bad_alloc&) {
+    throw NotEnoughMemoryError(name, bytes.size());
+  }
+  text_.swap(loaded.text_);
+  spans_.swap(loaded.spans_);
+  garbage_ = loaded.garbage_;
+  encoding_ = loaded.encoding_;
+}
+
+std::string LineList::bytes() const {
+  std::string bytes;
+  FileSink sink(bytes);
+  writeTo(sink, encoding_);
+  return bytes;
+}
+
 void LineList::saveToFile(const std::string& path) const {
   saveToFile(path, encoding_);
 }

@@ -15,7 +15,7 @@ TEST_F(CliTest, DeeplyNestedJsonIsRefusedWithItsLimit) {
   const std::string before = readBytes(path);
   const Outcome r = run({"import", path, "-m", "1", "--from", dir.path("deep.json"), "--in-place"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_EQ(r.err, "Cannot read \"" + dir.path("deep.json") +
+  EXPECT_EQ(r.err, "pennaril-cli: Cannot read \"" + dir.path("deep.json") +
                        "\": line 1: arrays and objects are nested deeper than 64 levels.\n");
   EXPECT_EQ(readBytes(path), before);
 }
@@ -26,7 +26,7 @@ TEST_F(CliTest, SavingOntoAPipeOrALinkToNothingIsRefused) {
   for (const char* name : {"pipe", "dangling.txt"}) {
     const Outcome r = run({"renumber", script(), "-m", "1", "-o", dir.path(name)});
     EXPECT_EQ(r.exitCode, 3) << name;
-    EXPECT_TRUE(r.err.starts_with("Cannot create file \"" + dir.path(name) +
+    EXPECT_TRUE(r.err.starts_with("pennaril-cli: Cannot create file \"" + dir.path(name) +
                                   "\". It is not a regular file"))
         << r.err;
   }
@@ -57,7 +57,8 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
     for (const Lines& words : commands) {
       const Outcome r = runIn("", words, place.redirection);
       EXPECT_EQ(r.exitCode, 3) << words[0] << " " << place.redirection;
-      EXPECT_EQ(r.err, std::string("Cannot write to the standard output. ") + place.reason + ".\n")
+      EXPECT_EQ(r.err, std::string("pennaril-cli: Cannot write to the standard output. ") +
+                           place.reason + ".\n")
           << words[0] << " " << place.redirection;
     }
   }
@@ -74,7 +75,8 @@ TEST_F(CliTest, AnImportThatWouldHideTheEndLineIsRefusedAndSaysHowManyFit) {
   const std::string before = readBytes(path);
   const Outcome refused = run({"import", path, "-m", "1", "--from", table(1000), "--in-place"});
   EXPECT_EQ(refused.exitCode, 3);
-  const std::string prefix = "The mission block \":Label3372\" has room for ";
+  const std::string prefix =
+      "pennaril-cli: " + path + ": The mission block \":Label3372\" has room for ";
   ASSERT_TRUE(refused.err.starts_with(prefix)) << refused.err;
   EXPECT_NE(refused.err.find(
                 " more checkpoints, not 1000: its end line must stay within the 10000 lines after "
@@ -96,7 +98,10 @@ TEST_F(CliTest, AnImportThatWouldHideTheEndLineIsRefusedAndSaysHowManyFit) {
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), fitting + 2);
   const Outcome added = run({"add", output(), "-m", "1", "--in-place"});
   EXPECT_EQ(added.exitCode, 3);
-  EXPECT_TRUE(added.err.starts_with(prefix + "0 more checkpoints, not 1:")) << added.err;
+  EXPECT_TRUE(added.err.starts_with("pennaril-cli: " + output() +
+                                    ": The mission block \":Label3372\" has room for 0 more "
+                                    "checkpoints, not 1:"))
+      << added.err;
 }
 
 TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
@@ -108,7 +113,7 @@ TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
     const Outcome r = run({"import", path, "-m", "2", "--from", dir.path(table), "--in-place"});
     EXPECT_EQ(r.exitCode, 3) << table;
     EXPECT_EQ(r.err,
-              "\"" + dir.path(table) +
+              "pennaril-cli: \"" + dir.path(table) +
                   "\" holds no checkpoints; give --allow-empty to delete every checkpoint.\n");
     EXPECT_EQ(readBytes(path), before);
   }
@@ -119,7 +124,8 @@ TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
 
   const Outcome replaced = run({"new", "-m", "1", "-o", path});
   EXPECT_EQ(replaced.exitCode, 3);
-  EXPECT_EQ(replaced.err, "\"" + path + "\" exists already; give --force to replace it.\n");
+  EXPECT_EQ(replaced.err,
+            "pennaril-cli: \"" + path + "\" exists already; give --force to replace it.\n");
   EXPECT_EQ(readBytes(path), joinLines(withMissionBlock(tenMissionScript(), 1, block(1, {}))));
   fs::create_symlink("nothing.txt", dir.path("dangling.txt"));
   EXPECT_EQ(run({"new", "-m", "1", "-o", dir.path("dangling.txt")}).exitCode, 3);
@@ -202,8 +208,8 @@ TEST_F(CliTest, TablesAreReadInUtf8OrUtf16WithAMark) {
         run({"import", script(), "-m", "4", "--from", dir.path(table.name), "-o", output()});
     EXPECT_EQ(r.exitCode, 3) << table.name;
     if (!table.message.empty()) {
-      EXPECT_EQ(r.err, "Cannot read \"" + dir.path(table.name) + "\": " + table.message +
-                           expectedEncodings);
+      EXPECT_EQ(r.err, "pennaril-cli: Cannot read \"" + dir.path(table.name) +
+                           "\": " + table.message + expectedEncodings);
     }
   }
 }
@@ -212,13 +218,14 @@ TEST_F(CliTest, ControlCharactersInATableAreShownEscaped) {
   const struct {
     std::string name, bytes, shown;
   } tables[] = {
-      {"nul.csv", std::string("x,y,z\r\n1\0,2,3\r\n", 15), "--from \"1\\x00\" cannot be typed"},
-      {"escape.csv", "x,y,z\r\n1,\x1B[2J,3\r\n", "--from \"\\x1B[2J\" cannot be typed"},
+      {"nul.csv", std::string("x,y,z\r\n1\0,2,3\r\n", 15),
+       "nul.csv:2:1: x \"1\\x00\" cannot be typed"},
+      {"escape.csv", "x,y,z\r\n1,\x1B[2J,3\r\n", "escape.csv:2:2: y \"\\x1B[2J\" cannot be typed"},
       {"escape.json",
        "{\"checkpoints\": [{\"x\": \"\\u001b]0;owned\\u0007\", \"y\": \"2\", \"z\": \"3\"}]}",
-       "--from \"\\x1B]0;owned\\x07\" cannot be typed"},
+       "escape.json:1:x: x \"\\x1B]0;owned\\x07\" cannot be typed"},
       {"c1.json", "{\"checkpoints\": [{\"x\": \"\\u009b1\", \"y\": \"2\", \"z\": \"3\"}]}",
-       "--from \"\\u009B1\" cannot be typed"},
+       "c1.json:1:x: x \"\\u009B1\" cannot be typed"},
       {"bare.json", "{\"checkpoints\": \x1B}", "line 1: unexpected \"\\x1B\""},
   };
   for (const auto& table : tables) {
@@ -263,7 +270,8 @@ TEST_F(CliTest, AFileTooLargeForTheMemoryIsAFailureOfEveryCommand) {
   for (const Lines& words : commands) {
     const Outcome r = runIn("ulimit -v 150000;", words);
     EXPECT_EQ(r.exitCode, 3) << words[0];
-    EXPECT_EQ(r.err, "Not enough memory to read \"" + big + "\" (46 MB).\n") << words[0];
+    EXPECT_EQ(r.err, "pennaril-cli: Not enough memory to read \"" + big + "\" (46 MB).\n")
+        << words[0];
     EXPECT_EQ(r.out, "") << words[0];
   }
   EXPECT_FALSE(fs::exists(output()));

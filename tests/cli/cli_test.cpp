@@ -25,10 +25,13 @@ TEST_F(CliTest, ListShowsSignedValuesInEveryFormatAndEncoding) {
   const Outcome json = run({"list", script(), "-m", "73", "--format", "json"});
   EXPECT_EQ(json.out,
             "{\n  \"mission\": \"Long Way Round\",\n  \"label\": \":Label3373\",\n"
-            "  \"start\": {\"x\": \"1\", \"y\": \"20,25\", \"z\": \"-3\", \"angle\": \"-15\"},\n"
+            "  \"start\": {\"x\": 1, \"x_text\": \"1\", \"y\": 20.25, \"y_text\": \"20,25\", "
+            "\"z\": -3, \"z_text\": \"-3\", \"angle\": -15, \"angle_text\": \"-15\"},\n"
             "  \"checkpoints\": [\n"
-            "    {\"entry\": 1, \"record\": 0, \"x\": \"-00,5\", \"y\": \"01\", \"z\": \"02\"},\n"
-            "    {\"entry\": 2, \"record\": 1, \"x\": \"10,5\", \"y\": \"11\", \"z\": \"12\"}\n"
+            "    {\"entry\": 1, \"record\": 0, \"x\": -0.5, \"x_text\": \"-00,5\", \"y\": 1, "
+            "\"y_text\": \"01\", \"z\": 2, \"z_text\": \"02\"},\n"
+            "    {\"entry\": 2, \"record\": 1, \"x\": 10.5, \"x_text\": \"10,5\", \"y\": 11, "
+            "\"y_text\": \"11\", \"z\": 12, \"z_text\": \"12\"}\n"
             "  ]\n}\n");
   const Outcome table = run({"list", script(), "-m", "1"});
   EXPECT_EQ(table.out,
@@ -221,8 +224,9 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   const std::string missing = dir.path("missing.txt");
   const Outcome r = run({"list", missing, "-m", "1"});
   EXPECT_EQ(r.exitCode, 3);
-  EXPECT_EQ(r.err, errorBoxText("Cannot open file \"" + missing + "\". " +
-                                test::systemReasonFor(test::SystemFailure::NoSuchFile)) +
+  EXPECT_EQ(r.err, "pennaril-cli: " +
+                       errorBoxText("Cannot open file \"" + missing + "\". " +
+                                    test::systemReasonFor(test::SystemFailure::NoSuchFile)) +
                        "\n");
 
   Lines lines = tenMissionScript();
@@ -230,7 +234,8 @@ TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {
   const Outcome label = run({"list", script(TextEncoding::Ansi, lines), "-m", "1"});
   EXPECT_EQ(label.exitCode, 3);
   EXPECT_EQ(label.err,
-            "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
+            "pennaril-cli: " + dir.path("script.txt") +
+                ": The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.\n");
 
   const Outcome unwritable =
       run({"set", script(), "-m", "1", "-c", "1", "--x", "1", "-o", dir.path("no-folder/out.txt")});

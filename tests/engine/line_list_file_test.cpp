@@ -195,3 +195,43 @@ TEST(LineListFile, AnEmptyFileGivesAnEmptyList) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// Standard input has no path: its whole bytes are read, and the bytes a save
+// would write are handed back.
+TEST(LineListBytes, BytesLoadLikeAFileAndComeBackAsSavingWritesThem) {
+  TempDir dir;
+  const auto lines = test::tenMissionScript();
+  const std::string odd = "\xEF\xBB\xBFok\xFF\xC0\x80\r\nx\xE2\x82\r\n";
+  for (TextEncoding encoding : kAllEncodings) {
+    for (const std::string& bytes :
+         {fileBytes(encoding, joinLines(lines) + "caf\xC3\xA9\r\n"), odd}) {
+      writeBytes(dir.path("in.txt"), bytes);
+      LineList fromFile, fromBytes;
+      fromFile.loadFromFile(dir.path("in.txt"));
+      fromBytes.loadFromBytes(bytes, "standard input");
+      EXPECT_EQ(linesOf(fromBytes), linesOf(fromFile));
+      EXPECT_EQ(fromBytes.encoding(), fromFile.encoding());
+      fromFile.saveToFile(dir.path("out.txt"));
+      EXPECT_EQ(fromBytes.bytes(), readBytes(dir.path("out.txt"))) << encodingName(encoding);
+    }
+  }
+  LineList list;
+  list.setText("kept\r\n");
+  try {
+    list.loadFromBytes(std::string("\xFF\xFE"
+                                   "a",
+                                   3),
+                       "standard input");
+    ADD_FAILURE() << "an odd number of UTF-16 bytes was read";
+  } catch (const FileOpenError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"standard input\""), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(linesOf(list), (std::vector<std::string>{"kept"}));
+}
+
+}  // namespace
+}  // namespace pennaril

@@ -594,3 +594,41 @@ TEST(ScriptCheck, FileCutInsideABlockLacksItsEndLine) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// A block without its end line runs on into the next block: one message
+// names the missing line and the next label, and nothing else is reported.
+TEST(ScriptCheck, AMissingEndLineIsOneMessageNamingTheNextLabel) {
+  const Lines clean = test::tenMissionScript();
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE("mission " + std::to_string(k));
+    Lines s = clean;
+    s.erase(s.begin() + endAt(clean, k));
+    const int label = labelAt(s, k);
+    const int next = labelAt(s, k + 1);
+    const int runsTo = endAt(s, k + 1);
+    EXPECT_EQ(check(s),
+              (std::vector<Found>{{label + 1, name(k),
+                                   "no end line \"Jump @Label3382\" before the label \":Label33" +
+                                       std::to_string(73 + k) + "\" of mission " + name(k + 1) +
+                                       " at line " + std::to_string(next + 1) +
+                                       "; the block runs on to line " + std::to_string(runsTo + 1) +
+                                       " and overlaps that mission's block"}}));
+  }
+}
+
+// The block's own damage is still found up to the next label.
+TEST(ScriptCheck, ABlockThatRunsOnIsCheckedUpToTheNextLabel) {
+  Lines s = test::tenMissionScript();
+  at(s, countLineAt(s, 2)) = "PushD 7";
+  s.erase(s.begin() + endAt(s, 2));
+  const std::vector<Found> found = onlyMission(check(s), 2);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1], (Found{countLineAt(s, 2) + 1, name(2),
+                             "count line says 7, the block has 3 checkpoint records"}));
+}
+
+}  // namespace
+}  // namespace pennaril

@@ -1,0 +1,161 @@
+#include "help_texts.h"
+
+#include <map>
+
+namespace pennaril::cli {
+
+namespace {
+
+const char* const kExitCodes =
+    "\nExit codes: 0 done, 1 problems found (check), 2 usage error, 3 file or format error.\n";
+
+const char* const kMissionOption =
+    "  -m, --mission MISSION  1 to 10, a label number 72 to 81, or a mission name\n";
+const char* const kWriteOptions =
+    "  -o, --output OUT       write the edited script to OUT (- writes it to standard output)\n"
+    "  --in-place             replace FILE itself (not with FILE -)\n";
+const char* const kValueOptions =
+    "  --x V, --y V, --z V    a coordinate, typed as in the window: digits, one comma,\n"
+    "                         a leading minus sign\n";
+const char* const kRawOption = "  --raw                  write values as they stand, unchecked\n";
+const char* const kHelpOption = "  -h, --help             show this help\n";
+
+const std::map<std::string, std::string>& commandHelps() {
+  static const std::map<std::string, std::string> helps = {
+      {"missions",
+       std::string("pennaril-cli missions FILE [--format table|csv|json]\n"
+                   "  The ten missions of FILE: number, name, label, the block's first and last\n"
+                   "  line, and its number of checkpoints. Blocks that overlap are marked.\n\n"
+                   "Options:\n"
+                   "  --format FORMAT        table (the default), csv or json\n") +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli missions script.txt\n"
+           "  pennaril-cli missions script.txt --format json | jq '.[].checkpoints'\n"},
+      {"list",
+       std::string("pennaril-cli list FILE -m MISSION [--format table|csv|json]\n"
+                   "  The Start entry (X, Y, Z, angle) and every checkpoint (list number, record\n"
+                   "  number, X, Y, Z) of the mission, signs applied, values as they stand.\n"
+                   "  In JSON each value is a number when it reads as one, with its text beside\n"
+                   "  it (\"x\": -156.46, \"x_text\": \"-156,46\").\n\n"
+                   "Options:\n") +
+           kMissionOption + "  --format FORMAT        table (the default), csv or json\n" +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli list script.txt -m \"Cargo Haul\"\n"
+           "  pennaril-cli list script.txt -m 3 --format csv > wood.csv\n"
+           "  pennaril-cli list - -m 1 --format json < script.txt\n"},
+      {"set",
+       std::string(
+           "pennaril-cli set FILE -m MISSION -c CHECKPOINT [--x V] [--y V] [--z V] [--angle V]\n"
+           "                 (-o OUT | --in-place) [--raw]\n"
+           "  Writes values into the Start entry (-c start; the angle only there) or into\n"
+           "  the checkpoint that `list` shows as number CHECKPOINT.\n\n"
+           "Options:\n") +
+           kMissionOption + "  -c, --checkpoint CHECKPOINT  start, or the number `list` shows\n" +
+           kValueOptions + "  --angle V              the Start entry's angle\n" + kWriteOptions +
+           kRawOption + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli set script.txt -m 1 -c 2 --x -12,5 --z 40 -o edited.txt\n"
+           "  pennaril-cli set script.txt -m 1 -c start --angle -90 --in-place\n"},
+      {"add",
+       std::string("pennaril-cli add FILE -m MISSION [--x V] [--y V] [--z V] (-o OUT | --in-place) "
+                   "[--raw]\n"
+                   "  Adds a checkpoint after the last one, at 0, 0, 0 unless values are given.\n\n"
+                   "Options:\n") +
+           kMissionOption + kValueOptions + kWriteOptions + kRawOption + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli add script.txt -m 1 --x 100 --y 0 --z -25,5 --in-place\n"
+           "  pennaril-cli add script.txt -m \"Take Off\" -o - > edited.txt\n"},
+      {"delete",
+       std::string("pennaril-cli delete FILE -m MISSION -c CHECKPOINT [--renumber] "
+                   "(-o OUT | --in-place)\n"
+                   "  Deletes a checkpoint; with --renumber the rest are renumbered at once.\n\n"
+                   "Options:\n") +
+           kMissionOption + "  -c, --checkpoint CHECKPOINT  the number `list` shows\n" +
+           "  --renumber             number the remaining records 0, 1, 2 ... at once\n" +
+           kWriteOptions + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli delete script.txt -m 1 -c 1 --renumber --in-place\n"
+           "  pennaril-cli delete script.txt -m 4 -c 3 -o edited.txt\n"},
+      {"renumber", std::string("pennaril-cli renumber FILE -m MISSION (-o OUT | --in-place)\n"
+                               "  Numbers the checkpoint records 0, 1, 2 ... in block order.\n\n"
+                               "Options:\n") +
+                       kMissionOption + kWriteOptions + kHelpOption +
+                       "\nExamples:\n"
+                       "  pennaril-cli renumber script.txt -m 1 --in-place\n"
+                       "  pennaril-cli renumber script.txt -m Docking -o - | less\n"},
+      {"import",
+       std::string(
+           "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json "
+           "(-o OUT | --in-place)\n"
+           "                    [--raw] [--allow-empty]\n"
+           "  Replaces all checkpoints of the mission by those of the table, which has the\n"
+           "  form `list --format csv` or `list --format json` writes; columns it does not\n"
+           "  know are ignored. CSV may be separated by commas, semicolons or tabs (told\n"
+           "  from the header row); a decimal point is written as the decimal comma.\n"
+           "  Every value that cannot be taken is reported as FILE:ROW:COLUMN (in JSON,\n"
+           "  the checkpoint's number and the key), all of them, before anything is\n"
+           "  written. Tables are read as UTF-8, or UTF-16 with a byte-order mark. The\n"
+           "  Start record and every other line stay.\n\n"
+           "Options:\n") +
+           kMissionOption +
+           "  --from TABLE           the CSV or JSON table (a name ending in .json is JSON;\n"
+           "                         - reads standard input, JSON when it begins with {)\n" +
+           kWriteOptions +
+           "  --raw                  write values as they stand (a decimal point stays)\n"
+           "  --allow-empty          a table without checkpoints deletes them all\n" +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli import script.txt -m 3 --from wood.csv --in-place\n"
+           "  pennaril-cli import script.txt -m 3 --from wood.json -o edited.txt\n"},
+      {"new", std::string("pennaril-cli new -m MISSION -o OUT [--force]\n"
+                          "  Writes a new mission block with a Start record and one checkpoint at\n"
+                          "  0, 0, 0.\n\n"
+                          "Options:\n") +
+                  kMissionOption +
+                  "  -o, --output OUT       the file to write (- writes to standard output)\n"
+                  "  --force                replace OUT when it exists\n" +
+                  kHelpOption +
+                  "\nExamples:\n"
+                  "  pennaril-cli new -m \"Take Off\" -o take-off.txt\n"
+                  "  pennaril-cli new -m 10 -o -\n"},
+      {"check",
+       std::string("pennaril-cli check FILE... [--format text|json]\n"
+                   "  Reports every problem found in the ten mission blocks of each file, as\n"
+                   "  FILE:LINE: mission NAME: message, and blocks that overlap.\n\n"
+                   "Options:\n"
+                   "  --format FORMAT        text (the default) or json\n") +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli check script.txt\n"
+           "  pennaril-cli check *.txt --format json\n"},
+  };
+  return helps;
+}
+
+}  // namespace
+
+std::string helpText(const std::string& command) {
+  const auto& helps = commandHelps();
+  if (helps.count(command)) return helps.at(command) + kExitCodes;
+  std::string text =
+      "pennaril-cli: edit the race checkpoints of a script file without the window.\n\n"
+      "Commands:\n";
+  for (const auto& [name, help] : helps) text += "  " + help.substr(0, help.find('\n')) + "\n";
+  text +=
+      "  pennaril-cli version | --version\n"
+      "\nMISSION is 1 to 10, a label number 72 to 81, or a mission name in any letter case.\n"
+      "CHECKPOINT is `start` or the number `list` shows for a checkpoint.\n"
+      "Values are text: digits, a comma and a leading minus sign, as typed in the window;\n"
+      "--raw writes a value as it stands. Writing saves atomically in the file's encoding.\n"
+      "FILE - reads standard input; -o - writes standard output.\n"
+      "`pennaril-cli COMMAND --help` shows a command's options and examples.\n";
+  return text + kExitCodes;
+}
+
+std::string versionText() {
+  return std::string("pennaril-cli ") + PENNARIL_VERSION + "\n";
+}
+
+}  // namespace pennaril::cli

@@ -1,0 +1,120 @@
+#include "mission_overview.h"
+
+#include <algorithm>
+
+#include "checkpoint_list.h"
+#include "errors.h"
+#include "json_reader.h"
+#include "script_document.h"
+#include "script_layout.h"
+
+namespace pennaril::cli {
+
+namespace {
+
+std::string numberList(const std::vector<int>& numbers, const char* separator) {
+  std::string text;
+  for (const int n : numbers) text += (text.empty() ? "" : separator) + std::to_string(n);
+  return text;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::vector<MissionRow> missionRows(Editor& e) {
+  std::vector<MissionRow> rows;
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    MissionRow row;
+    row.number = static_cast<int>(k) + 1;
+    row.name = std::string(kMissionNames[k]);
+    row.label = missionLabel(static_cast<int>(k));
+    e.MissionLabel = row.label;
+    e.BlockLines.clear();
+    e.Form1.ListBox1.Clear();
+    try {
+      cutOutBlock(e);
+      row.state = "found";
+      row.firstLine = e.BlockStart + 1;
+      row.lastLine = e.BlockEnd + 1;
+      buildCheckpointList(e, e.StartCaption);
+      row.checkpoints = static_cast<int>(e.Form1.ListBox1.Items.size()) - 1;
+    } catch (const EditorError& error) {
+      if (e.BlockStart < 0) {
+        row.state = "missing";
+      } else if (!e.BlockWhole) {
+        row.state = "no end line";
+      } else {
+        row.problem = error.what();
+      }
+    }
+    rows.push_back(row);
+  }
+  // Two blocks overlap when they share a line: an edit of one changes the other.
+  for (MissionRow& a : rows) {
+    for (const MissionRow& b : rows) {
+      if (&a != &b && a.firstLine > 0 && b.firstLine > 0 && a.firstLine <= b.lastLine &&
+          b.firstLine <= a.lastLine) {
+        a.overlaps.push_back(b.number);
+      }
+    }
+  }
+  return rows;
+}
+
+std::string missionsAsTable(const std::vector<MissionRow>& rows) {
+  std::string table = "#   Mission              Label       Block               Checkpoints\n";
+  for (const MissionRow& row : rows) {
+    std::string block = row.firstLine > 0 ? "lines " + std::to_string(row.firstLine) + "-" +
+                                                std::to_string(row.lastLine)
+                                          : row.state;
+    const std::string count = row.checkpoints >= 0 ? std::to_string(row.checkpoints) : row.problem;
+    std::string name = row.name;
+    name.resize(std::max<std::size_t>(name.size(), 20), ' ');
+    std::string number = std::to_string(row.number);
+    number.resize(4, ' ');
+    block.resize(std::max<std::size_t>(block.size(), 19), ' ');
+    std::string line = number + name + " " + row.label + "  " + block + " " + count;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!row.overlaps.empty()) {
+      line += "  overlaps mission " + numberList(row.overlaps, ", ");
+    }
+    table += line + "\n";
+  }
+  return table;
+}
+
+std::string missionsAsCsv(const std::vector<MissionRow>& rows) {
+  std::string csv = "number,mission,label,block,first_line,last_line,checkpoints,overlaps\r\n";
+  for (const MissionRow& row : rows) {
+    csv += std::to_string(row.number) + "," + csvField(row.name) + "," + row.label + "," +
+           row.state + "," + (row.firstLine > 0 ? std::to_string(row.firstLine) : "") + "," +
+           (row.firstLine > 0 ? std::to_string(row.lastLine) : "") + "," +
+           (row.checkpoints >= 0 ? std::to_string(row.checkpoints) : "") + "," +
+           csvField(numberList(row.overlaps, " ")) + "\r\n";
+  }
+  return csv;
+}
+
+std::string missionsAsJson(const std::vector<MissionRow>& rows) {
+  std::string json = "[";
+  for (const MissionRow& row : rows) {
+    auto orNull = [](bool known, int value) { return known ? std::to_string(value) : "null"; };
+    json += std::string(json.size() > 1 ? "," : "") +
+            "\n  {\"number\": " + std::to_string(row.number) +
+            ", \"mission\": " + jsonString(row.name) + ", \"label\": " + jsonString(row.label) +
+            ", \"block\": " + jsonString(row.state) +
+            ", \"first_line\": " + orNull(row.firstLine > 0, row.firstLine) +
+            ", \"last_line\": " + orNull(row.firstLine > 0, row.lastLine) +
+            ", \"checkpoints\": " + orNull(row.checkpoints >= 0, row.checkpoints) +
+            ", \"overlaps\": [" + numberList(row.overlaps, ", ") + "]}";
+  }
+  return json + "\n]\n";
+}
+
+}  // namespace pennaril::cli
