@@ -23,8 +23,6 @@ std::string shownText(std::string_view text) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X",
                     static_cast<unsigned>(c - kEscapedByteBase));
       shown += escaped;
-    } else if (c == '\\') {
-      shown += "\\\\";
     } else {
       shown.append(text.substr(start, pos - start));
     }

@@ -8,7 +8,8 @@
 namespace pennaril::cli {
 
 // `text` with each C0 and C1 control character and DEL written as \xNN
-// (\u0080 to \u009F for C1), and each backslash doubled.
+// (\u0080 to \u009F for C1). Backslashes stay as they are: they separate
+// the folders of a Windows path.
 std::string shownText(std::string_view text);
 
 }  // namespace pennaril::cli

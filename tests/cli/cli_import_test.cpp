@@ -93,6 +93,7 @@ TEST_F(CliImportTest, JsonNumbersReadAsNumbersAndEditedNumbersAreTaken) {
   const Outcome listed = run({"list", script(), "-m", "3", "--format", "json"});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
   test::writeBytes(dir.path("listed.json"), listed.out);
+#ifndef _WIN32  // Python's json module, where the system has it
   // Python's json module reads the values as numbers, and the texts beside them.
   const std::string python =
       "import json,sys; d=json.load(open(sys.argv[1])); c=d['checkpoints']; "
@@ -103,6 +104,7 @@ TEST_F(CliImportTest, JsonNumbersReadAsNumbersAndEditedNumbersAreTaken) {
       ("python3 -c " + quoted(python) + " " + quoted(dir.path("listed.json")) + " >/dev/null")
           .c_str());
   EXPECT_EQ(status, 0);
+#endif
 
   // A number edited (as jq would) is taken with a decimal comma; its text
   // is taken when it still reads as the same number; null takes the text.
