@@ -122,21 +122,14 @@ int entryIndex(const Arguments& a, const Editor& editor) {
 // Why a value could not be typed into the field, or nothing: digits, commas
 // and a minus sign in front, and at least one digit.
 std::optional<std::string> untypeableValue(const std::string& value) {
-  const std::u16string typed = toUtf16(value);
-  std::string soFar;
-  bool digit = false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    const char16_t c = typed[i];
-    const bool valueCharacter = (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
-    if (!valueCharacter || !acceptsTypedCharacter(c, soFar, i, 0)) {
-      return "\"" + shownText(value) +
-             "\" cannot be typed into the field (digits, commas and a leading minus sign; --raw "
-             "writes it as it stands)";
-    }
-    digit = digit || (c >= u'0' && c <= u'9');
-    soFar.push_back(static_cast<char>(c));
+  if (!passesEntryRules(value)) {
+    return "\"" + shownText(value) +
+           "\" cannot be typed into the field (digits, commas and a leading minus sign; --raw "
+           "writes it as it stands)";
   }
-  if (!digit) return "\"" + shownText(value) + "\" holds no digit";
+  if (value.find_first_of("0123456789") == std::string::npos) {
+    return "\"" + shownText(value) + "\" holds no digit";
+  }
   return std::nullopt;
 }
 

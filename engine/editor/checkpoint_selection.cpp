@@ -95,18 +95,6 @@ int countStartMarkers(const LineList& block) {
   return markers;
 }
 
-// Whether the text from character 7 of `line` is `wanted`, a number in
-// decimal digits. Most lines are told apart by their length alone: with six
-// ASCII characters before it, the text from character 7 is the rest of the line.
-bool numberTextIs(std::string_view line, std::string_view wanted) {
-  const std::size_t prefix = kNumberColumn - 1;
-  if (line.size() < prefix + wanted.size()) return false;
-  bool asciiPrefix = true;
-  for (std::size_t i = 0; i < prefix; ++i) asciiPrefix = asciiPrefix && isAscii(line[i]);
-  if (asciiPrefix) return line.size() == prefix + wanted.size() && line.substr(prefix) == wanted;
-  return textFromCharacter(line, kNumberColumn) == wanted;
-}
-
 }  // namespace
 
 bool isComplete(const EditModel& field) {
@@ -135,19 +123,6 @@ int numberLineOfEntry(const Editor& editor, int position) {
     if (isNumberLine(block, i) && seen++ == ordinal) return i;
   }
   return -1;
-}
-
-std::vector<int> findRecordsOfNumber(const LineList& block, int number) {
-  const std::string wanted = std::to_string(number);
-  std::vector<int> found;
-  for (int i = 1; i + 1 < block.count(); ++i) {
-    const std::string_view line = block[i];
-    if (numberTextIs(line, wanted) && contains(line, kNumberMark) &&
-        block[i - 1] == kNumberNeighbour && block[i + 1] == kNumberNeighbour) {
-      found.push_back(i);
-    }
-  }
-  return found;
 }
 
 void recaptionEntries(Editor& editor) {

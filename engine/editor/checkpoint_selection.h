@@ -41,9 +41,6 @@ std::vector<int> numberLines(const LineList& block);
 // The number line of the record that entry `position` stands for, or -1.
 int numberLineOfEntry(const Editor& editor, int position);
 
-// The number lines of the records numbered `number`, in block order.
-std::vector<int> findRecordsOfNumber(const LineList& block, int number);
-
 // Captions every entry as list building does: the Start caption for entry 0
 // (and for an entry of a second Start marker), the checkpoint prefix and the
 // record's number plus one for the others. Renumbering and a language switch use it.
