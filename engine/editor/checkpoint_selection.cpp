@@ -125,6 +125,20 @@ int numberLineOfEntry(const Editor& editor, int position) {
   return -1;
 }
 
+std::vector<int> numberLinesOfEntries(const Editor& editor) {
+  const std::vector<int> lines = numberLines(editor.BlockLines);
+  const int markers = countStartMarkers(editor.BlockLines);
+  const std::size_t count = editor.Form1.ListBox1.Items.size();
+  std::vector<int> result(count, -1);
+  for (std::size_t p = 1; p < count; ++p) {
+    const long long ordinal = static_cast<long long>(p) - markers;
+    if (ordinal >= 0 && ordinal < static_cast<long long>(lines.size())) {
+      result[p] = lines[static_cast<std::size_t>(ordinal)];
+    }
+  }
+  return result;
+}
+
 void recaptionEntries(Editor& editor) {
   const LineList& block = editor.BlockLines;
   const std::vector<int> lines = numberLines(block);

@@ -40,6 +40,8 @@ std::vector<int> numberLines(const LineList& block);
 
 // The number line of the record that entry `position` stands for, or -1.
 int numberLineOfEntry(const Editor& editor, int position);
+// The same for every entry of the list at once.
+std::vector<int> numberLinesOfEntries(const Editor& editor);
 
 // Captions every entry as list building does: the Start caption for entry 0
 // (and for an entry of a second Start marker), the checkpoint prefix and the

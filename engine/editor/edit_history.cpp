@@ -10,12 +10,6 @@ namespace pennaril {
 
 namespace {
 
-LineList withoutTags(const LineList& block) {
-  LineList copy = block;
-  untagAll(copy);
-  return copy;
-}
-
 // The one range in which `before` and `after` differ: all lines before it and
 // all lines after it are equal. `size` and `at` read either sequence.
 template <class A, class B, class Read>

@@ -12,6 +12,14 @@
 
 namespace pennaril {
 
+// The point of the route map being dragged: its entry and the values the
+// fields showed when the drag began.
+struct PointDrag {
+  bool active = false;
+  int entry = -1;
+  std::string x, y, z;
+};
+
 struct Editor {
   explicit Editor(UserInterface& userInterface) : ui(userInterface) {}
 
@@ -81,6 +89,9 @@ struct Editor {
   std::string MB_Replace_Text;
   std::string MB_FileMissing_Text;
   std::string MB_SettingsNotWritten_Text;
+
+  // The route map's point being dragged, while one is.
+  PointDrag Drag;
 
   FormModel Form1;
   UserInterface& ui;

@@ -107,6 +107,7 @@ struct FormModel {
   MenuItemModel N6;     // Edit
   MenuItemModel N7;     // Undo
   MenuItemModel N8;     // Redo
+  MenuItemModel N9;     // Map, the route map window
   FileDialogModel OpenDialog1;
   FileDialogModel SaveDialog1;
 

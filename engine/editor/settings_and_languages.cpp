@@ -163,6 +163,7 @@ void applyLanguage(Editor& editor) {
   form.N6.Caption = texts.value("Edit");
   form.N7.Caption = texts.value("Undo");
   form.N8.Caption = texts.value("Redo");
+  form.N9.Caption = texts.value("Map");
   form.Button1.Hint = texts.value("HintAdd");
   form.Button2.Hint = texts.value("HintDelete");
   form.Button3.Hint = texts.value("HintRecalculation");

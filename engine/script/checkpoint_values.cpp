@@ -26,22 +26,37 @@ LineValue valueOfLine(const LineList& block, int j) {
   return {textFromCharacter(block[j], kNumberColumn), block[j + 1] == "NegF"};
 }
 
-MissionValues readMissionValues(const LineList& block) {
-  MissionValues values;
-  for (int j = 0; j < kStartRecordLines; ++j) takeValue(values.start, block, j);
+PointValues startValues(const LineList& block) {
+  PointValues start;
+  for (int j = 0; j < kStartRecordLines; ++j) takeValue(start, block, j);
+  return start;
+}
+
+std::string angleText(const LineList& block) {
   const int marker = block.find("PushS 7871");
   for (int j = marker - 2; marker >= 0 && j <= marker - 1; ++j) {
-    if (j >= 0 && contains(block[j], "PushF") && values.angle.empty()) {
-      values.angle = valueOfLine(block, j).shown();
-    }
+    if (j >= 0 && contains(block[j], "PushF")) return valueOfLine(block, j).shown();
   }
+  return {};
+}
+
+PointValues recordValues(const LineList& block, int numberLine) {
+  PointValues at;
+  for (int j = numberLine - kRecordLinesBeforeNumber; j <= numberLine - 1; ++j) {
+    takeValue(at, block, j);
+  }
+  return at;
+}
+
+MissionValues readMissionValues(const LineList& block) {
+  MissionValues values;
+  values.start = startValues(block);
+  values.angle = angleText(block);
   for (int i = 1; i + 1 < block.count(); ++i) {
     if (!isNumberLine(block, i)) continue;
-    CheckpointValues checkpoint{static_cast<int>(values.checkpoints.size()) + 1,
-                                readWholeNumber(textFromCharacter(block[i], kNumberColumn)),
-                                {}};
-    for (int j = i - kRecordLinesBeforeNumber; j <= i - 1; ++j) takeValue(checkpoint.at, block, j);
-    values.checkpoints.push_back(checkpoint);
+    values.checkpoints.push_back({static_cast<int>(values.checkpoints.size()) + 1,
+                                  readWholeNumber(textFromCharacter(block[i], kNumberColumn)),
+                                  recordValues(block, i)});
   }
   return values;
 }

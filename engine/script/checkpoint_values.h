@@ -36,6 +36,14 @@ struct MissionValues {
   std::vector<CheckpointValues> checkpoints;
 };
 
+// The Start record's values: the first three value lines among the block's first eight lines.
+PointValues startValues(const LineList& block);
+// The turning angle: the value line before the angle marker, or two before
+// it with "NegF" between; empty without one.
+std::string angleText(const LineList& block);
+// A checkpoint record's values: the value lines among the seven lines before its number line.
+PointValues recordValues(const LineList& block, int numberLine);
+
 // The values of the block, found by the rules the selection uses: the first
 // three value lines of the block's first eight lines for the Start record,
 // the line before the angle marker (or two before, "NegF" between) for the

@@ -15,4 +15,10 @@ void untagAll(LineList& block) {
   }
 }
 
+LineList withoutTags(const LineList& block) {
+  LineList copy = block;
+  untagAll(copy);
+  return copy;
+}
+
 }  // namespace pennaril

@@ -18,5 +18,7 @@ inline constexpr std::array<std::string_view, 4> kAllTags = {kTagX, kTagY, kTagZ
 
 // Replaces every tag word in every line by "PushF", the tags in this order.
 void untagAll(LineList& block);
+// A copy of the block without tags, as it will be saved.
+LineList withoutTags(const LineList& block);
 
 }  // namespace pennaril

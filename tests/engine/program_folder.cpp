@@ -44,7 +44,17 @@ KeyValues englishTexts() {
           {"HintRecalculation", "Renumbers"},
           {"HintAutoRecalculating", "Renumbers after deleting"},
           {"HintCoordinate", "Digits and commas"},
-          {"HintAngle", "The angle"}};
+          {"HintAngle", "The angle"},
+          {"Map", "&Map"},
+          {"MapCaption", "Route map"},
+          {"MapFit", "Fit"},
+          {"MapPlan", "Plan"},
+          {"MapPlanAuto", "Widest"},
+          {"MapFinish", "Finish"},
+          {"MapEntry", "Entry"},
+          {"MapAngle", "Angle"},
+          {"MapNotPlaced", "Not on the map: %s is no number"},
+          {"MapNoRecord", "Not on the map: no record"}};
 }
 
 KeyValues otherTexts() {

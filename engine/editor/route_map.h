@@ -1,0 +1,72 @@
+// The route map window: the route of the block being edited, clicks on its
+// points and rows that select as the checkpoint list does, dragging the
+// selected point, and the window's settings and texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor_state.h"
+#include "route_geometry.h"
+
+namespace pennaril {
+
+// The entries of the checkpoint list with the values their records hold
+// now, as selecting them would show them; an entry of a second Start marker
+// stands for no record and is not placed.
+Route routeOfEditor(const Editor& editor);
+
+// A point or a table row of entry `entry` was clicked: the same as a click
+// on that entry of the list, refused in the same way.
+void mapEntryClick(Editor& editor, int entry);
+
+// Dragging a point: only the selected entry's, while its fields can be typed
+// into. Each move writes the point's two plan coordinates into their fields
+// and lines with the rule typing follows; the whole drag is one step to undo.
+// Returns whether the drag began.
+bool startPointDrag(Editor& editor, int entry);
+void dragPointTo(Editor& editor, Plan plan, PlanPoint point, double scale);
+void finishPointDrag(Editor& editor);
+// Escape: the point's values as they were when the drag began.
+void cancelPointDrag(Editor& editor);
+
+// Where the map window stands on the screen.
+struct WindowPlace {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The map's settings in the settings file.
+struct MapSettings {
+  std::optional<Plan> plan;  // none: the two axes of widest spread
+  HeadingRule heading;
+  std::optional<WindowPlace> place;
+};
+MapSettings readMapSettings(const Editor& editor);
+// Stores them in the settings file (when the map window closes); a file that
+// cannot be written is reported once.
+void saveMapSettings(Editor& editor, const MapSettings& settings);
+
+// The plan the map draws the route on.
+Plan planOf(const MapSettings& settings, const Route& route);
+
+// The map window's texts in the current language.
+struct MapTexts {
+  std::string Caption;  // the window's title
+  std::string Fit, Plan, PlanAuto, Finish;
+  std::string Entry, Angle;  // table headings
+  std::string NotPlaced;     // "%s" stands for why
+  std::string NoRecord;
+};
+MapTexts mapTexts(const Editor& editor);
+
+// The table under the map: per entry its caption, X, Y, Z, the angle (for
+// Start only) and, for an entry that is not placed, why.
+struct MapTableRow {
+  std::array<std::string, 5> cells;
+  std::string problem;
+};
+std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route);
+
+}  // namespace pennaril

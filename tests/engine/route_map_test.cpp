@@ -1,0 +1,230 @@
+#include "route_map.h"
+
+#include <gtest/gtest.h>
+
+#include "checkpoint_values.h"
+#include "edit_history.h"
+#include "line_tags.h"
+#include "main_window.h"
+#include "program_folder.h"
+#include "value_entry.h"
+
+namespace pennaril {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Start at 1, 2, 3, angle -90; checkpoints at 10, 20, 30 (number 0),
+// -5,5, 0, 12 (number 1) and 40, 60, 35 (number 2).
+Lines threeCheckpoints() {
+  return test::missionBlock(
+      72, {"1", "2", "3"}, "-90",
+      {{{"10", "20", "30"}, "0"}, {{"-5,5", "0", "12"}, "1"}, {{"40", "60", "35"}, "2"}});
+}
+
+class RouteMapTest : public testing::Test {
+ protected:
+  RouteMapTest() {
+    editor.ProgramFolder = folder.path();
+    FormCreate(editor);
+    editor.History.setEnabled(true);
+    editor.MissionLabel = ":Label3372";
+    test::putBlock(editor, threeCheckpoints());
+    editor.History.start(editor);
+  }
+
+  Lines savedBlock() const { return test::linesOf(withoutTags(editor.BlockLines)); }
+
+  test::ProgramFolder folder;
+  test::ScriptedUser user;
+  Editor editor{user};
+};
+
+TEST_F(RouteMapTest, TheRouteReadsTheValuesTheListShowsAlsoWhileAnEntryIsTagged) {
+  const Route clean = routeOfValues(readMissionValues(editor.BlockLines));
+  test::clickEntry(editor, 2);  // tags its lines
+  const Route route = routeOfEditor(editor);
+  ASSERT_EQ(route.entries.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(route.entries[k].entry, static_cast<int>(k));
+    EXPECT_EQ(route.entries[k].values.x, clean.entries[k].values.x);
+    EXPECT_EQ(route.entries[k].values.z, clean.entries[k].values.z);
+    EXPECT_EQ(route.entries[k].number, clean.entries[k].number);
+    EXPECT_TRUE(route.entries[k].placed);
+  }
+  EXPECT_EQ(route.entries[2].values.x, "-5,5");
+  EXPECT_DOUBLE_EQ(route.entries[2].world[0], -5.5);
+  EXPECT_EQ(route.angle, "-90");
+  EXPECT_EQ(route.entries[3].number, "3");
+}
+
+TEST_F(RouteMapTest, AValueBeingTypedThatIsNoNumberTakesThePointOffTheMap) {
+  test::clickEntry(editor, 1);
+  editor.Form1.LabeledEdit2.Text = "-";
+  LabeledEdit2KeyUp(editor);
+  Route route = routeOfEditor(editor);
+  EXPECT_FALSE(route.entries[1].placed);
+  EXPECT_EQ(route.entries[1].problem, "Y");
+  const std::vector<MapTableRow> rows = mapTable(editor, route);
+  EXPECT_NE(rows[1].problem.find('Y'), std::string::npos);
+  EXPECT_TRUE(rows[2].problem.empty());
+
+  editor.Form1.LabeledEdit2.Text = "-7,25";
+  LabeledEdit2KeyUp(editor);
+  route = routeOfEditor(editor);
+  EXPECT_TRUE(route.entries[1].placed);
+  EXPECT_DOUBLE_EQ(route.entries[1].world[1], -7.25);
+}
+
+TEST_F(RouteMapTest, AnEntryOfASecondStartMarkerStandsForNoRecord) {
+  Lines block = threeCheckpoints();
+  block.insert(block.begin() + 3, "PushS 7862");  // a second marker among the first lines
+  test::putBlock(editor, block);
+  const Route route = routeOfEditor(editor);
+  ASSERT_EQ(route.entries.size(), editor.Form1.ListBox1.Items.size());
+  EXPECT_TRUE(route.entries[1].noRecord);
+  EXPECT_FALSE(route.entries[1].placed);
+  EXPECT_EQ(route.entries[2].values.x, "10");
+  EXPECT_FALSE(mapTable(editor, route)[1].problem.empty());
+}
+
+TEST_F(RouteMapTest, NothingOpenIsAnEmptyRoute) {
+  N4Click(editor);  // Close file
+  EXPECT_TRUE(routeOfEditor(editor).entries.empty());
+}
+
+TEST_F(RouteMapTest, TheTableShowsCaptionsValuesAndTheAngleForStartOnly) {
+  const std::vector<MapTableRow> rows = mapTable(editor, routeOfEditor(editor));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].cells, (std::array<std::string, 5>{"Start", "1", "2", "3", "-90"}));
+  EXPECT_EQ(rows[2].cells[0], editor.Form1.ListBox1.Items[2]);
+  EXPECT_EQ(rows[2].cells[1], "-5,5");
+  EXPECT_EQ(rows[2].cells[4], "");
+}
+
+TEST_F(RouteMapTest, AClickOnAPointSelectsAsTheListDoesAndIsRefusedTheSameWay) {
+  mapEntryClick(editor, 3);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "40");
+  EXPECT_TRUE(user.shown.empty());
+
+  editor.Form1.LabeledEdit3.Text = "";
+  LabeledEdit3KeyUp(editor);
+  mapEntryClick(editor, 1);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(RouteMapTest, DraggingWritesThePlanCoordinatesOfThatRecordOnlyAsOneStep) {
+  const Lines before = savedBlock();
+  test::clickEntry(editor, 2);
+  EXPECT_FALSE(startPointDrag(editor, 1));  // not the selected entry
+  ASSERT_TRUE(startPointDrag(editor, 2));
+  dragPointTo(editor, Plan::XY, {-3.04, 8.96}, 1);
+  dragPointTo(editor, Plan::XY, {-12.26, -4.5}, 1);
+  finishPointDrag(editor);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-12,3");
+  EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-4,5");
+  EXPECT_EQ(editor.Form1.LabeledEdit3.Text, "12");
+
+  Lines expected = test::missionBlock(
+      72, {"1", "2", "3"}, "-90",
+      {{{"10", "20", "30"}, "0"}, {{"-12,3", "-4,5", "12"}, "1"}, {{"40", "60", "35"}, "2"}});
+  EXPECT_EQ(savedBlock(), expected);
+
+  N7Click(editor);  // one undo takes the whole drag back
+  EXPECT_EQ(savedBlock(), before);
+  EXPECT_FALSE(editor.History.canUndo());
+  N8Click(editor);
+  EXPECT_EQ(savedBlock(), expected);
+}
+
+TEST_F(RouteMapTest, DraggingOnTheXZPlanWritesXAndZ) {
+  test::clickEntry(editor, 0);
+  ASSERT_TRUE(startPointDrag(editor, 0));
+  dragPointTo(editor, Plan::XZ, {7.5, -0.01}, 40);
+  finishPointDrag(editor);
+  const Route route = routeOfEditor(editor);
+  EXPECT_EQ(route.entries[0].values.x, "7,50");
+  EXPECT_EQ(route.entries[0].values.y, "2");
+  EXPECT_EQ(route.entries[0].values.z, "-0,01");
+  EXPECT_EQ(route.angle, "-90");
+}
+
+TEST_F(RouteMapTest, EscapePutsThePointBackAndLeavesNoStep) {
+  test::clickEntry(editor, 2);
+  const Lines before = savedBlock();
+  ASSERT_TRUE(startPointDrag(editor, 2));
+  dragPointTo(editor, Plan::XY, {100, 100}, 1);
+  cancelPointDrag(editor);
+  EXPECT_EQ(savedBlock(), before);
+  EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-5,5");
+  EXPECT_FALSE(editor.History.canUndo());
+  // The fields still write into the same lines afterwards.
+  editor.Form1.LabeledEdit1.Text = "1";
+  LabeledEdit1KeyUp(editor);
+  EXPECT_EQ(routeOfEditor(editor).entries[2].values.x, "1");
+}
+
+TEST_F(RouteMapTest, NoDragWithoutFieldsToTypeInto) {
+  EXPECT_FALSE(startPointDrag(editor, -1));  // nothing selected
+  Lines block = threeCheckpoints();
+  block.insert(block.begin() + 3, "PushS 7862");
+  test::putBlock(editor, block);
+  test::clickEntry(editor, 1);  // the second Start marker's entry
+  EXPECT_FALSE(startPointDrag(editor, 1));
+}
+
+TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
+  MapSettings settings = readMapSettings(editor);
+  EXPECT_FALSE(settings.plan);
+  EXPECT_FALSE(settings.place);
+  EXPECT_FALSE(settings.heading.clockwise);
+  settings.plan = Plan::YZ;
+  settings.place = WindowPlace{-20, 40, 700, 500};
+  saveMapSettings(editor, settings);
+
+  test::ScriptedUser otherUser;
+  Editor restarted{otherUser};
+  restarted.ProgramFolder = folder.path();
+  FormCreate(restarted);
+  const MapSettings read = readMapSettings(restarted);
+  EXPECT_EQ(read.plan, Plan::YZ);
+  ASSERT_TRUE(read.place);
+  EXPECT_EQ(read.place->left, -20);
+  EXPECT_EQ(read.place->height, 500);
+  EXPECT_NE(test::readBytes(folder.file("settings.ini")).find("MapPlan=yz"), std::string::npos);
+}
+
+TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
+  struct Case {
+    std::string lines;
+    double zero;
+    bool clockwise, place;
+  };
+  const Case cases[] = {
+      {"MapHeadingZero=-90\r\nMapHeadingClockwise=TRUE\r\n", -90, true, false},
+      {"MapHeadingZero=12,5\r\nMapLeft=1\r\nMapTop=2\r\nMapWidth=3\r\nMapHeight=4\r\n", 12.5, false,
+       true},
+      {"MapHeadingZero=east\r\nMapLeft=1\r\nMapTop=2\r\nMapWidth=0\r\nMapHeight=4\r\n", 0, false,
+       false},
+      {"MapLeft=1\r\nMapTop=x\r\nMapWidth=3\r\nMapHeight=4\r\nMapPlan=xZ\r\n", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    folder.writeSettings("Language=English.ini\r\n" + c.lines);
+    test::ScriptedUser otherUser;
+    Editor restarted{otherUser};
+    restarted.ProgramFolder = folder.path();
+    FormCreate(restarted);
+    const MapSettings read = readMapSettings(restarted);
+    EXPECT_DOUBLE_EQ(read.heading.zeroDegrees, c.zero);
+    EXPECT_EQ(read.heading.clockwise, c.clockwise);
+    EXPECT_EQ(read.place.has_value(), c.place);
+    EXPECT_FALSE(read.plan);
+  }
+}
+
+}  // namespace
+}  // namespace pennaril
