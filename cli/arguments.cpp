@@ -29,6 +29,7 @@ const std::map<std::string, CommandSpec>& commands() {
       {"import", {{"mission", "from", "output", "in-place", "raw", "allow-empty"}, 1, 1}},
       {"new", {{"mission", "output", "force"}, 0, 0}},
       {"check", {{"format"}, 1, 1000000}},
+      {"map", {{"mission", "output", "plan", "size"}, 1, 1}},
       {"version", {{}, 0, 0}},
   };
   return table;
@@ -41,8 +42,8 @@ const std::map<std::string, std::string>& shortNames() {
 }
 
 bool takesValue(const std::string& option) {
-  static const std::set<std::string> withValue = {"mission", "checkpoint", "x",      "y",   "z",
-                                                  "angle",   "output",     "format", "from"};
+  static const std::set<std::string> withValue = {
+      "mission", "checkpoint", "x", "y", "z", "angle", "output", "format", "from", "plan", "size"};
   return withValue.count(option) > 0;
 }
 
@@ -57,6 +58,8 @@ void store(Arguments& arguments, const std::string& option, const std::string& v
   if (option == "output") target = &arguments.output;
   if (option == "format") target = &arguments.format;
   if (option == "from") target = &arguments.from;
+  if (option == "plan") target = &arguments.plan;
+  if (option == "size") target = &arguments.size;
   if (target->has_value()) {
     throw UsageError("--" + option + " is given twice", arguments.command);
   }
@@ -74,8 +77,15 @@ bool isUtf8Text(std::string_view text) {
 
 void checkValuesAreText(const Arguments& a) {
   const std::pair<const char*, const std::optional<std::string>*> values[] = {
-      {"mission", &a.mission}, {"checkpoint", &a.checkpoint}, {"x", &a.x}, {"y", &a.y}, {"z", &a.z},
-      {"angle", &a.angle},     {"format", &a.format}};
+      {"mission", &a.mission},
+      {"checkpoint", &a.checkpoint},
+      {"x", &a.x},
+      {"y", &a.y},
+      {"z", &a.z},
+      {"angle", &a.angle},
+      {"format", &a.format},
+      {"plan", &a.plan},
+      {"size", &a.size}};
   for (const auto& [option, value] : values) {
     if (value->has_value() && !isUtf8Text(**value)) {
       throw UsageError(std::string("the value of --") + option + " is not UTF-8 text", a.command);
@@ -106,6 +116,7 @@ void checkComplete(const Arguments& a) {
     throw UsageError("FILE and --from cannot both be standard input (-)", a.command);
   }
   if (a.command == "new" && !a.output) throw UsageError("-o OUT is missing", a.command);
+  if (a.command == "map" && !a.output) throw UsageError("-o OUT.svg is missing", a.command);
   if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
   if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {
     throw UsageError("give at least one of --x, --y, --z and --angle", a.command);

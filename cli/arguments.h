@@ -28,6 +28,8 @@ struct Arguments {
   std::optional<std::string> output;
   std::optional<std::string> format;
   std::optional<std::string> from;
+  std::optional<std::string> plan;  // map: xy, xz or yz
+  std::optional<std::string> size;  // map: WxH
   bool inPlace = false;
   bool raw = false;
   bool renumber = false;

@@ -1,9 +1,11 @@
 #include "commands.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <tuple>
 
 #include "block_room.h"
 #include "checkpoint_commands.h"
@@ -17,6 +19,8 @@
 #include "json_reader.h"
 #include "mission_overview.h"
 #include "new_block.h"
+#include "route_geometry.h"
+#include "route_svg.h"
 #include "safe_file.h"
 #include "saving.h"
 #include "script_check.h"
@@ -381,6 +385,51 @@ int check(const Arguments& a, std::ostream& out) {
   return problems ? 1 : 0;
 }
 
+// "800x600": two whole numbers of pixels, each from 16 to 20000.
+std::pair<int, int> pictureSize(const Arguments& a) {
+  const std::string text = a.size.value_or("800x600");
+  const std::size_t x = text.find_first_of("xX");
+  auto whole = [](std::string_view digits) {
+    int value = 0;
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool ok = !digits.empty() && read.ec == std::errc() &&
+                    read.ptr == digits.data() + digits.size() && value >= 16 && value <= 20000;
+    return ok ? value : 0;
+  };
+  const int width = x == std::string::npos ? 0 : whole(std::string_view(text).substr(0, x));
+  const int height = x == std::string::npos ? 0 : whole(std::string_view(text).substr(x + 1));
+  if (width == 0 || height == 0) {
+    throw UsageError(
+        "no size \"" + shownText(text) + "\": give WIDTHxHEIGHT in pixels, each 16 to 20000",
+        a.command);
+  }
+  return {width, height};
+}
+
+int map(const Arguments& a, std::ostream& out) {
+  SvgPicture picture;
+  std::tie(picture.width, picture.height) = pictureSize(a);
+  std::optional<Plan> plan;
+  if (a.plan) {
+    plan = planNamed(*a.plan);
+    if (!plan)
+      throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
+  }
+  Session s;
+  const int mission = missionIndex(a);
+  s.open(a.files[0], mission);
+  const Route route = routeOfValues(readMissionValues(s.editor.BlockLines));
+  picture.plan = plan ? *plan : widestPlan(route.entries);
+  const std::string svg =
+      routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);
+  if (*a.output == "-") {
+    out << svg;
+  } else {
+    writeFileSafely(*a.output, [&](FileSink& sink) { sink.write(svg); });
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runCommand(const Arguments& a, std::ostream& out) {
@@ -392,6 +441,7 @@ int runCommand(const Arguments& a, std::ostream& out) {
   if (a.command == "renumber") return renumber(a, out);
   if (a.command == "import") return import(a, out);
   if (a.command == "new") return create(a, out);
+  if (a.command == "map") return map(a, out);
   return check(a, out);
 }
 

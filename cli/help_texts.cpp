@@ -120,6 +120,22 @@ const std::map<std::string, std::string>& commandHelps() {
                   "\nExamples:\n"
                   "  pennaril-cli new -m \"Take Off\" -o take-off.txt\n"
                   "  pennaril-cli new -m 10 -o -\n"},
+      {"map",
+       std::string("pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"
+                   "  Draws the mission's route as an SVG picture: the Start point with its\n"
+                   "  heading, the numbered checkpoints, the route through them in list order\n"
+                   "  and the finish. Each point is a <circle> with data-entry, data-x, data-y\n"
+                   "  and data-z holding the values as `list` prints them.\n\n"
+                   "Options:\n") +
+           kMissionOption +
+           "  -o, --output OUT.svg   the picture to write (- writes to standard output)\n"
+           "  --plan PLAN            the two axes drawn: xy, xz or yz (by default the two\n"
+           "                         with the largest spread; the third is the height)\n"
+           "  --size WxH             the picture's size in pixels (800x600 by default)\n" +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli map script.txt -m \"Cargo Haul\" -o cargo-haul.svg\n"
+           "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"},
       {"check",
        std::string("pennaril-cli check FILE... [--format text|json]\n"
                    "  Reports every problem found in the ten mission blocks of each file, as\n"

@@ -196,4 +196,21 @@ double scaleBarLength(double scale, double maxPixels) {
   return power;
 }
 
+std::string lengthText(double length) {
+  char digits[64];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed);
+  std::string text(digits, written.ptr);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+Colour heightShade(double height, double low, double high) {
+  const double t = high > low ? std::clamp((height - low) / (high - low), 0.0, 1.0) : 0.5;
+  auto mix = [t](int light, int dark) {
+    return static_cast<int>(std::lround(light + (dark - light) * t));
+  };
+  return {mix(205, 20), mix(225, 60), mix(255, 150)};
+}
+
 }  // namespace pennaril

@@ -125,4 +125,14 @@ std::string coordinateText(double value, double scale);
 // The length of a scale bar of at most `maxPixels`: 1, 2 or 5 times a power of ten world units.
 double scaleBarLength(double scale, double maxPixels);
 
+// A scale bar's length as its label shows it: "500", "0,2".
+std::string lengthText(double length);
+
+struct Colour {
+  int red = 0, green = 0, blue = 0;
+};
+// The shade of a point at `height` among heights from `low` to `high`: light
+// for the lowest, dark for the highest.
+Colour heightShade(double height, double low, double high);
+
 }  // namespace pennaril
