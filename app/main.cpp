@@ -24,10 +24,12 @@
 #include "checkpoint_commands.h"
 #include "checkpoint_selection.h"
 #include "main2.h"
+#include "main3.h"
 #include "main_window.h"
 #include "new_block.h"
 #include "qt_text.h"
 #include "recent_files.h"
+#include "route_map.h"
 #include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
@@ -145,6 +147,10 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
   connectEvents();
   runHandler([this] { FormCreate(editor_); });
   Form2 = new TForm2(editor_.Form1, this);
+  Form3 = new TForm3(readMapSettings(editor_), this);
+  // Saving, undoing and redoing work from the map window too.
+  Form3->addActions({N3, N7, N8});
+  connectMap();
 }
 
 TForm1::~TForm1() = default;
@@ -164,12 +170,15 @@ void TForm1::createControls() {
   N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   N5 = menuBar()->addMenu(QString());
   N6 = menuBar()->addMenu(QString());
+  N9 = menuBar()->addAction(QString());
+  N9->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   N7 = N6->addAction(QString());
   N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   N8 = N6->addAction(QString());
   N8->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  for (QAction* command : {N1, N2, N3, N4, N7, N8}) command->setShortcutContext(Qt::WindowShortcut);
+  for (QAction* command : {N1, N2, N3, N4, N7, N8, N9})
+    command->setShortcutContext(Qt::WindowShortcut);
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -220,6 +229,7 @@ void TForm1::connectEvents() {
   connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
   connect(N7, &QAction::triggered, this, [this] { runHandler([this] { N7Click(editor_); }); });
   connect(N8, &QAction::triggered, this, [this] { runHandler([this] { N8Click(editor_); }); });
+  connect(N9, &QAction::triggered, this, &TForm1::N9Click);
   connect(ComboBox3, &MissionComboBox::picked, this, [this](int index) {
     runHandler([this, index] {
       editor_.Form1.ComboBox3.ItemIndex = index;
@@ -303,6 +313,7 @@ void TForm1::modelToWidgets() {
   N6->setTitle(toQString(form.N6.Caption));
   N7->setText(toQString(form.N7.Caption));
   N8->setText(toQString(form.N8.Caption));
+  N9->setText(toQString(form.N9.Caption));
   N7->setEnabled(editor_.History.canUndo());
   N8->setEnabled(editor_.History.canRedo());
   showRecentFiles();
@@ -347,6 +358,7 @@ void TForm1::modelToWidgets() {
   showEdit(LabeledEdit2, form.LabeledEdit2);
   showEdit(LabeledEdit3, form.LabeledEdit3);
   showEdit(Edit1, form.Edit1);
+  if (Form3 != nullptr && Form3->isVisible()) Form3->showModel(editor_);
 }
 
 void TForm1::openFile(const QString& path) {
@@ -425,6 +437,38 @@ void TForm1::Button4Click() {
   } else {
     Form2->show();
   }
+}
+
+void TForm1::N9Click() {
+  Form3->showModel(editor_);
+  if (Form3->isVisible()) {
+    Form3->raise();
+    Form3->activateWindow();
+  } else {
+    Form3->showBeside(*this);
+  }
+}
+
+// The map's clicks and drags run the engine's handlers as the list's do.
+void TForm1::connectMap() {
+  RouteView* map = Form3->Map;
+  map->entryClicked = [this](int entry) {
+    runHandler([this, entry] { mapEntryClick(editor_, entry); });
+  };
+  Form3->rowClicked = map->entryClicked;
+  map->startDrag = [this](int entry) {
+    bool started = false;
+    runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
+    return started;
+  };
+  map->dragMoved = [this](Plan plan, PlanPoint point, double scale) {
+    runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
+  };
+  map->dragFinished = [this] { runHandler([this] { finishPointDrag(editor_); }); };
+  map->dragCancelled = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
+  Form3->closing = [this](const MapSettings& settings) {
+    runHandler([this, &settings] { saveMapSettings(editor_, settings); });
+  };
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -583,6 +627,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   Form2->close();
+  if (Form3->isVisible()) Form3->close();
   event->accept();
 }
 

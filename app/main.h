@@ -31,6 +31,7 @@ class QPushButton;
 namespace pennaril {
 
 class TForm2;
+class TForm3;
 
 // A drop-down box that tells when its list is about to open.
 class DropDownComboBox : public QComboBox {
@@ -57,6 +58,7 @@ class TForm1 : public QMainWindow {
   // command line or a file dropped on the window.
   void openFile(const QString& path);
   TForm2* aboutWindow() const { return Form2; }
+  TForm3* mapWindow() const { return Form3; }
 
   // The controls, by their design names.
   QAction* N1;
@@ -67,6 +69,7 @@ class TForm1 : public QMainWindow {
   QMenu* N6;  // Edit
   QAction* N7;
   QAction* N8;
+  QAction* N9;  // Map
   QComboBox* ComboBox2;
   MissionComboBox* ComboBox3;
   QPushButton* Button4;
@@ -98,6 +101,9 @@ class TForm1 : public QMainWindow {
   void createControls();
   void connectEvents();
   void Button4Click();
+  // Shows the route map window, or brings it to the front.
+  void N9Click();
+  void connectMap();
   void showRecentFiles();
   void showToolkitLanguage();
   // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a field undo and redo; true when the key did.
@@ -140,6 +146,7 @@ class TForm1 : public QMainWindow {
   QTranslator* toolkitTexts_ = nullptr;
   QString toolkitLocale_;
   TForm2* Form2;
+  TForm3* Form3 = nullptr;
 };
 
 }  // namespace pennaril

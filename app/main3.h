@@ -1,0 +1,112 @@
+// The route map window: the mission's route drawn on a plan, a table of
+// every entry below it. Not modal. It only shows the editor's model and
+// reports what the user does with it; the main window runs the handlers.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "editor_state.h"
+#include "route_map.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+
+namespace pennaril {
+
+// The drawing of the route: click, drag, zoom and pan.
+class RouteView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RouteView(QWidget* parent);
+
+  // What the main window does with the user's actions; a drag begins only
+  // when `startDrag` agrees.
+  std::function<void(int entry)> entryClicked;
+  std::function<bool(int entry)> startDrag;
+  std::function<void(Plan plan, PlanPoint point, double scale)> dragMoved;
+  std::function<void()> dragFinished;
+  std::function<void()> dragCancelled;
+  std::function<void(const QString& readout)> readoutChanged;
+
+  void showRoute(Route route, Plan plan, HeadingRule heading, int selectedEntry,
+                 const std::vector<std::string>& captions, const QString& missionName,
+                 const QString& finish);
+  // Fits the whole route into the view again.
+  void fit();
+  bool dragging() const { return dragging_; }
+  // Ends a drag as Escape does.
+  void cancelDrag();
+  const ViewTransform& transform() const { return view_; }
+  // Where entry `entry` is drawn, when it is.
+  std::optional<QPointF> pointOf(int entry) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void showReadout(QPointF pointer);
+  void endDrag(bool cancelled);
+
+  Route route_;
+  Plan plan_ = Plan::XY;
+  HeadingRule heading_;
+  int selected_ = -1;
+  std::vector<std::string> captions_;
+  QString missionName_, finish_;
+  ViewTransform view_;
+  bool fitted_ = false;  // the user has not zoomed or panned since the last fit
+  std::optional<int> pressedEntry_;
+  QPointF pressedAt_, lastAt_;
+  bool panning_ = false, dragging_ = false;
+};
+
+class TForm3 : public QWidget {
+  Q_OBJECT
+ public:
+  // `settings` places the window and chooses its plan; `closing` gets them
+  // back, with the window's place, when it closes.
+  TForm3(const MapSettings& settings, QWidget* parent);
+
+  // Shows the route of the editor's block with its selected entry. A new
+  // block (another file or mission) is fitted into the view.
+  void showModel(const Editor& editor);
+  MapSettings settings() const;
+  // Shows the window; the first time without a remembered place, beside `mainWindow`.
+  void showBeside(const QWidget& mainWindow);
+
+  std::function<void(const MapSettings&)> closing;
+  std::function<void(int entry)> rowClicked;
+
+  QComboBox* PlanBox;
+  QPushButton* FitButton;
+  QLabel* Readout;
+  RouteView* Map;
+  QTableWidget* Table;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void showTable(const Editor& editor, const Route& route);
+
+  MapSettings settings_;
+  bool shownBefore_ = false;
+  QSplitter* splitter_;
+  std::string shownBlock_;  // the file and mission last shown, to fit a new one
+  Plan shownPlan_ = Plan::XY;
+  const Editor* editor_ = nullptr;
+};
+
+}  // namespace pennaril

@@ -1,0 +1,233 @@
+// The route map window driven as a person drives it: opened with Ctrl+M,
+// points clicked and dragged, rows clicked, the map following the edits.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "main.h"
+#include "main3.h"
+#include "program_folder.h"
+#include "qt_text.h"
+#include "window_driver.h"
+
+using namespace pennaril;
+
+namespace {
+
+// Docking's block: a square route, flat but for the height Z.
+std::vector<std::string> squareRoute(const test::Point& second) {
+  return test::missionBlock(75, {"0", "0", "5"}, "-90",
+                            {{{"100", "0", "10"}, "0"}, {second, "1"}, {{"0", "100", "30"}, "2"}});
+}
+
+const test::Point kSecond{"100", "100", "20"};
+
+}  // namespace
+
+class RouteMapTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::ProgramFolder> folder;
+  test::ScriptedUser user;
+  std::unique_ptr<TForm1> form;
+  std::string script;
+
+  TForm3* map() { return form->mapWindow(); }
+
+  std::vector<std::string> scriptWith(const test::Point& second) {
+    return test::withMissionBlock(test::tenMissionScript(), 3, squareRoute(second));
+  }
+
+  void start() {
+    form = std::make_unique<TForm1>(user, toQString(folder->path()), QStringLiteral("Pennaril"));
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  void openDockingAndTheMap() {
+    start();
+    user.filesToOpen = {script};
+    form->N2->trigger();
+    test::pickMission(*form, 3);
+    // The closed list of the mission box may still count as the active window.
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(map()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(map()));
+  }
+
+  QPoint pointOf(int entry) {
+    const std::optional<QPointF> at = map()->Map->pointOf(entry);
+    return at ? at->toPoint() : QPoint(-1000, -1000);
+  }
+
+  // Presses the left button at `from`, moves in steps to `to` with the button held.
+  void dragTo(QPoint from, QPoint to, bool escape = false) {
+    RouteView* view = map()->Map;
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPointF at = from + (to - from) * step / 4.0;
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+    }
+    if (escape) QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  }
+
+  void save() {
+    user.filesToSave = {script};
+    form->N3->trigger();
+  }
+
+ private slots:
+  void init() {
+    folder = std::make_unique<test::ProgramFolder>();
+    user = test::ScriptedUser();
+    script = folder->file("script.txt");
+    test::writeBytes(script, test::joinLines(scriptWith(kSecond)));
+  }
+
+  void cleanup() { form.reset(); }
+
+  void openingTheMapShowsEveryEntryOnThePlanAndInTheTable() {
+    openDockingAndTheMap();
+    QCOMPARE(map()->windowTitle(), QStringLiteral("Route map"));
+    QCOMPARE(map()->Table->rowCount(), 4);
+    QCOMPARE(map()->Table->item(0, 0)->text(), QStringLiteral("Start"));
+    QCOMPARE(map()->Table->item(0, 4)->text(), QStringLiteral("-90"));
+    QCOMPARE(map()->Table->item(2, 0)->text(), QStringLiteral("Checkpoint 2"));
+    QCOMPARE(map()->Table->item(3, 2)->text(), QStringLiteral("100"));
+    // X to the right, Y up: the widest two axes.
+    QVERIFY(pointOf(1).x() > pointOf(0).x() + 50);
+    QVERIFY(pointOf(2).y() < pointOf(1).y() - 50);
+    QCOMPARE(pointOf(3).x(), pointOf(0).x());
+    for (int entry = 0; entry < 4; ++entry) QVERIFY(map()->Map->rect().contains(pointOf(entry)));
+  }
+
+  void clickingAPointSelectsThatEntryOrIsRefusedAsTheListRefuses() {
+    openDockingAndTheMap();
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(2));
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("100"));
+    QCOMPARE(form->LabeledEdit3->text(), QStringLiteral("20"));
+    QCOMPARE(map()->Table->selectionModel()->selectedRows().value(0).row(), 2);
+
+    test::retype(form->LabeledEdit3, QString());
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
+    QCOMPARE(user.shown.size(), std::size_t{1});
+    QCOMPARE(user.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(map()->Table->selectionModel()->selectedRows().value(0).row(), 2);
+
+    // A click on a row of the table is refused in the same way, then taken.
+    const QRect row3 = map()->Table->visualRect(map()->Table->model()->index(3, 1));
+    QTest::mouseClick(map()->Table->viewport(), Qt::LeftButton, {}, row3.center());
+    QCOMPARE(user.shown.size(), std::size_t{2});
+    QCOMPARE(map()->Table->selectionModel()->selectedRows().value(0).row(), 2);
+    test::retype(form->LabeledEdit3, QStringLiteral("21"));
+    QTest::mouseClick(map()->Table->viewport(), Qt::LeftButton, {}, row3.center());
+    QCOMPARE(form->ListBox1->currentRow(), 3);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("100"));
+  }
+
+  void draggingTheSelectedPointChangesItsXAndYInTheSavedFileOnly() {
+    openDockingAndTheMap();
+    test::clickEntry(*form, 2);
+    const QPoint from = pointOf(2);
+    const QPoint to = from + QPoint(-60, 40);
+    // Another point than the selected one does not move.
+    dragTo(pointOf(1), pointOf(1) + QPoint(30, 30));
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    dragTo(from, to);
+    QCOMPARE(pointOf(2), to);
+    const std::string x = fromQString(form->LabeledEdit1->text());
+    const std::string y = fromQString(form->LabeledEdit2->text());
+    QVERIFY(x != "100" && y != "100");
+    const PlanPoint expected = map()->Map->transform().toPlan({double(to.x()), double(to.y())});
+    QCOMPARE(x, coordinateText(expected.u, map()->Map->transform().scale()));
+    QCOMPARE(y, coordinateText(expected.v, map()->Map->transform().scale()));
+    QCOMPARE(map()->Table->item(2, 1)->text(), toQString(x));
+
+    save();
+    QCOMPARE(QString::fromStdString(test::readBytes(script)),
+             QString::fromStdString(test::joinLines(scriptWith({x, y, "20"}))));
+
+    // One undo takes the whole drag back.
+    QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("100"));
+    QCOMPARE(map()->Table->item(2, 2)->text(), QStringLiteral("100"));
+    QCOMPARE(pointOf(2), from);
+  }
+
+  void escapeDuringADragPutsThePointBack() {
+    openDockingAndTheMap();
+    test::clickEntry(*form, 1);
+    const QPoint from = pointOf(1);
+    dragTo(from, from + QPoint(-80, -20), true);
+    QCOMPARE(pointOf(1), from);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("100"));
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("0"));
+    QVERIFY(!form->windowTitle().startsWith('*'));
+    QVERIFY(!form->N7->isEnabled());
+  }
+
+  void theMapAndTableFollowTypingAddDeleteAndUndo() {
+    openDockingAndTheMap();
+    test::clickEntry(*form, 1);
+    const QPoint before = pointOf(1);
+    test::retype(form->LabeledEdit2, QStringLiteral("-50"));
+    QCOMPARE(map()->Table->item(1, 2)->text(), QStringLiteral("-50"));
+    QVERIFY(pointOf(1).y() > before.y());
+    QCOMPARE(pointOf(1).x(), before.x());
+
+    // A value that is no number takes the point off the map, marked in the table.
+    test::retype(form->LabeledEdit2, QStringLiteral("-"));
+    QVERIFY(!map()->Map->pointOf(1));
+    QVERIFY(!map()->Table->item(1, 0)->toolTip().isEmpty());
+    test::retype(form->LabeledEdit2, QStringLiteral("-5"));
+    QVERIFY(map()->Map->pointOf(1));
+
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // Add
+    QCOMPARE(map()->Table->rowCount(), 5);
+    QCOMPARE(map()->Table->item(4, 0)->text(), QStringLiteral("Checkpoint 4"));
+    QVERIFY(map()->Map->pointOf(4));
+    QCOMPARE(map()->Table->selectionModel()->selectedRows().value(0).row(), 4);
+
+    test::clickEntry(*form, 2);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);  // Delete
+    QCOMPARE(map()->Table->rowCount(), 4);
+    QCOMPARE(map()->Table->item(2, 1)->text(), QStringLiteral("0"));  // the old third
+
+    form->N7->trigger();  // Undo brings it back
+    QCOMPARE(map()->Table->rowCount(), 5);
+    QCOMPARE(map()->Table->item(2, 2)->text(), QStringLiteral("100"));
+  }
+
+  void sizePlaceAndPlanAreRememberedWhenTheMapCloses() {
+    openDockingAndTheMap();
+    map()->PlanBox->setCurrentIndex(2);
+    emit map()->PlanBox->activated(2);         // X–Z
+    QVERIFY(pointOf(3).y() < pointOf(0).y());  // Z up: 30 above 5
+    map()->resize(520, 610);
+    map()->close();
+    const std::string settings = test::readBytes(folder->file("settings.ini"));
+    QVERIFY(settings.find("MapPlan=xz") != std::string::npos);
+    QVERIFY(settings.find("MapWidth=520") != std::string::npos);
+    QVERIFY(settings.find("MapHeight=610") != std::string::npos);
+
+    form.reset();
+    start();
+    QCOMPARE(map()->PlanBox->currentIndex(), 2);
+    QCOMPARE(map()->size(), QSize(520, 610));
+  }
+};
+
+QTEST_MAIN(RouteMapTest)
+#include "tst_route_map.moc"
