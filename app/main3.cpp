@@ -317,7 +317,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
   Table->verticalHeader()->hide();
-  Table->horizontalHeader()->setStretchLastSection(true);
+  Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   splitter_->addWidget(Map);
   splitter_->addWidget(Table);
   splitter_->setStretchFactor(0, 3);
@@ -344,7 +344,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     setGeometry(settings_.place->left, settings_.place->top, settings_.place->width,
                 settings_.place->height);
   } else {
-    resize(640, 560);
+    resize(520, 600);
   }
 }
 
