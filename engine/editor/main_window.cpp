@@ -4,6 +4,7 @@
 #include "control_states.h"
 #include "line_tags.h"
 #include "recent_files.h"
+#include "route_map.h"
 #include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
@@ -87,11 +88,15 @@ bool FormClose(Editor& editor) {
   return closeCurrentBlock(editor) == PromptOutcome::GoOn;
 }
 
+// A point being dragged on the route map stays where it is: the drag is a
+// step of its own before the one undone.
 void N7Click(Editor& editor) {
+  finishPointDrag(editor);
   editor.History.undo(editor);
 }
 
 void N8Click(Editor& editor) {
+  finishPointDrag(editor);
   editor.History.redo(editor);
 }
 

@@ -93,6 +93,11 @@ bool startPointDrag(Editor& editor, int entry) {
 
 void dragPointTo(Editor& editor, Plan plan, PlanPoint point, double scale) {
   if (!editor.Drag.active) return;
+  // Another command (Save, a click elsewhere) took the selection: the drag ends there.
+  if (editor.Form1.ListBox1.ItemIndex != editor.Drag.entry || !editor.Form1.GroupBox3.Enabled) {
+    finishPointDrag(editor);
+    return;
+  }
   const PlanAxes axes = axesOf(plan);
   writeAxis(editor, axes.right, coordinateText(point.u, scale));
   writeAxis(editor, axes.up, coordinateText(point.v, scale));

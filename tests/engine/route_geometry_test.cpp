@@ -201,6 +201,22 @@ TEST_F(EntryAt, TiesGoToTheSelectedEntryElseTheOneDrawnLast) {
   EXPECT_EQ(at(route, 10, 10, 1), 3);  // the selected one is farther
 }
 
+TEST_F(EntryAt, ASinglePointAndPointsOnOneLineInAFittedView) {
+  const std::vector<RouteEntry> single = {placedAt(0, 5, 5, 5)};
+  const ViewTransform fitted = ViewTransform::fit(boundsOf(single, Plan::XY), 200, 100, 10);
+  EXPECT_EQ(entryAt(single, Plan::XY, fitted, {100, 50}, -1), 0);
+  EXPECT_EQ(entryAt(single, Plan::XY, fitted, {100, 60}, -1), std::nullopt);
+
+  std::vector<RouteEntry> line;
+  for (int k = 0; k < 5; ++k) line.push_back(placedAt(k, 10.0 * k, 7, 0));
+  const ViewTransform onLine = ViewTransform::fit(boundsOf(line, Plan::XY), 420, 100, 10);
+  for (int k = 0; k < 5; ++k) {
+    const ViewPoint at = onLine.toView(onPlan(line[static_cast<std::size_t>(k)], Plan::XY));
+    EXPECT_DOUBLE_EQ(at.y, 50);
+    EXPECT_EQ(entryAt(line, Plan::XY, onLine, {at.x + 2, at.y - 2}, -1), k);
+  }
+}
+
 TEST_F(EntryAt, AnEntryNotPlacedIsNeverHit) {
   std::vector<RouteEntry> route = {placedAt(0, 10, 90, 0)};
   route.push_back(routeEntry(1, "2", false, {"", "90", "0"}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checkpoint_selection.h"
 #include "checkpoint_values.h"
 #include "edit_history.h"
 #include "line_tags.h"
@@ -165,6 +166,33 @@ TEST_F(RouteMapTest, EscapePutsThePointBackAndLeavesNoStep) {
   editor.Form1.LabeledEdit1.Text = "1";
   LabeledEdit1KeyUp(editor);
   EXPECT_EQ(routeOfEditor(editor).entries[2].values.x, "1");
+}
+
+TEST_F(RouteMapTest, UndoDuringADragEndsItAndTakesItBack) {
+  test::clickEntry(editor, 1);
+  const Lines before = savedBlock();
+  ASSERT_TRUE(startPointDrag(editor, 1));
+  dragPointTo(editor, Plan::XY, {1, 2}, 1);
+  N7Click(editor);  // Ctrl+Z with the button still held
+  EXPECT_EQ(savedBlock(), before);
+  EXPECT_FALSE(editor.Drag.active);
+  dragPointTo(editor, Plan::XY, {3, 4}, 1);  // the pointer moves on: nothing more is written
+  finishPointDrag(editor);
+  EXPECT_EQ(savedBlock(), before);
+  EXPECT_TRUE(editor.History.canRedo());
+}
+
+TEST_F(RouteMapTest, ADragEndsWhenAnotherCommandTookTheSelection) {
+  test::clickEntry(editor, 3);
+  ASSERT_TRUE(startPointDrag(editor, 3));
+  dragPointTo(editor, Plan::XY, {41, 61}, 1);
+  clearSelection(editor);  // as Save leaves the list
+  dragPointTo(editor, Plan::XY, {0, 0}, 1);
+  EXPECT_FALSE(editor.Drag.active);
+  const Route route = routeOfEditor(editor);
+  EXPECT_EQ(route.entries[3].values.x, "41,0");
+  EXPECT_EQ(route.entries[3].values.y, "61,0");
+  EXPECT_TRUE(editor.History.canUndo());
 }
 
 TEST_F(RouteMapTest, NoDragWithoutFieldsToTypeInto) {
