@@ -1,5 +1,6 @@
 #include "route_map.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "checkpoint_selection.h"
@@ -11,6 +12,7 @@
 #include "value_entry.h"
 #include "value_number.h"
 #include "whole_number.h"
+#include "window_texts.h"
 
 namespace pennaril {
 
@@ -42,6 +44,11 @@ std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<double> positiveSetting(const Editor& editor, std::string_view name) {
+  const std::optional<double> value = valueAsNumber(editor.SettingsList.value(name));
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 }  // namespace
@@ -119,8 +126,29 @@ void cancelPointDrag(Editor& editor) {
   editor.History.afterCommand(editor);
 }
 
+ImageCalibration MapSettings::calibration() const {
+  if (!references) return {};
+  try {
+    return ImageCalibration::fromReferences(references->first, references->second);
+  } catch (const CalibrationError&) {
+    return {};  // references edited by hand into two that share an axis
+  }
+}
+
 MapSettings readMapSettings(const Editor& editor) {
   MapSettings settings;
+  settings.imagePath = editor.SettingsList.value("MapImage");
+  settings.references =
+      ImageCalibration::readReferences(editor.SettingsList.value("MapImageReferences"));
+  if (const auto opacity = wholeSetting(editor, "MapImageOpacity")) {
+    settings.imageOpacity = std::clamp(*opacity, 0, 100);
+  }
+  if (const auto close = positiveSetting(editor, "RouteCloseDistance"))
+    settings.limits.closeDistance = *close;
+  if (const auto factor = positiveSetting(editor, "RouteLongLegFactor"))
+    settings.limits.longLegFactor = *factor;
+  if (const auto step = positiveSetting(editor, "RouteHeightStep"))
+    settings.limits.heightStep = *step;
   settings.plan = planNamed(editor.SettingsList.value("MapPlan"));
   if (const auto zero = valueAsNumber(editor.SettingsList.value("MapHeadingZero"))) {
     settings.heading.zeroDegrees = *zero;
@@ -140,6 +168,12 @@ MapSettings readMapSettings(const Editor& editor) {
 void saveMapSettings(Editor& editor, const MapSettings& settings) {
   LineList& list = editor.SettingsList;
   list.setValue("MapPlan", settings.plan ? planName(*settings.plan) : "auto");
+  list.setValue("MapImage", settings.imagePath);
+  list.setValue("MapImageReferences",
+                settings.references ? ImageCalibration::referencesText(settings.references->first,
+                                                                       settings.references->second)
+                                    : "");
+  list.setValue("MapImageOpacity", std::to_string(settings.imageOpacity));
   if (settings.place) {
     list.setValue("MapLeft", std::to_string(settings.place->left));
     list.setValue("MapTop", std::to_string(settings.place->top));
@@ -149,26 +183,109 @@ void saveMapSettings(Editor& editor, const MapSettings& settings) {
   saveSettingsReportingOnce(editor);
 }
 
+bool chooseBackground(Editor& editor, MapSettings& settings) {
+  const MapTexts texts = mapTexts(editor);
+  FileDialogModel dialog;
+  dialog.Filter = texts.Images + " (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg";
+  dialog.Title = withoutAccessKeys(texts.Background);
+  dialog.FileName = settings.imagePath;
+  const std::optional<std::string> chosen = editor.ui.chooseFileToOpen(dialog);
+  if (!chosen) return false;
+  settings.imagePath = *chosen;
+  saveMapSettings(editor, settings);
+  return true;
+}
+
+bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibration& steps,
+                           const std::string& xText, const std::string& yText) {
+  const std::optional<double> x = valueAsNumber(xText);
+  const std::optional<double> y = valueAsNumber(yText);
+  if (!x || !y || !steps.waitsForValues()) {
+    editor.ui.beep();
+    return false;
+  }
+  std::optional<ImageCalibration> done;
+  try {
+    done = steps.confirm({*x, *y});
+  } catch (const CalibrationError&) {
+    editor.ui.showMessage(mapTexts(editor).CalibrateRefused,
+                          editor.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+                          MessageButtons::Ok);
+    return false;
+  }
+  if (!done) return false;
+  settings.references = std::pair{steps.first(), steps.second()};
+  saveMapSettings(editor, settings);
+  return true;
+}
+
 Plan planOf(const MapSettings& settings, const Route& route) {
   return settings.plan ? *settings.plan : widestPlan(route.entries);
 }
 
 MapTexts mapTexts(const Editor& editor) {
   const LineList& texts = editor.LanguageList;
-  return {texts.value("MapCaption"),  texts.value("MapFit"),       texts.value("MapPlan"),
-          texts.value("MapPlanAuto"), texts.value("MapFinish"),    texts.value("MapEntry"),
-          texts.value("MapAngle"),    texts.value("MapNotPlaced"), texts.value("MapNoRecord")};
+  MapTexts t;
+  t.Caption = texts.value("MapCaption");
+  t.Fit = texts.value("MapFit");
+  t.Plan = texts.value("MapPlan");
+  t.PlanAuto = texts.value("MapPlanAuto");
+  t.Finish = texts.value("MapFinish");
+  t.Entry = texts.value("MapEntry");
+  t.Angle = texts.value("MapAngle");
+  t.NotPlaced = texts.value("MapNotPlaced");
+  t.NoRecord = texts.value("MapNoRecord");
+  t.Background = texts.value("MapBackground");
+  t.Calibrate = texts.value("MapCalibrate");
+  t.Opacity = texts.value("MapOpacity");
+  t.Leg = texts.value("MapLeg");
+  t.Total = texts.value("MapTotal");
+  t.Images = texts.value("MapImages");
+  t.ImageMissing = texts.value("MapImageMissing");
+  t.CalibrateFirst = texts.value("MapCalibrateFirst");
+  t.CalibrateSecond = texts.value("MapCalibrateSecond");
+  t.CalibrateValues = texts.value("MapCalibrateValues");
+  t.CalibrateRefused = texts.value("MapCalibrateRefused");
+  t.WarnClose = texts.value("MapWarnClose");
+  t.WarnLongLeg = texts.value("MapWarnLongLeg");
+  t.WarnHeight = texts.value("MapWarnHeight");
+  t.WarnHeading = texts.value("MapWarnHeading");
+  return t;
 }
 
-std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route) {
+std::string warningText(const MapTexts& texts, const RouteWarning& warning,
+                        const std::vector<std::string>& captions) {
+  const std::string* pattern = &texts.WarnClose;
+  if (warning.kind == RouteWarningKind::LongLeg) pattern = &texts.WarnLongLeg;
+  if (warning.kind == RouteWarningKind::Height) pattern = &texts.WarnHeight;
+  if (warning.kind == RouteWarningKind::Heading) pattern = &texts.WarnHeading;
+  if (pattern->empty()) return warning.text;
+  const auto entry = static_cast<std::size_t>(warning.entry);
+  std::string text = replaceAll(*pattern, "%1", entry < captions.size() ? captions[entry] : "");
+  text = replaceAll(text, "%2", legText(warning.value));
+  return replaceAll(text, "%3", legText(warning.limit));
+}
+
+std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
+                                  const RouteReport& report) {
   const MapTexts texts = mapTexts(editor);
   const auto& captions = editor.Form1.ListBox1.Items;
   std::vector<MapTableRow> rows;
   for (const RouteEntry& entry : route.entries) {
     MapTableRow row;
     const auto position = static_cast<std::size_t>(entry.entry);
-    row.cells = {position < captions.size() ? captions[position] : std::string(), entry.values.x,
-                 entry.values.y, entry.values.z, entry.start ? route.angle : std::string()};
+    const std::size_t k = rows.size();
+    const bool hasLeg = k < report.legs.size() && report.legs[k];
+    row.cells = {position < captions.size() ? captions[position] : std::string(),
+                 entry.values.x,
+                 entry.values.y,
+                 entry.values.z,
+                 entry.start ? route.angle : std::string(),
+                 hasLeg ? legText(*report.legs[k]) : std::string()};
+    for (const RouteWarning& warning : report.warnings) {
+      if (warning.entry != entry.entry) continue;
+      row.warnings += (row.warnings.empty() ? "" : "\n") + warningText(texts, warning, captions);
+    }
     if (entry.noRecord) {
       row.problem = texts.NoRecord;
     } else if (!entry.placed) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "editor_state.h"
+#include "image_calibration.h"
+#include "route_checks.h"
 #include "route_geometry.h"
 
 namespace pennaril {
@@ -42,11 +44,31 @@ struct MapSettings {
   std::optional<Plan> plan;  // none: the two axes of widest spread
   HeadingRule heading;
   std::optional<WindowPlace> place;
+  // The picture of the game world under the route, one for all missions.
+  std::string imagePath;
+  std::optional<std::pair<ReferencePoint, ReferencePoint>> references;
+  int imageOpacity = 60;  // percent
+  RouteCheckLimits limits;
+
+  // The image's calibration: from the references, else one pixel per world unit.
+  ImageCalibration calibration() const;
 };
 MapSettings readMapSettings(const Editor& editor);
-// Stores them in the settings file (when the map window closes); a file that
-// cannot be written is reported once.
+// Stores them in the settings file (when the map window closes, and when the
+// background changes); a file that cannot be written is reported once.
 void saveMapSettings(Editor& editor, const MapSettings& settings);
+
+// "Background...": the user picks a PNG or JPEG file; it becomes the
+// background of every mission's map. Returns whether one was picked.
+bool chooseBackground(Editor& editor, MapSettings& settings);
+
+// The user gave the world X and Y (`xText`, `yText`, as a field takes them,
+// a decimal point allowed) of the reference point clicked last. Values that
+// are no numbers beep and change nothing. After the second point the
+// calibration is stored; points that share an X or a Y are refused with a
+// warning and the calibration ends. Returns whether the calibration is done.
+bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibration& steps,
+                           const std::string& xText, const std::string& yText);
 
 // The plan the map draws the route on.
 Plan planOf(const MapSettings& settings, const Route& route);
@@ -58,15 +80,27 @@ struct MapTexts {
   std::string Entry, Angle;  // table headings
   std::string NotPlaced;     // "%s" stands for why
   std::string NoRecord;
+  std::string Background, Calibrate, Opacity, Leg, Total, Images;
+  std::string ImageMissing;  // "%s" stands for the file
+  std::string CalibrateFirst, CalibrateSecond, CalibrateValues, CalibrateRefused;
+  // The warnings: "%1" the entry's caption, "%2" what was measured, "%3" the limit.
+  std::string WarnClose, WarnLongLeg, WarnHeight, WarnHeading;
 };
 MapTexts mapTexts(const Editor& editor);
 
+// A warning as the map shows it, in the current language.
+std::string warningText(const MapTexts& texts, const RouteWarning& warning,
+                        const std::vector<std::string>& captions);
+
 // The table under the map: per entry its caption, X, Y, Z, the angle (for
-// Start only) and, for an entry that is not placed, why.
+// Start only) and the length of the leg that ends there; for an entry that
+// is not placed, why; and the warnings that name the entry.
 struct MapTableRow {
-  std::array<std::string, 5> cells;
+  std::array<std::string, 6> cells;
   std::string problem;
+  std::string warnings;  // one per line
 };
-std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route);
+std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
+                                  const RouteReport& report);
 
 }  // namespace pennaril

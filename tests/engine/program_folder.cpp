@@ -54,7 +54,22 @@ KeyValues englishTexts() {
           {"MapEntry", "Entry"},
           {"MapAngle", "Angle"},
           {"MapNotPlaced", "Not on the map: %s is no number"},
-          {"MapNoRecord", "Not on the map: no record"}};
+          {"MapNoRecord", "Not on the map: no record"},
+          {"MapBackground", "&Background..."},
+          {"MapCalibrate", "Calibrate"},
+          {"MapOpacity", "Opacity"},
+          {"MapLeg", "Leg"},
+          {"MapTotal", "Total"},
+          {"MapImages", "Images"},
+          {"MapImageMissing", "%s cannot be read"},
+          {"MapCalibrateFirst", "Click the first point"},
+          {"MapCalibrateSecond", "Click the second point"},
+          {"MapCalibrateValues", "Type its X and Y"},
+          {"MapCalibrateRefused", "The points share an X or a Y"},
+          {"MapWarnClose", "%1 is %2 from the point before, under %3"},
+          {"MapWarnLongLeg", "The leg to %1 is %2 long, over %3"},
+          {"MapWarnHeight", "%1 stands out by %2, over %3"},
+          {"MapWarnHeading", "The heading is %2 degrees off, over %3"}};
 }
 
 KeyValues otherTexts() {

@@ -4,6 +4,8 @@
 
 #include "checkpoint_selection.h"
 #include "checkpoint_values.h"
+
+#include <cmath>
 #include "edit_history.h"
 #include "line_tags.h"
 #include "main_window.h"
@@ -66,7 +68,8 @@ TEST_F(RouteMapTest, AValueBeingTypedThatIsNoNumberTakesThePointOffTheMap) {
   Route route = routeOfEditor(editor);
   EXPECT_FALSE(route.entries[1].placed);
   EXPECT_EQ(route.entries[1].problem, "Y");
-  const std::vector<MapTableRow> rows = mapTable(editor, route);
+  const std::vector<MapTableRow> rows =
+      mapTable(editor, route, checkRoute(route, Plan::XY, {}, {}));
   EXPECT_NE(rows[1].problem.find('Y'), std::string::npos);
   EXPECT_TRUE(rows[2].problem.empty());
 
@@ -86,7 +89,7 @@ TEST_F(RouteMapTest, AnEntryOfASecondStartMarkerStandsForNoRecord) {
   EXPECT_TRUE(route.entries[1].noRecord);
   EXPECT_FALSE(route.entries[1].placed);
   EXPECT_EQ(route.entries[2].values.x, "10");
-  EXPECT_FALSE(mapTable(editor, route)[1].problem.empty());
+  EXPECT_FALSE(mapTable(editor, route, {})[1].problem.empty());
 }
 
 TEST_F(RouteMapTest, NothingOpenIsAnEmptyRoute) {
@@ -94,13 +97,41 @@ TEST_F(RouteMapTest, NothingOpenIsAnEmptyRoute) {
   EXPECT_TRUE(routeOfEditor(editor).entries.empty());
 }
 
-TEST_F(RouteMapTest, TheTableShowsCaptionsValuesAndTheAngleForStartOnly) {
-  const std::vector<MapTableRow> rows = mapTable(editor, routeOfEditor(editor));
+TEST_F(RouteMapTest, TheTableShowsCaptionsValuesTheAngleForStartOnlyAndLegs) {
+  const Route route = routeOfEditor(editor);
+  RouteCheckLimits limits;
+  limits.heightStep = 1000;
+  const std::vector<MapTableRow> rows =
+      mapTable(editor, route, checkRoute(route, Plan::XY, {}, limits));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].cells, (std::array<std::string, 5>{"Start", "1", "2", "3", "-90"}));
+  EXPECT_EQ(rows[0].cells, (std::array<std::string, 6>{"Start", "1", "2", "3", "-90", ""}));
+  // From (1, 2, 3) to (10, 20, 30): the square root of 81 + 324 + 729.
+  EXPECT_EQ(rows[1].cells[5], legText(std::sqrt(81.0 + 324 + 729)));
+  // Start heads right (-90); the first checkpoint lies up and right: no warning.
+  EXPECT_TRUE(rows[0].warnings.empty());
   EXPECT_EQ(rows[2].cells[0], editor.Form1.ListBox1.Items[2]);
   EXPECT_EQ(rows[2].cells[1], "-5,5");
   EXPECT_EQ(rows[2].cells[4], "");
+}
+
+TEST_F(RouteMapTest, WarningsAreShownInTheLanguageOnTheirEntrysRow) {
+  // Checkpoint 2 is moved next to checkpoint 1; the heading turned away.
+  test::putBlock(editor, test::missionBlock(72, {"1", "2", "3"}, "90",
+                                            {{{"10", "20", "30"}, "0"},
+                                             {{"11", "20", "30"}, "1"},
+                                             {{"40", "60", "35"}, "2"}}));
+  const Route route = routeOfEditor(editor);
+  RouteCheckLimits limits;
+  limits.heightStep = 1000;
+  const RouteReport report = checkRoute(route, Plan::XY, {}, limits);
+  const std::vector<MapTableRow> rows = mapTable(editor, route, report);
+  EXPECT_EQ(rows[2].warnings, "Checkpoint 2 is 1,00 from the point before, under 10,00");
+  EXPECT_NE(rows[0].warnings.find("The heading is"), std::string::npos);
+  EXPECT_TRUE(rows[1].warnings.empty());
+  // Without a text in the language the engine's own words are used.
+  MapTexts none;
+  EXPECT_EQ(warningText(none, report.warnings.back(), editor.Form1.ListBox1.Items),
+            report.warnings.back().text);
 }
 
 TEST_F(RouteMapTest, AClickOnAPointSelectsAsTheListDoesAndIsRefusedTheSameWay) {
@@ -225,6 +256,52 @@ TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
   EXPECT_NE(test::readBytes(folder.file("settings.ini")).find("MapPlan=yz"), std::string::npos);
 }
 
+TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
+  MapSettings settings = readMapSettings(editor);
+  EXPECT_TRUE(settings.imagePath.empty());
+  user.filesToOpen = {std::nullopt};
+  EXPECT_FALSE(chooseBackground(editor, settings));
+  const std::string image = folder.file("Карта мира.png");
+  user.filesToOpen = {image};
+  ASSERT_TRUE(chooseBackground(editor, settings));
+  EXPECT_EQ(settings.imagePath, image);
+  ASSERT_FALSE(user.dialogs.empty());
+  EXPECT_EQ(user.dialogs.back().Filter, "Images (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg");
+
+  TwoPointCalibration steps;
+  steps.begin();
+  steps.clicked({100, 50});
+  EXPECT_FALSE(confirmReferencePoint(editor, settings, steps, "abc", "1"));
+  EXPECT_EQ(user.beeps, 1);
+  EXPECT_FALSE(confirmReferencePoint(editor, settings, steps, "0", "1000"));
+  steps.clicked({300, 450});
+  EXPECT_TRUE(confirmReferencePoint(editor, settings, steps, "400", "200,0"));
+  EXPECT_DOUBLE_EQ(settings.calibration().scaleX(), 2);
+  settings.imageOpacity = 35;
+  saveMapSettings(editor, settings);
+
+  test::ScriptedUser otherUser;
+  Editor restarted{otherUser};
+  restarted.ProgramFolder = folder.path();
+  FormCreate(restarted);
+  const MapSettings read = readMapSettings(restarted);
+  EXPECT_EQ(read.imagePath, image);
+  EXPECT_EQ(read.imageOpacity, 35);
+  EXPECT_DOUBLE_EQ(read.calibration().scaleY(), -2);
+  EXPECT_DOUBLE_EQ(read.calibration().offsetY(), 1100);
+
+  // Points that share a Y are refused with a warning; the old calibration stays.
+  steps.begin();
+  steps.clicked({10, 10});
+  confirmReferencePoint(editor, settings, steps, "0", "0");
+  steps.clicked({20, 20});
+  EXPECT_FALSE(confirmReferencePoint(editor, settings, steps, "5", "0"));
+  EXPECT_FALSE(steps.active());
+  ASSERT_FALSE(user.shown.empty());
+  EXPECT_EQ(user.shown.back().text, "The points share an X or a Y");
+  EXPECT_DOUBLE_EQ(settings.calibration().scaleX(), 2);
+}
+
 TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
   struct Case {
     std::string lines;
@@ -232,7 +309,8 @@ TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
     bool clockwise, place;
   };
   const Case cases[] = {
-      {"MapHeadingZero=-90\r\nMapHeadingClockwise=TRUE\r\n", -90, true, false},
+      {"MapHeadingZero=-90\r\nMapHeadingClockwise=TRUE\r\nRouteCloseDistance=2,5\r\n", -90, true,
+       false},
       {"MapHeadingZero=12,5\r\nMapLeft=1\r\nMapTop=2\r\nMapWidth=3\r\nMapHeight=4\r\n", 12.5, false,
        true},
       {"MapHeadingZero=east\r\nMapLeft=1\r\nMapTop=2\r\nMapWidth=0\r\nMapHeight=4\r\n", 0, false,
@@ -252,6 +330,27 @@ TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
     EXPECT_EQ(read.place.has_value(), c.place);
     EXPECT_FALSE(read.plan);
   }
+}
+
+}  // namespace
+}  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+TEST_F(RouteMapTest, RouteLimitsComeFromTheSettingsWhenPositiveNumbers) {
+  folder.writeSettings(
+      "Language=English.ini\r\nRouteCloseDistance=2,5\r\nRouteLongLegFactor=-3\r\n"
+      "RouteHeightStep=x\r\nMapImageOpacity=250\r\n");
+  test::ScriptedUser otherUser;
+  Editor restarted{otherUser};
+  restarted.ProgramFolder = folder.path();
+  FormCreate(restarted);
+  const MapSettings read = readMapSettings(restarted);
+  EXPECT_DOUBLE_EQ(read.limits.closeDistance, 2.5);
+  EXPECT_DOUBLE_EQ(read.limits.longLegFactor, RouteCheckLimits{}.longLegFactor);
+  EXPECT_DOUBLE_EQ(read.limits.heightStep, RouteCheckLimits{}.heightStep);
+  EXPECT_EQ(read.imageOpacity, 100);
 }
 
 }  // namespace
