@@ -469,6 +469,18 @@ void TForm1::connectMap() {
   Form3->closing = [this](const MapSettings& settings) {
     runHandler([this, &settings] { saveMapSettings(editor_, settings); });
   };
+  Form3->settingsChanged = Form3->closing;
+  Form3->backgroundAsked = [this](MapSettings& settings) {
+    bool chosen = false;
+    runHandler([this, &settings, &chosen] { chosen = chooseBackground(editor_, settings); });
+    return chosen;
+  };
+  Form3->referenceGiven = [this](MapSettings& settings, TwoPointCalibration& steps,
+                                 const std::string& x, const std::string& y) {
+    bool done = false;
+    runHandler([&] { done = confirmReferencePoint(editor_, settings, steps, x, y); });
+    return done;
+  };
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -4,19 +4,24 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "qt_text.h"
+#include "text_compare.h"
 
 namespace pennaril {
 
@@ -34,6 +39,7 @@ const QColor kRouteColour(58, 110, 165);
 const QColor kStartColour(27, 122, 27);
 const QColor kFinishColour(176, 0, 0);
 const QColor kSelectedColour(255, 140, 0);
+const QColor kWarningColour(217, 72, 15);
 
 QPointF toQt(ViewPoint p) {
   return {p.x, p.y};
@@ -68,28 +74,30 @@ RouteView::RouteView(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
 }
 
-void RouteView::showRoute(Route route, Plan plan, HeadingRule heading, int selectedEntry,
-                          const std::vector<std::string>& captions, const QString& missionName,
-                          const QString& finish) {
-  route_ = std::move(route);
-  plan_ = plan;
-  heading_ = heading;
-  selected_ = selectedEntry;
-  captions_ = captions;
-  missionName_ = missionName;
-  finish_ = finish;
+void RouteView::showScene(Scene scene) {
+  scene_ = std::move(scene);
+  update();
+}
+
+void RouteView::showBackground(const QImage& image, const ImageCalibration& calibration,
+                               int opacity, const QString& problem) {
+  image_ = image;
+  calibration_ = calibration;
+  opacity_ = opacity;
+  imageProblem_ = problem;
   update();
 }
 
 void RouteView::fit() {
-  view_ = ViewTransform::fit(boundsOf(route_.entries, plan_), width(), height(), kMargin);
+  view_ =
+      ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), width(), height(), kMargin);
   fitted_ = true;
   update();
 }
 
 std::optional<QPointF> RouteView::pointOf(int entry) const {
-  for (const RouteEntry& e : route_.entries) {
-    if (e.entry == entry && e.placed) return toQt(view_.toView(onPlan(e, plan_)));
+  for (const RouteEntry& e : scene_.route.entries) {
+    if (e.entry == entry && e.placed) return toQt(view_.toView(onPlan(e, scene_.plan)));
   }
   return std::nullopt;
 }
@@ -97,18 +105,34 @@ std::optional<QPointF> RouteView::pointOf(int entry) const {
 void RouteView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const int heightAxis = axesOf(plan_).height;
+  // The picture of the world: pixel to world by its calibration, world to view by the map's.
+  if (!image_.isNull()) {
+    const double scale = view_.scale();
+    const ViewPoint origin = view_.toView({calibration_.offsetX(), calibration_.offsetY()});
+    painter.save();
+    painter.setOpacity(opacity_ / 100.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(QTransform(calibration_.scaleX() * scale, 0, 0,
+                                    -calibration_.scaleY() * scale, origin.x, origin.y));
+    painter.drawImage(QPointF(0, 0), image_);
+    painter.restore();
+  }
+  const int heightAxis = axesOf(scene_.plan).height;
 
   std::vector<const RouteEntry*> placed;
   double low = 0, high = 0;
-  for (const RouteEntry& e : route_.entries) {
+  for (const RouteEntry& e : scene_.route.entries) {
     if (!e.placed) continue;
     const double h = e.world[static_cast<std::size_t>(heightAxis)];
     low = placed.empty() ? h : std::min(low, h);
     high = placed.empty() ? h : std::max(high, h);
     placed.push_back(&e);
   }
-  auto at = [this](const RouteEntry& e) { return toQt(view_.toView(onPlan(e, plan_))); };
+  auto at = [this](const RouteEntry& e) { return toQt(view_.toView(onPlan(e, scene_.plan))); };
+  auto warned = [this](const RouteEntry& e) {
+    const auto k = static_cast<std::size_t>(e.entry);
+    return k < scene_.warnings.size() && !scene_.warnings[k].isEmpty();
+  };
 
   // The route in list order, with a mark on each leg for the direction.
   painter.setPen(QPen(kRouteColour, 2));
@@ -127,9 +151,10 @@ void RouteView::paintEvent(QPaintEvent*) {
   }
 
   // The heading from the Start point.
-  if (!route_.entries.empty() && route_.entries.front().placed && route_.angleDegrees) {
-    const PlanPoint d = headingDirection(*route_.angleDegrees, heading_);
-    const QPointF from = at(route_.entries.front());
+  if (!scene_.route.entries.empty() && scene_.route.entries.front().placed &&
+      scene_.route.angleDegrees) {
+    const PlanPoint d = headingDirection(*scene_.route.angleDegrees, scene_.heading);
+    const QPointF from = at(scene_.route.entries.front());
     const QPointF to = from + QPointF(d.u, -d.v) * kHeadingLength;
     painter.setPen(QPen(kStartColour, 2));
     painter.drawLine(from, to);
@@ -147,20 +172,21 @@ void RouteView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(kFinishColour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(p - QPointF(12, 12), QSizeF(24, 24)));
-    painter.drawText(p + QPointF(-12, 26), finish_);
+    painter.drawText(p + QPointF(-12, 26), scene_.finish);
     break;
   }
 
   // The points, the selected one last so that it lies on top.
   auto drawPoint = [&](const RouteEntry& e) {
     const QPointF p = at(e);
-    const bool selected = e.entry == selected_;
+    const bool selected = e.entry == scene_.selected;
     if (selected) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(kSelectedColour);
       painter.drawEllipse(p, kPointRadius + 5, kPointRadius + 5);
     }
-    painter.setPen(QPen(e.start ? kStartColour : QColor(51, 51, 51), e.start ? 3 : 1.5));
+    const QColor outline = warned(e) ? kWarningColour : e.start ? kStartColour : QColor(51, 51, 51);
+    painter.setPen(QPen(outline, e.start || warned(e) ? 3 : 1.5));
     painter.setBrush(
         shadeColour(heightShade(e.world[static_cast<std::size_t>(heightAxis)], low, high)));
     painter.drawEllipse(p, kPointRadius, kPointRadius);
@@ -173,7 +199,7 @@ void RouteView::paintEvent(QPaintEvent*) {
   };
   const RouteEntry* selected = nullptr;
   for (const RouteEntry* e : placed) {
-    if (e->entry == selected_) {
+    if (e->entry == scene_.selected) {
       selected = e;
     } else {
       drawPoint(*e);
@@ -183,7 +209,12 @@ void RouteView::paintEvent(QPaintEvent*) {
 
   // The mission's name, and a scale bar in the lower left corner.
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QPointF(10, 18), missionName_);
+  painter.drawText(QPointF(10, 18), scene_.missionName);
+  painter.drawText(QRectF(0, 4, width() - 10, 20), Qt::AlignRight, scene_.total);
+  if (!imageProblem_.isEmpty()) {
+    painter.setPen(kWarningColour);
+    painter.drawText(QRectF(10, 24, width() - 20, 40), Qt::TextWordWrap, imageProblem_);
+  }
   if (!placed.empty()) {
     const double bar = scaleBarLength(view_.scale(), width() / 4.0);
     const double y = height() - 12;
@@ -197,8 +228,8 @@ void RouteView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   pressedAt_ = lastAt_ = event->position();
-  pressedEntry_ =
-      entryAt(route_.entries, plan_, view_, fromQt(event->position()), selected_, kPickRadius);
+  pressedEntry_ = entryAt(scene_.route.entries, scene_.plan, view_, fromQt(event->position()),
+                          scene_.selected, kPickRadius);
   panning_ = !pressedEntry_;
 }
 
@@ -212,20 +243,24 @@ void RouteView::mouseMoveEvent(QMouseEvent* event) {
     view_.pan(step.x(), step.y());
     fitted_ = false;
     update();
-  } else if (pressedEntry_ && !dragging_ && std::hypot(moved.x(), moved.y()) >= kClickSlack &&
-             *pressedEntry_ == selected_ && startDrag && startDrag(*pressedEntry_)) {
+  } else if (pressedEntry_ && !dragging_ && !calibrating &&
+             std::hypot(moved.x(), moved.y()) >= kClickSlack && *pressedEntry_ == scene_.selected &&
+             startDrag && startDrag(*pressedEntry_)) {
     dragging_ = true;
   }
-  if (dragging_ && dragMoved) dragMoved(plan_, view_.toPlan(fromQt(position)), view_.scale());
+  if (dragging_ && dragMoved) dragMoved(scene_.plan, view_.toPlan(fromQt(position)), view_.scale());
   lastAt_ = position;
 }
 
 void RouteView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPointF moved = event->position() - pressedAt_;
+  const bool click = std::hypot(moved.x(), moved.y()) < kClickSlack;
   if (dragging_) {
     endDrag(false);
-  } else if (pressedEntry_ && std::hypot(moved.x(), moved.y()) < kClickSlack && entryClicked) {
+  } else if (calibrating && click && calibrationClicked) {
+    calibrationClicked(view_.toPlan(fromQt(event->position())), pressedEntry_);
+  } else if (pressedEntry_ && click && entryClicked) {
     entryClicked(*pressedEntry_);
   }
   pressedEntry_.reset();
@@ -274,24 +309,69 @@ void RouteView::leaveEvent(QEvent* event) {
   if (readoutChanged) readoutChanged(QString());
 }
 
+bool RouteView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = warningAt(help->pos());
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+QString RouteView::warningAt(QPointF pointer) const {
+  const auto warningOf = [this](int entry) {
+    const auto k = static_cast<std::size_t>(entry);
+    return k < scene_.warnings.size() ? scene_.warnings[k] : QString();
+  };
+  const std::optional<int> under = entryAt(scene_.route.entries, scene_.plan, view_,
+                                           fromQt(pointer), scene_.selected, kPickRadius);
+  if (under) return warningOf(*under);
+  // A leg: within a few pixels of the line between two consecutive placed points.
+  std::optional<QPointF> before;
+  for (const RouteEntry& e : scene_.route.entries) {
+    if (!e.placed) continue;
+    const QPointF here = toQt(view_.toView(onPlan(e, scene_.plan)));
+    if (before) {
+      const QPointF leg = here - *before;
+      const double squared = QPointF::dotProduct(leg, leg);
+      const double t =
+          squared > 0 ? std::clamp(QPointF::dotProduct(pointer - *before, leg) / squared, 0.0, 1.0)
+                      : 0;
+      const QPointF nearest = *before + leg * t;
+      if (std::hypot(pointer.x() - nearest.x(), pointer.y() - nearest.y()) <= 4 &&
+          !warningOf(e.entry).isEmpty()) {
+        return warningOf(e.entry);
+      }
+    }
+    before = here;
+  }
+  return {};
+}
+
 // The pointer's plan coordinates; over a point, that entry and its three values.
 void RouteView::showReadout(QPointF pointer) {
   if (!readoutChanged) return;
   static constexpr std::array<const char*, 3> kAxes = {"X", "Y", "Z"};
-  const PlanAxes axes = axesOf(plan_);
+  const PlanAxes axes = axesOf(scene_.plan);
   const PlanPoint p = view_.toPlan(fromQt(pointer));
   QString text = QStringLiteral("%1 %2   %3 %4")
                      .arg(QLatin1String(kAxes[static_cast<std::size_t>(axes.right)]),
                           toQString(coordinateText(p.u, view_.scale())),
                           QLatin1String(kAxes[static_cast<std::size_t>(axes.up)]),
                           toQString(coordinateText(p.v, view_.scale())));
-  const std::optional<int> under =
-      entryAt(route_.entries, plan_, view_, fromQt(pointer), selected_, kPickRadius);
-  if (under && static_cast<std::size_t>(*under) < captions_.size()) {
-    const RouteEntry& e = route_.entries[static_cast<std::size_t>(*under)];
+  const std::optional<int> under = entryAt(scene_.route.entries, scene_.plan, view_,
+                                           fromQt(pointer), scene_.selected, kPickRadius);
+  if (under && static_cast<std::size_t>(*under) < scene_.captions.size()) {
+    const RouteEntry& e = scene_.route.entries[static_cast<std::size_t>(*under)];
     text += QStringLiteral("   |   %1: X %2  Y %3  Z %4")
-                .arg(toQString(captions_[static_cast<std::size_t>(*under)]), toQString(e.values.x),
-                     toQString(e.values.y), toQString(e.values.z));
+                .arg(toQString(scene_.captions[static_cast<std::size_t>(*under)]),
+                     toQString(e.values.x), toQString(e.values.y), toQString(e.values.z));
   }
   readoutChanged(text);
 }
@@ -304,15 +384,44 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   PlanBox->addItems(
       {QString(), QStringLiteral("X–Y"), QStringLiteral("X–Z"), QStringLiteral("Y–Z")});
   FitButton = new QPushButton(this);
-  Readout = new QLabel(this);
+  BackgroundButton = new QPushButton(this);
+  CalibrateButton = new QPushButton(this);
+  CalibrateButton->setCheckable(true);
+  OpacitySlider = new QSlider(Qt::Horizontal, this);
+  OpacitySlider->setRange(0, 100);
+  OpacitySlider->setValue(settings_.imageOpacity);
+  OpacitySlider->setMaximumWidth(90);
+  TotalLabel = new QLabel(this);
   bar->addWidget(PlanBox);
   bar->addWidget(FitButton);
-  bar->addWidget(Readout, 1);
+  bar->addWidget(BackgroundButton);
+  bar->addWidget(CalibrateButton);
+  bar->addWidget(OpacitySlider);
+  bar->addStretch(1);
+  bar->addWidget(TotalLabel);
   layout->addLayout(bar);
+
+  CalibrationBar = new QWidget(this);
+  auto* calibration = new QHBoxLayout(CalibrationBar);
+  calibration->setContentsMargins(0, 0, 0, 0);
+  CalibrationPrompt = new QLabel(CalibrationBar);
+  CalibrationPrompt->setWordWrap(true);
+  CalibrationX = new QLineEdit(CalibrationBar);
+  CalibrationY = new QLineEdit(CalibrationBar);
+  CalibrationOk = new QPushButton(QStringLiteral("OK"), CalibrationBar);
+  for (QLineEdit* field : {CalibrationX, CalibrationY}) field->setMaximumWidth(90);
+  calibration->addWidget(CalibrationPrompt, 1);
+  calibration->addWidget(new QLabel(QStringLiteral("X"), CalibrationBar));
+  calibration->addWidget(CalibrationX);
+  calibration->addWidget(new QLabel(QStringLiteral("Y"), CalibrationBar));
+  calibration->addWidget(CalibrationY);
+  calibration->addWidget(CalibrationOk);
+  CalibrationBar->hide();
+  layout->addWidget(CalibrationBar);
 
   splitter_ = new QSplitter(Qt::Vertical, this);
   Map = new RouteView(splitter_);
-  Table = new QTableWidget(0, 5, splitter_);
+  Table = new QTableWidget(0, 6, splitter_);
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -323,6 +432,8 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
+  Readout = new QLabel(this);
+  layout->addWidget(Readout);
 
   if (settings_.plan) {
     for (std::size_t k = 0; k < kPlans.size(); ++k) {
@@ -335,34 +446,137 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     if (editor_ != nullptr) showModel(*editor_);
   });
   connect(FitButton, &QPushButton::clicked, Map, &RouteView::fit);
+  connect(BackgroundButton, &QPushButton::clicked, this, [this] {
+    if (backgroundAsked && backgroundAsked(settings_)) loadBackground();
+  });
+  connect(CalibrateButton, &QPushButton::toggled, this, [this](bool on) {
+    if (on) {
+      steps_.begin();
+    } else {
+      steps_.cancel();
+    }
+    showCalibrationStep();
+  });
+  connect(CalibrationOk, &QPushButton::clicked, this, [this] {
+    if (!referenceGiven) return;
+    const bool done = referenceGiven(settings_, steps_, fromQString(CalibrationX->text()),
+                                     fromQString(CalibrationY->text()));
+    if (done) loadBackground();
+    showCalibrationStep();
+  });
+  for (QLineEdit* field : {CalibrationX, CalibrationY}) {
+    connect(field, &QLineEdit::returnPressed, CalibrationOk, &QPushButton::click);
+  }
+  connect(OpacitySlider, &QSlider::valueChanged, this, [this](int value) {
+    settings_.imageOpacity = value;
+    Map->showBackground(image_, settings_.calibration(), value, imageProblem_);
+    if (!OpacitySlider->isSliderDown() && settingsChanged) settingsChanged(settings_);
+  });
+  connect(OpacitySlider, &QSlider::sliderReleased, this, [this] {
+    if (settingsChanged) settingsChanged(settings_);
+  });
   connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) {
     if (rowClicked) rowClicked(row);
   });
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
+  Map->calibrationClicked = [this](PlanPoint point, std::optional<int> entry) {
+    calibrationClicked(point, entry);
+  };
 
   if (settings_.place) {
     setGeometry(settings_.place->left, settings_.place->top, settings_.place->width,
                 settings_.place->height);
   } else {
-    resize(520, 600);
+    resize(560, 640);
   }
+  loadBackground();
+}
+
+// The background of the settings; a file that cannot be read is said once, in the map.
+void TForm3::loadBackground() {
+  image_ = QImage();
+  imageProblem_.clear();
+  if (!settings_.imagePath.empty()) {
+    QImageReader reader(toQString(settings_.imagePath));
+    image_ = reader.read();
+    if (image_.isNull()) {
+      imageProblem_ = toQString(replaceFirst(texts_.ImageMissing, "%s", settings_.imagePath));
+    }
+  }
+  Map->showBackground(image_, settings_.calibration(), settings_.imageOpacity, imageProblem_);
+}
+
+void TForm3::showCalibrationStep() {
+  const bool active = steps_.active();
+  Map->calibrating = active;
+  CalibrationBar->setVisible(active);
+  if (CalibrateButton->isChecked() != active) {
+    const QSignalBlocker blocker(CalibrateButton);
+    CalibrateButton->setChecked(active);
+  }
+  const std::string& prompt = steps_.waitsForValues() ? texts_.CalibrateValues
+                              : steps_.step() == 0    ? texts_.CalibrateFirst
+                                                      : texts_.CalibrateSecond;
+  CalibrationPrompt->setText(toQString(prompt));
+  CalibrationX->setEnabled(steps_.waitsForValues());
+  CalibrationY->setEnabled(steps_.waitsForValues());
+  CalibrationOk->setEnabled(steps_.waitsForValues());
+}
+
+// A click while calibrating: the image's pixel there, and as its world values
+// those of the checkpoint clicked, or of the map under the pointer.
+void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
+  steps_.clicked(settings_.calibration().toImage(point));
+  PlanPoint world = point;
+  if (editor_ != nullptr && entry) {
+    const Route route = routeOfEditor(*editor_);
+    for (const RouteEntry& e : route.entries) {
+      if (e.entry == *entry && e.placed) world = onPlan(e, planOf(settings_, route));
+    }
+  }
+  const double scale = Map->transform().scale();
+  CalibrationX->setText(toQString(coordinateText(world.u, scale)));
+  CalibrationY->setText(toQString(coordinateText(world.v, scale)));
+  showCalibrationStep();
+  CalibrationX->setFocus();
+  CalibrationX->selectAll();
 }
 
 void TForm3::showModel(const Editor& editor) {
   editor_ = &editor;
   const MapTexts texts = mapTexts(editor);
+  const bool languageChanged = texts.ImageMissing != texts_.ImageMissing;
+  texts_ = texts;
+  if (languageChanged) loadBackground();  // the notice of a missing image in this language
   setWindowTitle(toQString(texts.Caption));
   PlanBox->setItemText(0, toQString(texts.PlanAuto));
   PlanBox->setToolTip(toQString(texts.Plan));
   FitButton->setText(toQString(texts.Fit) + QStringLiteral(" (F)"));
+  BackgroundButton->setText(toQString(texts.Background));
+  CalibrateButton->setText(toQString(texts.Calibrate));
+  OpacitySlider->setToolTip(toQString(texts.Opacity));
+  showCalibrationStep();
 
   const Route route = routeOfEditor(editor);
   const Plan plan = planOf(settings_, route);
-  const int selected = editor.Form1.ListBox1.ItemIndex;
-  Map->showRoute(
-      route, plan, settings_.heading, selected, editor.Form1.ListBox1.Items,
-      toQString(editor.Form1.ListBox1.Items.empty() ? std::string() : editor.Form1.ComboBox3.Text),
-      toQString(texts.Finish));
+  const RouteReport report = checkRoute(route, plan, settings_.heading, settings_.limits);
+  RouteView::Scene scene;
+  scene.plan = plan;
+  scene.heading = settings_.heading;
+  scene.selected = editor.Form1.ListBox1.ItemIndex;
+  scene.captions = editor.Form1.ListBox1.Items;
+  scene.missionName =
+      toQString(editor.Form1.ListBox1.Items.empty() ? std::string() : editor.Form1.ComboBox3.Text);
+  scene.finish = toQString(texts.Finish);
+  const std::vector<MapTableRow> rows = mapTable(editor, route, report);
+  for (const MapTableRow& row : rows) scene.warnings.push_back(toQString(row.warnings));
+  const QString total = route.entries.empty() ? QString()
+                                              : toQString(texts.Total) + QStringLiteral(" ") +
+                                                    toQString(legText(report.total));
+  scene.total = total;
+  TotalLabel->setText(total);
+  scene.route = route;
+  Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
   const std::string block = editor.FilePath + "\n" + editor.MissionLabel + "\n" +
                             std::to_string(editor.Form1.ListBox1.Items.empty());
@@ -371,33 +585,37 @@ void TForm3::showModel(const Editor& editor) {
     shownPlan_ = plan;
     Map->fit();
   }
-  showTable(editor, route);
+  showTable(texts, rows, editor.Form1.ListBox1.ItemIndex);
 }
 
-void TForm3::showTable(const Editor& editor, const Route& route) {
-  const MapTexts texts = mapTexts(editor);
+// Warned rows in the warning colour, rows not on the map in red; the reasons as tooltips.
+void TForm3::showTable(const MapTexts& texts, const std::vector<MapTableRow>& rows, int selected) {
   const QSignalBlocker blocker(Table);
   Table->setHorizontalHeaderLabels({toQString(texts.Entry), QStringLiteral("X"),
                                     QStringLiteral("Y"), QStringLiteral("Z"),
-                                    toQString(texts.Angle)});
-  const std::vector<MapTableRow> rows = mapTable(editor, route);
+                                    toQString(texts.Angle), toQString(texts.Leg)});
   Table->setRowCount(static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
-      const QString text = toQString(rows[r].cells[c]);
+    const MapTableRow& row = rows[r];
+    const QString tip = toQString(
+        row.problem + (!row.problem.empty() && !row.warnings.empty() ? "\n" : "") + row.warnings);
+    const QColor colour = !row.problem.empty()    ? kFinishColour
+                          : !row.warnings.empty() ? kWarningColour
+                                                  : palette().color(QPalette::Text);
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      QString text = toQString(row.cells[c]);
+      if (c == row.cells.size() - 1 && !row.warnings.empty()) text = QStringLiteral("⚠ ") + text;
       QTableWidgetItem* item = Table->item(static_cast<int>(r), static_cast<int>(c));
       if (item == nullptr) {
         item = new QTableWidgetItem;
         Table->setItem(static_cast<int>(r), static_cast<int>(c), item);
       }
       if (item->text() != text) item->setText(text);
-      item->setToolTip(toQString(rows[r].problem));
-      item->setForeground(rows[r].problem.empty() ? palette().color(QPalette::Text)
-                                                  : kFinishColour);
+      item->setToolTip(tip);
+      item->setForeground(colour);
     }
   }
   // The table shows the list's selection, and nothing else.
-  const int selected = editor.Form1.ListBox1.ItemIndex;
   if (selected >= 0 && selected < Table->rowCount()) {
     Table->selectRow(selected);
   } else {

@@ -3,6 +3,7 @@
 // reports what the user does with it; the main window runs the handlers.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -12,7 +13,9 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSlider;
 class QSplitter;
 class QTableWidget;
 
@@ -33,9 +36,28 @@ class RouteView : public QWidget {
   std::function<void()> dragCancelled;
   std::function<void(const QString& readout)> readoutChanged;
 
-  void showRoute(Route route, Plan plan, HeadingRule heading, int selectedEntry,
-                 const std::vector<std::string>& captions, const QString& missionName,
-                 const QString& finish);
+  // Everything the drawing shows.
+  struct Scene {
+    Route route;
+    Plan plan = Plan::XY;
+    HeadingRule heading;
+    int selected = -1;
+    std::vector<std::string> captions;
+    QString missionName, finish, total;
+    // Per entry, the warnings that name it, one per line; empty when none.
+    std::vector<QString> warnings;
+  };
+  void showScene(Scene scene);
+  // The picture under the route, placed by its calibration; a null image shows none.
+  void showBackground(const QImage& image, const ImageCalibration& calibration, int opacity,
+                      const QString& problem);
+  bool hasBackground() const { return !image_.isNull(); }
+  const ImageCalibration& backgroundCalibration() const { return calibration_; }
+  const QString& backgroundProblem() const { return imageProblem_; }
+  // While calibrating, a click reports the plan point under the pointer
+  // (and the placed entry there, if any) instead of selecting.
+  std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
+  bool calibrating = false;
   // Fits the whole route into the view again.
   void fit();
   bool dragging() const { return dragging_; }
@@ -54,17 +76,20 @@ class RouteView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void showReadout(QPointF pointer);
   void endDrag(bool cancelled);
 
-  Route route_;
-  Plan plan_ = Plan::XY;
-  HeadingRule heading_;
-  int selected_ = -1;
-  std::vector<std::string> captions_;
-  QString missionName_, finish_;
+  // The warning under `pointer`: a warned point, or a warned leg ending there.
+  QString warningAt(QPointF pointer) const;
+
+  Scene scene_;
+  QImage image_;
+  ImageCalibration calibration_;
+  int opacity_ = 60;
+  QString imageProblem_;
   ViewTransform view_;
   bool fitted_ = false;  // the user has not zoomed or panned since the last fit
   std::optional<int> pressedEntry_;
@@ -88,10 +113,27 @@ class TForm3 : public QWidget {
 
   std::function<void(const MapSettings&)> closing;
   std::function<void(int entry)> rowClicked;
+  // The user asks for a background picture; true when the settings changed.
+  std::function<bool(MapSettings& settings)> backgroundAsked;
+  // The world values of a reference point; true when the calibration is done.
+  std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
+                     const std::string& y)>
+      referenceGiven;
+  std::function<void(const MapSettings& settings)> settingsChanged;
 
   QComboBox* PlanBox;
   QPushButton* FitButton;
+  QPushButton* BackgroundButton;
+  QPushButton* CalibrateButton;  // checkable: on while calibrating
+  QSlider* OpacitySlider;
+  QLabel* TotalLabel;
   QLabel* Readout;
+  // The calibration bar: what to do next, the clicked point's world X and Y.
+  QWidget* CalibrationBar;
+  QLabel* CalibrationPrompt;
+  QLineEdit* CalibrationX;
+  QLineEdit* CalibrationY;
+  QPushButton* CalibrationOk;
   RouteView* Map;
   QTableWidget* Table;
 
@@ -99,10 +141,17 @@ class TForm3 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void showTable(const Editor& editor, const Route& route);
+  void showTable(const MapTexts& texts, const std::vector<MapTableRow>& rows, int selected);
+  void loadBackground();
+  void showCalibrationStep();
+  void calibrationClicked(PlanPoint point, std::optional<int> entry);
 
   MapSettings settings_;
   bool shownBefore_ = false;
+  QImage image_;
+  QString imageProblem_;
+  TwoPointCalibration steps_;
+  MapTexts texts_;
   QSplitter* splitter_;
   std::string shownBlock_;  // the file and mission last shown, to fit a new one
   Plan shownPlan_ = Plan::XY;

@@ -1,6 +1,7 @@
 // The route map window driven as a person drives it: opened with Ctrl+M,
 // points clicked and dragged, rows clicked, the map following the edits.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -208,6 +209,91 @@ class RouteMapTest : public QObject {
     form->N7->trigger();  // Undo brings it back
     QCOMPARE(map()->Table->rowCount(), 5);
     QCOMPARE(map()->Table->item(2, 2)->text(), QStringLiteral("100"));
+  }
+
+  void aBackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterARestart() {
+    const QString image = toQString(folder->file("world map.png"));
+    QImage grid(400, 300, QImage::Format_RGB32);
+    grid.fill(Qt::white);
+    QVERIFY(grid.save(image));
+    openDockingAndTheMap();
+    QVERIFY(!map()->Map->hasBackground());
+    user.filesToOpen = {fromQString(image)};
+    QTest::mouseClick(map()->BackgroundButton, Qt::LeftButton);
+    QVERIFY(map()->Map->hasBackground());
+
+    QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
+    QVERIFY(map()->CalibrationBar->isVisible());
+    QVERIFY(!map()->CalibrationOk->isEnabled());
+    // First point: checkpoint 1, whose world values are taken as they stand.
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
+    QCOMPARE(form->ListBox1->currentRow(), -1);  // calibrating selects nothing
+    QVERIFY(map()->CalibrationOk->isEnabled());
+    QCOMPARE(map()->CalibrationX->text().left(3), QStringLiteral("100"));
+    QCOMPARE(map()->CalibrationY->text().left(1), QStringLiteral("0"));
+    map()->CalibrationX->setText("100");
+    map()->CalibrationY->setText("0");
+    QTest::mouseClick(map()->CalibrationOk, Qt::LeftButton);
+    // Second point: anywhere, its values typed.
+    const QPoint second = pointOf(1) + QPoint(-70, -50);
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, second);
+    map()->CalibrationX->clear();
+    QTest::keyClicks(map()->CalibrationX, "-50,5");
+    map()->CalibrationY->clear();
+    QTest::keyClicks(map()->CalibrationY, "300");
+    QTest::keyClick(map()->CalibrationY, Qt::Key_Return);
+    QVERIFY(!map()->CalibrationBar->isVisible());
+    QVERIFY(!map()->CalibrateButton->isChecked());
+
+    const std::string settings = test::readBytes(folder->file("settings.ini"));
+    QVERIFY(settings.find("MapImage=" + fromQString(image)) != std::string::npos);
+    const std::size_t at = settings.find("MapImageReferences=");
+    QVERIFY(at != std::string::npos);
+    const auto references = ImageCalibration::readReferences(
+        settings.substr(at + 19, settings.find('\r', at) - at - 19));
+    QVERIFY(references);
+    QCOMPARE(references->first.world.u, 100.0);
+    QCOMPARE(references->second.world.u, -50.5);
+    QCOMPARE(references->second.world.v, 300.0);
+    // The second point lies left of and above the first in the image too.
+    QVERIFY(references->second.image.x < references->first.image.x);
+    QVERIFY(references->second.image.y < references->first.image.y);
+    const ImageCalibration calibration = map()->Map->backgroundCalibration();
+    QCOMPARE(calibration.toWorld(references->first.image).u, 100.0);
+    QVERIFY(std::abs(calibration.toWorld(references->second.image).v - 300) < 1e-6);
+
+    form.reset();
+    start();
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(map()->Map->hasBackground());
+    QCOMPARE(map()->Map->backgroundCalibration().scaleX(), calibration.scaleX());
+    QCOMPARE(map()->Map->backgroundCalibration().offsetY(), calibration.offsetY());
+  }
+
+  void aMissingBackgroundIsSaidInTheMapWhichWorksWithoutIt() {
+    folder->writeSettings("Language=English.ini\r\nMapImage=" + folder->file("gone.png") + "\r\n");
+    openDockingAndTheMap();
+    QVERIFY(!map()->Map->hasBackground());
+    QVERIFY(map()->Map->backgroundProblem().contains(QStringLiteral("gone.png")));
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(3));
+    QCOMPARE(form->ListBox1->currentRow(), 3);
+    QCOMPARE(user.shown.size(), std::size_t{0});
+  }
+
+  void aWarnedLegIsMarkedInTheTableWithItsReasonAndTheTotalShown() {
+    // Checkpoint 2 only 4 units from checkpoint 1.
+    test::writeBytes(script, test::joinLines(scriptWith({"100", "4", "10"})));
+    openDockingAndTheMap();
+    QTableWidgetItem* leg = map()->Table->item(2, 5);
+    QVERIFY(leg->text().startsWith(QStringLiteral("⚠")));
+    QVERIFY(leg->toolTip().contains(QStringLiteral("Checkpoint 2")));
+    QVERIFY(!map()->Table->item(1, 5)->text().startsWith(QStringLiteral("⚠")));
+    QCOMPARE(map()->Table->item(1, 5)->text(), toQString(legText(std::hypot(100.0, 0, 5))));
+    QVERIFY(map()->TotalLabel->text().startsWith(QStringLiteral("Total ")));
+    // Moving it away clears the warning.
+    test::clickEntry(*form, 2);
+    test::retype(form->LabeledEdit2, QStringLiteral("100"));
+    QVERIFY(!map()->Table->item(2, 5)->text().startsWith(QStringLiteral("⚠")));
   }
 
   void sizePlaceAndPlanAreRememberedWhenTheMapCloses() {
