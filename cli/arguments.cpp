@@ -28,8 +28,8 @@ const std::map<std::string, CommandSpec>& commands() {
       {"renumber", {{"mission", "output", "in-place"}, 1, 1}},
       {"import", {{"mission", "from", "output", "in-place", "raw", "allow-empty"}, 1, 1}},
       {"new", {{"mission", "output", "force"}, 0, 0}},
-      {"check", {{"format"}, 1, 1000000}},
-      {"map", {{"mission", "output", "plan", "size"}, 1, 1}},
+      {"check", {{"format", "route", "strict"}, 1, 1000000}},
+      {"map", {{"mission", "output", "plan", "size", "background", "calibrate", "embed"}, 1, 1}},
       {"version", {{}, 0, 0}},
   };
   return table;
@@ -43,7 +43,8 @@ const std::map<std::string, std::string>& shortNames() {
 
 bool takesValue(const std::string& option) {
   static const std::set<std::string> withValue = {
-      "mission", "checkpoint", "x", "y", "z", "angle", "output", "format", "from", "plan", "size"};
+      "mission", "checkpoint", "x",    "y",    "z",          "angle",    "output",
+      "format",  "from",       "plan", "size", "background", "calibrate"};
   return withValue.count(option) > 0;
 }
 
@@ -60,6 +61,8 @@ void store(Arguments& arguments, const std::string& option, const std::string& v
   if (option == "from") target = &arguments.from;
   if (option == "plan") target = &arguments.plan;
   if (option == "size") target = &arguments.size;
+  if (option == "background") target = &arguments.background;
+  if (option == "calibrate") target = &arguments.calibrate;
   if (target->has_value()) {
     throw UsageError("--" + option + " is given twice", arguments.command);
   }
@@ -85,7 +88,8 @@ void checkValuesAreText(const Arguments& a) {
       {"angle", &a.angle},
       {"format", &a.format},
       {"plan", &a.plan},
-      {"size", &a.size}};
+      {"size", &a.size},
+      {"calibrate", &a.calibrate}};
   for (const auto& [option, value] : values) {
     if (value->has_value() && !isUtf8Text(**value)) {
       throw UsageError(std::string("the value of --") + option + " is not UTF-8 text", a.command);
@@ -117,6 +121,10 @@ void checkComplete(const Arguments& a) {
   }
   if (a.command == "new" && !a.output) throw UsageError("-o OUT is missing", a.command);
   if (a.command == "map" && !a.output) throw UsageError("-o OUT.svg is missing", a.command);
+  if (a.strict && !a.route) throw UsageError("--strict goes with --route", a.command);
+  if ((a.calibrate || a.embed) && !a.background) {
+    throw UsageError("--calibrate and --embed go with --background IMAGE", a.command);
+  }
   if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
   if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {
     throw UsageError("give at least one of --x, --y, --z and --angle", a.command);
@@ -178,6 +186,9 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "renumber") arguments.renumber = true;
       if (option == "allow-empty") arguments.allowEmpty = true;
       if (option == "force") arguments.force = true;
+      if (option == "route") arguments.route = true;
+      if (option == "strict") arguments.strict = true;
+      if (option == "embed") arguments.embed = true;
     }
   }
   checkComplete(arguments);

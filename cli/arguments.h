@@ -28,8 +28,12 @@ struct Arguments {
   std::optional<std::string> output;
   std::optional<std::string> format;
   std::optional<std::string> from;
-  std::optional<std::string> plan;  // map: xy, xz or yz
-  std::optional<std::string> size;  // map: WxH
+  std::optional<std::string> plan;                   // map: xy, xz or yz
+  std::optional<std::string> size;                   // map: WxH
+  std::optional<std::string> background, calibrate;  // map: the image under the route
+  bool embed = false;                                // map: the image inside the picture
+  bool route = false;                                // check: the route checks as warnings
+  bool strict = false;                               // check: warnings make the exit code 1
   bool inPlace = false;
   bool raw = false;
   bool renumber = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "json_reader.h"
+#include "route_checks.h"
 #include "text_encoding.h"
 #include "unicode.h"
 #include "value_number.h"
@@ -18,6 +19,20 @@ std::string csvField(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
+}
+
+// The 3-D length of every leg, the route through the entries that are placed.
+RouteReport legsOf(const MissionValues& values) {
+  const Route route = routeOfValues(values);
+  return checkRoute(route, widestPlan(route.entries), {}, {});
+}
+
+// A length in JSON: two decimal places with a point; null for none.
+std::string jsonLength(std::optional<double> length) {
+  if (!length) return "null";
+  std::string text = legText(*length);
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
 }
 
 std::string csvRow(const std::vector<std::string>& fields) {
@@ -221,16 +236,21 @@ std::string valuesAsTable(const MissionValues& values) {
 }
 
 std::string valuesAsCsv(const MissionValues& values) {
-  std::string csv = csvRow({"entry", "record", "x", "y", "z", "angle"});
-  csv += csvRow({"start", "", values.start.x, values.start.y, values.start.z, values.angle});
-  for (const auto& c : values.checkpoints) {
-    csv += csvRow({std::to_string(c.entry), std::to_string(c.number), c.at.x, c.at.y, c.at.z, ""});
+  const RouteReport legs = legsOf(values);
+  std::string csv = csvRow({"entry", "record", "x", "y", "z", "angle", "leg"});
+  csv += csvRow({"start", "", values.start.x, values.start.y, values.start.z, values.angle, ""});
+  for (std::size_t k = 0; k < values.checkpoints.size(); ++k) {
+    const auto& c = values.checkpoints[k];
+    const std::optional<double> leg = legs.legs[k + 1];
+    csv += csvRow({std::to_string(c.entry), std::to_string(c.number), c.at.x, c.at.y, c.at.z, "",
+                   leg ? legText(*leg) : ""});
   }
   return csv;
 }
 
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label) {
+  const RouteReport legs = legsOf(values);
   std::string json = "{\n  \"mission\": " + jsonString(mission) +
                      ",\n  \"label\": " + jsonString(label) + ",\n  \"start\": {" +
                      jsonValue("x", values.start.x) + ", " + jsonValue("y", values.start.y) + ", " +
@@ -240,9 +260,11 @@ std::string valuesAsJson(const MissionValues& values, std::string_view mission,
     const auto& c = values.checkpoints[i];
     json += std::string(i ? "," : "") + "\n    {\"entry\": " + std::to_string(c.entry) +
             ", \"record\": " + std::to_string(c.number) + ", " + jsonValue("x", c.at.x) + ", " +
-            jsonValue("y", c.at.y) + ", " + jsonValue("z", c.at.z) + "}";
+            jsonValue("y", c.at.y) + ", " + jsonValue("z", c.at.z) +
+            ", \"leg\": " + jsonLength(legs.legs[i + 1]) + "}";
   }
-  return json + (values.checkpoints.empty() ? "]\n}\n" : "\n  ]\n}\n");
+  return json + (values.checkpoints.empty() ? "]" : "\n  ]") +
+         ",\n  \"total\": " + jsonLength(legs.total) + "\n}\n";
 }
 
 TableRead checkpointsFromCsv(std::string_view text) {

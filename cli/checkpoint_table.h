@@ -18,10 +18,13 @@ class FormatError : public std::runtime_error {
 };
 
 std::string valuesAsTable(const MissionValues& values);
-// Columns entry, record, x, y, z, angle; the Start entry's row has "start".
+// Columns entry, record, x, y, z, angle, leg; the Start entry's row has
+// "start". The leg is the 3-D length from the entry placed before, with a
+// decimal comma; empty for Start and for an entry whose values are no numbers.
 std::string valuesAsCsv(const MissionValues& values);
 // In JSON each value is a number when its text is one, else null, with its
-// text beside it: "x": -156.46, "x_text": "-156,46".
+// text beside it: "x": -156.46, "x_text": "-156,46"; each checkpoint has its
+// "leg" (null when not placed) and the mission its "total" length.
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
                          std::string_view label);
 

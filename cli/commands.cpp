@@ -7,6 +7,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "background_image.h"
 #include "block_room.h"
 #include "checkpoint_commands.h"
 #include "checkpoint_list.h"
@@ -16,9 +17,11 @@
 #include "cli_user.h"
 #include "control_states.h"
 #include "errors.h"
+#include "image_calibration.h"
 #include "json_reader.h"
 #include "mission_overview.h"
 #include "new_block.h"
+#include "route_checks.h"
 #include "route_geometry.h"
 #include "route_svg.h"
 #include "safe_file.h"
@@ -354,35 +357,78 @@ int create(const Arguments& a, std::ostream& out) {
   return 0;
 }
 
+// What a racer would notice about each mission's route, at the line of the
+// entry's record (its number line; the label line for Start), on the plan
+// of widest spread with the default heading rule.
+std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::string& bytes) {
+  std::vector<ScriptProblem> found;
+  for (int mission = 0; mission < static_cast<int>(kMissionNames.size()); ++mission) {
+    Session s;
+    try {
+      if (file == "-") {
+        s.editor.Form1.ComboBox3.Text =
+            std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+        openScriptBytes(s.editor, bytes, kStandardInputName);
+      } else {
+        s.open(file, mission);
+      }
+    } catch (const FileOpenError&) {
+      throw;
+    } catch (const EditorError&) {
+      continue;  // a block that cannot be cut out is a problem the check reports
+    }
+    const LineList& block = s.editor.BlockLines;
+    const Route route = routeOfValues(readMissionValues(block));
+    const RouteReport checked = checkRoute(route, widestPlan(route.entries), {}, {});
+    const std::vector<int> lines = numberLines(block);
+    for (const RouteWarning& w : checked.warnings) {
+      const auto k = static_cast<std::size_t>(w.entry);
+      const int inBlock = k >= 1 && k <= lines.size() ? lines[k - 1] : 0;
+      found.push_back({s.editor.BlockStart + inBlock + 1,
+                       std::string(kMissionNames[static_cast<std::size_t>(mission)]), w.text});
+    }
+  }
+  return found;
+}
+
 int check(const Arguments& a, std::ostream& out) {
   const std::string format = a.format.value_or("text");
   if (format != "text" && format != "json") {
     throw UsageError("no format \"" + format + "\": give text or json", a.command);
   }
-  bool problems = false;
+  bool problems = false, warnings = false;
   std::string json = "[";
+  auto report = [&](const std::string& file, const ScriptProblem& p, bool warning) {
+    if (format == "json") {
+      json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
+              ", \"line\": " + std::to_string(p.line) + ", \"mission\": " + jsonString(p.mission) +
+              (warning ? ", \"warning\": true" : "") + ", \"message\": " + jsonString(p.message) +
+              "}";
+    } else {
+      out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission " << p.mission
+          << ": " << (warning ? "warning: " : "") << p.message << "\n";
+    }
+  };
   for (const std::string& file : a.files) {
+    const std::string bytes = file == "-" ? readStandardInput() : std::string();
     LineList lines;
     if (file == "-") {
-      lines.loadFromBytes(readStandardInput(), kStandardInputName);
+      lines.loadFromBytes(bytes, kStandardInputName);
     } else {
       lines.loadFromFile(file);
     }
     for (const ScriptProblem& p : checkScript(lines)) {
       problems = true;
-      if (format == "json") {
-        json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
-                ", \"line\": " + std::to_string(p.line) +
-                ", \"mission\": " + jsonString(p.mission) +
-                ", \"message\": " + jsonString(p.message) + "}";
-      } else {
-        out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission " << p.mission
-            << ": " << p.message << "\n";
-      }
+      report(file, p, false);
+    }
+    if (!a.route) continue;
+    for (const ScriptProblem& p : routeWarnings(file, bytes)) {
+      warnings = true;
+      report(file, p, true);
     }
   }
   if (format == "json") out << json << (json.size() > 1 ? "\n]\n" : "]\n");
-  return problems ? 1 : 0;
+  return problems || (a.strict && warnings) ? 1 : 0;
 }
 
 // "800x600": two whole numbers of pixels, each from 16 to 20000.
@@ -406,6 +452,36 @@ std::pair<int, int> pictureSize(const Arguments& a) {
   return {width, height};
 }
 
+// --background IMAGE [--calibrate "X1;Y1;PX1;PY1;X2;Y2;PX2;PY2"] [--embed].
+SvgBackground svgBackground(const Arguments& a) {
+  SvgBackground background;
+  if (a.calibrate) {
+    const auto references = ImageCalibration::readReferences(*a.calibrate);
+    if (!references) {
+      throw UsageError("no calibration \"" + shownText(*a.calibrate) +
+                           "\": give eight numbers X1;Y1;PX1;PY1;X2;Y2;PX2;PY2",
+                       a.command);
+    }
+    try {
+      background.calibration =
+          ImageCalibration::fromReferences(references->first, references->second);
+    } catch (const CalibrationError& error) {
+      throw UsageError(std::string("no calibration: ") + error.what(), a.command);
+    }
+  }
+  const std::string bytes = readWholeFile(*a.background);
+  PictureFile picture;
+  try {
+    picture = readPictureHeader(bytes);
+  } catch (const FormatError& error) {
+    throw FormatError(*a.background + ": " + error.what());
+  }
+  background.width = picture.width;
+  background.height = picture.height;
+  background.href = a.embed ? dataUri(picture, bytes) : fileLink(*a.background);
+  return background;
+}
+
 int map(const Arguments& a, std::ostream& out) {
   SvgPicture picture;
   std::tie(picture.width, picture.height) = pictureSize(a);
@@ -415,6 +491,7 @@ int map(const Arguments& a, std::ostream& out) {
     if (!plan)
       throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
   }
+  if (a.background) picture.background = svgBackground(a);
   Session s;
   const int mission = missionIndex(a);
   s.open(a.files[0], mission);

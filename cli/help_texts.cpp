@@ -7,7 +7,8 @@ namespace pennaril::cli {
 namespace {
 
 const char* const kExitCodes =
-    "\nExit codes: 0 done, 1 problems found (check), 2 usage error, 3 file or format error.\n";
+    "\nExit codes: 0 done, 1 problems found (check; warnings too with --strict), 2 usage error,\n"
+    "3 file or format error.\n";
 
 const char* const kMissionOption =
     "  -m, --mission MISSION  1 to 10, a label number 72 to 81, or a mission name\n";
@@ -121,31 +122,49 @@ const std::map<std::string, std::string>& commandHelps() {
                   "  pennaril-cli new -m \"Take Off\" -o take-off.txt\n"
                   "  pennaril-cli new -m 10 -o -\n"},
       {"map",
-       std::string("pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"
-                   "  Draws the mission's route as an SVG picture: the Start point with its\n"
-                   "  heading, the numbered checkpoints, the route through them in list order\n"
-                   "  and the finish. Each point is a <circle> with data-entry, data-x, data-y\n"
-                   "  and data-z holding the values as `list` prints them.\n\n"
-                   "Options:\n") +
+       std::string(
+           "pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"
+           "                 [--background IMAGE [--calibrate X1;Y1;PX1;PY1;X2;Y2;PX2;PY2]\n"
+           "                 [--embed]]\n"
+           "  Draws the mission's route as an SVG picture: the Start point with its\n"
+           "  heading, the numbered checkpoints, the route through them in list order\n"
+           "  and the finish. Each point is a <circle> with data-entry, data-x, data-y\n"
+           "  and data-z holding the values as `list` prints them.\n\n"
+           "Options:\n") +
            kMissionOption +
            "  -o, --output OUT.svg   the picture to write (- writes to standard output)\n"
            "  --plan PLAN            the two axes drawn: xy, xz or yz (by default the two\n"
            "                         with the largest spread; the third is the height)\n"
-           "  --size WxH             the picture's size in pixels (800x600 by default)\n" +
+           "  --size WxH             the picture's size in pixels (800x600 by default)\n"
+           "  --background IMAGE     a PNG or JPEG picture of the world under the route\n"
+           "  --calibrate REFS       two points of the picture: world X;Y, then pixel X;Y, for\n"
+           "                         each (eight numbers; a world value may have a decimal\n"
+           "                         comma or point); without it one pixel is one world unit\n"
+           "  --embed                put the picture into the SVG instead of linking to it\n" +
            kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli map script.txt -m \"Cargo Haul\" -o cargo-haul.svg\n"
-           "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"},
+           "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"
+           "  pennaril-cli map script.txt -m 1 --background world.png --embed\n"
+           "      --calibrate \"-500;500;0;0;500;-500;1024;1024\" -o cargo-haul.svg\n"},
       {"check",
-       std::string("pennaril-cli check FILE... [--format text|json]\n"
+       std::string("pennaril-cli check FILE... [--format text|json] [--route [--strict]]\n"
                    "  Reports every problem found in the ten mission blocks of each file, as\n"
                    "  FILE:LINE: mission NAME: message, and blocks that overlap.\n\n"
                    "Options:\n"
-                   "  --format FORMAT        text (the default) or json\n") +
+                   "  --format FORMAT        text (the default) or json\n"
+                   "  --route                also warn of what a racer would notice: consecutive\n"
+                   "                         points closer than 10, a leg longer than 3 times the\n"
+                   "                         median leg, a checkpoint 25 above or below its\n"
+                   "                         neighbours, a start heading more than 90 degrees\n"
+                   "                         away from the first checkpoint\n"
+                   "                         (FILE:LINE: mission NAME: warning: message)\n"
+                   "  --strict               warnings make the exit code 1 too\n") +
            kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli check script.txt\n"
-           "  pennaril-cli check *.txt --format json\n"},
+           "  pennaril-cli check *.txt --format json\n"
+           "  pennaril-cli check script.txt --route --strict\n"},
   };
   return helps;
 }

@@ -21,6 +21,13 @@ std::string number(double value) {
   return text;
 }
 
+// Exactly as the double holds it; SVG reads exponents too.
+std::string preciseNumber(double value) {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, written.ptr);
+}
+
 std::string escaped(std::string_view text) {
   std::string result;
   for (const char c : text) {
@@ -91,6 +98,18 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
       ".heading{stroke:#1b7a1b;stroke-width:2;fill:#1b7a1b}.finish{fill:none;stroke:#b00;"
       "stroke-width:2}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfbf8\"/>\n";
+  if (picture.background) {
+    // Pixel to world by the calibration, world to picture by the view.
+    const SvgBackground& image = *picture.background;
+    const ImageCalibration& c = image.calibration;
+    const ViewPoint origin = view.toView({c.offsetX(), c.offsetY()});
+    svg += "<image class=\"background\" href=\"" + escaped(image.href) + "\" width=\"" +
+           std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
+           "\" preserveAspectRatio=\"none\" opacity=\"" + number(image.opacity) +
+           "\" transform=\"matrix(" + preciseNumber(c.scaleX() * view.scale()) + " 0 0 " +
+           preciseNumber(-c.scaleY() * view.scale()) + " " + preciseNumber(origin.x) + " " +
+           preciseNumber(origin.y) + ")\"/>\n";
+  }
   svg += "<text class=\"mission\" x=\"10\" y=\"18\">" + escaped(missionName) + "</text>\n";
 
   // The route through the placed entries in list order, a mark on each leg.

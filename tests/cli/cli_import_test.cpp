@@ -46,7 +46,7 @@ TEST_F(CliImportTest, SemicolonTabAndDecimalPointTablesGiveTheSameFileAsTheComma
   const Outcome raw = importTable("point.csv", "x,y,z\n-12.5,7,0.25\n", {"--raw"});
   EXPECT_EQ(raw.exitCode, 0) << raw.err;
   const Outcome listed = run({"list", output(), "-m", "3", "--format", "csv"});
-  EXPECT_NE(listed.out.find("\r\n1,0,-12.5,7,0.25,\r\n"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\r\n1,0,-12.5,7,0.25,,"), std::string::npos) << listed.out;
 }
 
 TEST_F(CliImportTest, EveryRefusedCellIsReportedAtItsRowAndColumnBeforeAnythingIsWritten) {
@@ -114,9 +114,8 @@ TEST_F(CliImportTest, JsonNumbersReadAsNumbersAndEditedNumbersAreTaken) {
       "\"z\": null, \"z_text\": \"7,0\"}, {\"x\": 1.5e2, \"y\": -2E-1, \"z\": 0}]}");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const Outcome after = run({"list", output(), "-m", "3", "--format", "csv"});
-  EXPECT_NE(after.out.find("\r\n1,0,\"-1,25\",01,\"7,0\",\r\n2,1,150,\"-0,2\",0,\r\n"),
-            std::string::npos)
-      << after.out;
+  EXPECT_NE(after.out.find("\r\n1,0,\"-1,25\",01,\"7,0\",,"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("\r\n2,1,150,\"-0,2\",0,,"), std::string::npos) << after.out;
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ TEST_F(CliTest, ListShowsSignedValuesInEveryFormatAndEncoding) {
     const Outcome csv = run({"list", script(encoding), "-m", "Getting Wood", "--format", "csv"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err;
     EXPECT_EQ(csv.out,
-              "entry,record,x,y,z,angle\r\n"
-              "start,,2,\"20,25\",-3,25\r\n"
-              "1,0,\"-00,5\",01,02,\r\n"
-              "2,1,\"10,5\",11,12,\r\n"
-              "3,2,\"20,5\",21,22,\r\n")
+              "entry,record,x,y,z,angle,leg\r\n"
+              "start,,2,\"20,25\",-3,25,\r\n"
+              "1,0,\"-00,5\",01,02,,\"20,05\"\r\n"
+              "2,1,\"10,5\",11,12,,\"17,92\"\r\n"
+              "3,2,\"20,5\",21,22,,\"17,32\"\r\n")
         << encodingName(encoding);
   }
   const Outcome json = run({"list", script(), "-m", "73", "--format", "json"});
@@ -29,10 +29,10 @@ TEST_F(CliTest, ListShowsSignedValuesInEveryFormatAndEncoding) {
             "\"z\": -3, \"z_text\": \"-3\", \"angle\": -15, \"angle_text\": \"-15\"},\n"
             "  \"checkpoints\": [\n"
             "    {\"entry\": 1, \"record\": 0, \"x\": -0.5, \"x_text\": \"-00,5\", \"y\": 1, "
-            "\"y_text\": \"01\", \"z\": 2, \"z_text\": \"02\"},\n"
+            "\"y_text\": \"01\", \"z\": 2, \"z_text\": \"02\", \"leg\": 19.95},\n"
             "    {\"entry\": 2, \"record\": 1, \"x\": 10.5, \"x_text\": \"10,5\", \"y\": 11, "
-            "\"y_text\": \"11\", \"z\": 12, \"z_text\": \"12\"}\n"
-            "  ]\n}\n");
+            "\"y_text\": \"11\", \"z\": 12, \"z_text\": \"12\", \"leg\": 17.92}\n"
+            "  ],\n  \"total\": 37.86\n}\n");
   const Outcome table = run({"list", script(), "-m", "1"});
   EXPECT_EQ(table.out,
             "Entry  Record  X      Y      Z   Angle\n"
@@ -370,7 +370,7 @@ TEST_F(CliTest, AFileWithoutAMarkIsReadInTheSystemsAnsiCodePage) {
                                       "1,76"));
   const Outcome r = run({"list", path, "-m", "1", "--format", "csv"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\r\n1,0,\"-98" + expected->second + "1,76\",01,02,\r\n"), std::string::npos)
+  EXPECT_NE(r.out.find("\r\n1,0,\"-98" + expected->second + "1,76\",01,02,,"), std::string::npos)
       << r.out;
   // Written back byte for byte.
   EXPECT_EQ(run({"renumber", path, "-m", "1", "-o", output()}).exitCode, 0);
