@@ -134,18 +134,21 @@ void RouteView::paintEvent(QPaintEvent*) {
     return k < scene_.warnings.size() && !scene_.warnings[k].isEmpty();
   };
 
-  // The route in list order, with a mark on each leg for the direction.
-  painter.setPen(QPen(kRouteColour, 2));
+  // The route in list order, with a mark on each leg for the direction; a
+  // leg whose end is warned about in the warning colour.
   QPolygonF line;
   for (const RouteEntry* e : placed) line << at(*e);
-  painter.drawPolyline(line);
-  painter.setBrush(kRouteColour);
-  painter.setPen(Qt::NoPen);
   for (qsizetype k = 1; k < line.size(); ++k) {
+    const QColor colour =
+        warned(*placed[static_cast<std::size_t>(k)]) ? kWarningColour : kRouteColour;
+    painter.setPen(QPen(colour, 2));
+    painter.drawLine(line[k - 1], line[k]);
     const QPointF leg = line[k] - line[k - 1];
     const double length = std::hypot(leg.x(), leg.y());
     if (length < 4 * kPointRadius) continue;
     const QPointF middle = (line[k] + line[k - 1]) / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
     painter.drawPolygon(
         arrowhead(middle + leg / length * 3, leg.x() / length, leg.y() / length, 7));
   }
@@ -210,7 +213,6 @@ void RouteView::paintEvent(QPaintEvent*) {
   // The mission's name, and a scale bar in the lower left corner.
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(QPointF(10, 18), scene_.missionName);
-  painter.drawText(QRectF(0, 4, width() - 10, 20), Qt::AlignRight, scene_.total);
   if (!imageProblem_.isEmpty()) {
     painter.setPen(kWarningColour);
     painter.drawText(QRectF(10, 24, width() - 20, 40), Qt::TextWordWrap, imageProblem_);
@@ -398,7 +400,6 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   bar->addWidget(CalibrateButton);
   bar->addWidget(OpacitySlider);
   bar->addStretch(1);
-  bar->addWidget(TotalLabel);
   layout->addLayout(bar);
 
   CalibrationBar = new QWidget(this);
@@ -427,13 +428,17 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
   Table->verticalHeader()->hide();
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   splitter_->addWidget(Map);
   splitter_->addWidget(Table);
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
   Readout = new QLabel(this);
-  layout->addWidget(Readout);
+  auto* status = new QHBoxLayout;
+  status->addWidget(TotalLabel);
+  status->addWidget(Readout, 1);
+  layout->addLayout(status);
 
   if (settings_.plan) {
     for (std::size_t k = 0; k < kPlans.size(); ++k) {
@@ -487,7 +492,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     setGeometry(settings_.place->left, settings_.place->top, settings_.place->width,
                 settings_.place->height);
   } else {
-    resize(560, 640);
+    resize(520, 640);
   }
   loadBackground();
 }
@@ -573,7 +578,6 @@ void TForm3::showModel(const Editor& editor) {
   const QString total = route.entries.empty() ? QString()
                                               : toQString(texts.Total) + QStringLiteral(" ") +
                                                     toQString(legText(report.total));
-  scene.total = total;
   TotalLabel->setText(total);
   scene.route = route;
   Map->showScene(std::move(scene));

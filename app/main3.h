@@ -43,7 +43,7 @@ class RouteView : public QWidget {
     HeadingRule heading;
     int selected = -1;
     std::vector<std::string> captions;
-    QString missionName, finish, total;
+    QString missionName, finish;
     // Per entry, the warnings that name it, one per line; empty when none.
     std::vector<QString> warnings;
   };
