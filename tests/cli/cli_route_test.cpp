@@ -8,6 +8,8 @@
 namespace pennaril {
 namespace {
 
+using namespace std::string_literals;
+
 class CliRouteTest : public CliTest {
  protected:
   // Docking (mission 4) with its checkpoints as given; the Start is at (3, 20,25, -3).
@@ -163,9 +165,8 @@ TEST_F(CliRouteTest, AnEmbeddedPictureIsADataUriOfItsBytes) {
   // A JPEG's size comes from its frame header.
   const std::string jpeg = dir.path("world.jpg");
   test::writeBytes(jpeg,
-                   std::string("\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80"
-                               "\x03\x01\x22\x00",
-                               23));
+                   "\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80"
+                   "\x03\x01\x22\x00"s);
   const Outcome photo = run({"map", path, "-m", "1", "--background", jpeg, "--embed", "-o", "-"});
   ASSERT_EQ(photo.exitCode, 0) << photo.err;
   EXPECT_EQ(attribute(photo.out, "image", "width"), "640");
