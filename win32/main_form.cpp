@@ -617,6 +617,9 @@ LRESULT CALLBACK TForm1::groupProcedure(HWND window, UINT message, WPARAM wParam
       FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
       return TRUE;
     }
+    case WM_PAINT:
+      self->paintGroup(window);
+      return 0;
     default:
       return DefSubclassProc(window, message, wParam, lParam);
   }
@@ -931,6 +934,33 @@ COLORREF TForm1::textColourOf(HWND shown) const {
     if (inside == control(Control::GroupBox1)) return systemColour(form.GroupBox1.FontColor);
   }
   return systemColour(TextColor::WindowText);
+}
+
+// A group box drawn by the program: its etched frame and its caption in the
+// group's colour, which the system would grey or ignore when disabled.
+void TForm1::paintGroup(HWND group) const {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(group, &paint);
+  const HGDIOBJ before = SelectObject(dc, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT frame{};
+  GetClientRect(group, &frame);
+  frame.top += metrics.tmHeight / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const std::wstring caption = textOf(group);
+  if (!caption.empty()) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    const int left = scaled(8, dpi_);
+    RECT behind{left, 0, left + extent.cx, metrics.tmHeight};
+    FillRect(dc, &behind, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, textColourOf(group));
+    TextOutW(dc, left, 0, caption.c_str(), static_cast<int>(caption.size()));
+  }
+  SelectObject(dc, before);
+  EndPaint(group, &paint);
 }
 
 HBRUSH TForm1::colourControl(HDC dc, HWND shown, bool field) {

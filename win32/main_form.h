@@ -80,6 +80,7 @@ class TForm1 {
   void moveBetweenFields(std::size_t field, bool backwards);
   HBRUSH colourControl(HDC dc, HWND control, bool field);
   COLORREF textColourOf(HWND control) const;
+  void paintGroup(HWND group) const;
   void dropFiles(HDROP drop);
 
   // Runs one handler of the engine between the two copies of the controls.
