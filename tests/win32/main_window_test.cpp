@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "about_form.h"
+#include "win32_user_interface.h"
 #include "window_fixture.h"
 
 namespace pennaril::test {
@@ -32,35 +33,49 @@ const COLORREF kWindowText = GetSysColor(COLOR_WINDOWTEXT);
 
 struct DesignedPlace {
   Control control;
-  int left, top, width, height;  // within the window's client area, at 96 dots per inch
+  Control parent;                // the window or the group box that holds it
+  int left, top, width, height;  // within the parent's client area, at 96 dots per inch
 };
 
-// Places of controls inside groups add up their groups' places.
 const DesignedPlace kPlaces[] = {
-    {Control::Button4, 772, 8, 60, 21},
-    {Control::GroupBox1, 8, 35, 217, 241},
-    {Control::ListBox1, 8 + 16, 35 + 24, 105, 201},
-    {Control::Button2, 8 + 127, 35 + 55, 75, 25},
-    {Control::CheckBox1, 8 + 127, 35 + 128, 75, 28},
-    {Control::Button3, 8 + 127, 35 + 200, 75, 25},
-    {Control::GroupBox2, 655, 35, 177, 57},
-    {Control::GroupBox3, 248, 35, 385, 153},
-    {Control::LabeledEdit2, 248 + 16 + 24, 35 + 24 + 47, 121, 21},
-    {Control::LabeledEdit3, 248 + 16 + 24, 35 + 24 + 74, 121, 21},
-    {Control::Edit1, 248 + 200 + 24, 35 + 24 + 20, 119, 21},
-    {Control::Button5, 8, 282, 75, 25},
+    {Control::Button4, Control::Window, 772, 8, 60, 21},
+    {Control::GroupBox1, Control::Window, 8, 35, 217, 241},
+    {Control::ListBox1, Control::GroupBox1, 16, 24, 105, 201},
+    {Control::Button2, Control::GroupBox1, 127, 55, 75, 25},
+    {Control::CheckBox1, Control::GroupBox1, 127, 128, 75, 28},
+    {Control::Button3, Control::GroupBox1, 127, 200, 75, 25},
+    {Control::GroupBox2, Control::Window, 655, 35, 177, 57},
+    {Control::GroupBox3, Control::Window, 248, 35, 385, 153},
+    {Control::GroupBox4, Control::GroupBox3, 16, 24, 169, 113},
+    {Control::LabeledEdit2, Control::GroupBox4, 24, 47, 121, 21},
+    {Control::LabeledEdit3, Control::GroupBox4, 24, 74, 121, 21},
+    {Control::GroupBox5, Control::GroupBox3, 200, 24, 169, 57},
+    {Control::Edit1, Control::GroupBox5, 24, 20, 119, 21},
+    {Control::Button5, Control::Window, 8, 282, 75, 25},
 };
 
-TEST_F(WindowTest, ControlsStandAtTheDesignsPlacesScaledToTheMonitor) {
-  newForm();
-  const UINT dpi = form->dpi();
+// The rectangle of a control in its parent's client coordinates.
+RECT placeInParent(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+void expectDesignedPlaces(TForm1& form) {
+  const UINT dpi = form.dpi();
+  SCOPED_TRACE(dpi);
   RECT client{};
-  GetClientRect(form->handle(), &client);
+  GetClientRect(form.handle(), &client);
   EXPECT_EQ(client.right, MulDiv(840, dpi, 96));
   EXPECT_EQ(client.bottom, MulDiv(312, dpi, 96));
   for (const DesignedPlace& place : kPlaces) {
     SCOPED_TRACE(static_cast<int>(place.control));
-    const RECT shown = placeInWindow(*form, place.control);
+    const HWND control = form.control(place.control);
+    const HWND parent =
+        place.parent == Control::Window ? form.handle() : form.control(place.parent);
+    ASSERT_EQ(GetParent(control), parent);
+    const RECT shown = placeInParent(control);
     EXPECT_EQ(shown.left, MulDiv(place.left, dpi, 96));
     EXPECT_EQ(shown.top, MulDiv(place.top, dpi, 96));
     EXPECT_EQ(shown.right - shown.left, MulDiv(place.width, dpi, 96));
@@ -69,15 +84,38 @@ TEST_F(WindowTest, ControlsStandAtTheDesignsPlacesScaledToTheMonitor) {
   // The drop-down boxes: their places, and the closed box as high as designed.
   for (const auto& [box, left, top] :
        {std::tuple{Control::ComboBox2, 8, 8}, std::tuple{Control::ComboBox3, 167, 8},
-        std::tuple{Control::ComboBox1, 655 + 16, 35 + 20}}) {
-    const RECT shown = placeInWindow(*form, box);
+        std::tuple{Control::ComboBox1, 16, 20}}) {
+    const RECT shown = placeInParent(form.control(box));
     EXPECT_EQ(shown.left, MulDiv(left, dpi, 96));
     EXPECT_EQ(shown.top, MulDiv(top, dpi, 96));
     EXPECT_EQ(shown.right - shown.left, MulDiv(145, dpi, 96));
     EXPECT_EQ(shown.bottom - shown.top, MulDiv(21, dpi, 96));
   }
   // The credit line is sized to its text and ends at the design's right edge.
-  EXPECT_EQ(placeInWindow(*form, Control::Label1).right, MulDiv(684 + 148, dpi, 96));
+  EXPECT_EQ(placeInWindow(form, Control::Label1).right, MulDiv(684 + 148, dpi, 96));
+  // Tahoma, 11 pixels high at 96 dots per inch.
+  LOGFONTW font{};
+  const auto handle =
+      reinterpret_cast<HFONT>(SendMessageW(form.control(Control::ListBox1), WM_GETFONT, 0, 0));
+  ASSERT_NE(handle, nullptr);
+  GetObjectW(handle, sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+  EXPECT_EQ(font.lfHeight, -MulDiv(11, dpi, 96));
+}
+
+TEST_F(WindowTest, ControlsStandAtTheDesignsPlacesScaledToTheMonitor) {
+  newForm();
+  expectDesignedPlaces(*form);
+  // Moved to a monitor of other dots per inch, the window lays itself out anew.
+  for (const UINT dpi : {144u, 120u}) {
+    RECT suggested{};
+    GetWindowRect(form->handle(), &suggested);
+    SendMessageW(form->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    pump(*form);
+    ASSERT_EQ(form->dpi(), dpi);
+    expectDesignedPlaces(*form);
+  }
 }
 
 TEST_F(WindowTest, TheWindowHasAFixedBorderAndNoMaximizeButton) {
@@ -87,14 +125,6 @@ TEST_F(WindowTest, TheWindowHasAFixedBorderAndNoMaximizeButton) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
-  // Tahoma, 11 pixels high at 96 dots per inch.
-  LOGFONTW font{};
-  const auto handle =
-      reinterpret_cast<HFONT>(SendMessageW(control(Control::ListBox1), WM_GETFONT, 0, 0));
-  ASSERT_NE(handle, nullptr);
-  GetObjectW(handle, sizeof font, &font);
-  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
-  EXPECT_EQ(font.lfHeight, -MulDiv(11, form->dpi(), 96));
   // No control takes part in keyboard tabbing.
   for (std::size_t i = 0; i < win32::kControlCount; ++i) {
     EXPECT_FALSE(GetWindowLongPtrW(control(static_cast<Control>(i)), GWL_STYLE) & WS_TABSTOP) << i;
@@ -251,6 +281,19 @@ TEST_F(WindowTest, ClosingWithAPendingChangeAsksAndClosesOnNo) {
   EXPECT_EQ(readBytes(script), joinLines(tenMissionScript()));
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST(FileDialogFilter, TheSystemTakesThePartsEndedByNullCharacters) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"Text files (*.txt)|*.txt", L"Text files (*.txt)\0*.txt\0\0"s},
+      {"Текст (*.txt)|*.txt|All|*.*", L"Текст (*.txt)\0*.txt\0All\0*.*\0\0"s},
+  };
+  for (const auto& [filter, expected] : cases) {
+    const std::wstring made = win32::systemFilter(filter);
+    // The string's own terminator is the list's last null character.
+    EXPECT_EQ(std::wstring(made.c_str(), made.size() + 1), expected) << filter;
+  }
 }
 
 }  // namespace
