@@ -13,10 +13,11 @@ unzip -q dist/Pennaril-windows-x86_64.zip -d "$work"
 cp examples/ten-missions.txt "$work/Pennaril/ten-missions.txt"
 
 export WINEPREFIX="$project/build/windows/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
-wineboot --init >/dev/null 2>&1
+wineserver -k 2>/dev/null || true  # wine takes the screen of the display it starts on
 export WORK="$work" PICTURE="$project/docs/windows-window.png"
 tools/with-virtual-display.sh bash -c '
   cd "$WORK/Pennaril"
+  wineboot --init >/dev/null 2>&1
   wine ./Pennaril.exe ten-missions.txt >/dev/null 2>&1 &
   window=""
   for _ in $(seq 1 60); do

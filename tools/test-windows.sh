@@ -13,11 +13,15 @@ project="$PWD"
 root="$PWD/build/windows"
 jobs=$(nproc)
 
-# A wine prefix of its own, kept up for the whole run.
-export WINEPREFIX="$root/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
-wineserver -p || true  # already up when an earlier run left it
-trap 'wineserver -k || true' EXIT
-wineboot --init >/dev/null 2>&1
-
-(cd "$root/build" && PENNARIL_EXPECTED_ANSI_CODE_PAGE=1252 \
-  "$project/tools/with-virtual-display.sh" ctest --output-on-failure -j"$jobs")
+# A wine prefix of its own, kept up for the whole run, on the display the
+# window's tests use: wine takes the screen's size when it starts.
+export WINEPREFIX="$root/wine" WINEDEBUG=-all LC_ALL=C.UTF-8 PENNARIL_EXPECTED_ANSI_CODE_PAGE=1252
+export PENNARIL_TEST_BUILD="$root/build" PENNARIL_TEST_JOBS="$jobs"
+wineserver -k 2>/dev/null || true  # one left from an earlier run knows another display
+"$project/tools/with-virtual-display.sh" bash -c '
+  set -euo pipefail
+  wineserver -p
+  trap "wineserver -k || true" EXIT
+  wineboot --init >/dev/null 2>&1
+  cd "$PENNARIL_TEST_BUILD"
+  ctest --output-on-failure -j"$PENNARIL_TEST_JOBS"'

@@ -663,6 +663,18 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_ACTIVATE:
+      // The control that had the focus gets it back when the window is
+      // active again, after a box or another program.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        focusBeforeLeaving_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+      } else if (focusBeforeLeaving_ != nullptr && IsWindowEnabled(focusBeforeLeaving_) &&
+                 IsWindowEnabled(GetParent(focusBeforeLeaving_))) {
+        SetFocus(focusBeforeLeaving_);
+        return 0;
+      }
+      break;
     case WM_DROPFILES:
       dropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;

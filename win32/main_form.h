@@ -109,6 +109,7 @@ class TForm1 {
   // The keys pressed in each value field and not yet let go: a key released
   // there that was pressed elsewhere (Enter on a box that closed) writes nothing.
   std::array<std::set<WPARAM>, 4> keysDown_;
+  HWND focusBeforeLeaving_ = nullptr;
   bool pointerInList_ = false;
   int pressedRow_ = -1;
   bool missionListOpen_ = false;

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <exception>
 #include <string>
 
+#include "command_line.h"
 #include "main_form.h"
 #include "win32_user_interface.h"
 #include "window_texts.h"
@@ -44,11 +44,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     pennaril::win32::TForm1 form(ui, pennaril::utf8FromWide(folderOf(program)), title);
     ui.setOwner(form.handle());
     form.show(showCommand);
-    int count = 0;
-    if (wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
-      if (count > 1) form.openFile(pennaril::utf8FromWide(arguments[1]));
-      LocalFree(arguments);
-    }
+    if (const auto file = pennaril::win32::fileArgument(GetCommandLineW())) form.openFile(*file);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       if (form.translateShortcut(message)) continue;

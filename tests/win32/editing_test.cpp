@@ -2,6 +2,7 @@
 // by dropping them and from the recent files, non-ASCII names among them.
 #include <filesystem>
 
+#include "command_line.h"
 #include "window_fixture.h"
 #include "windows_text.h"
 
@@ -149,6 +150,18 @@ TEST_F(WindowTest, AFileWithANonAsciiNameOpensWhenDroppedAndSaves) {
   SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(win32::kRecentFileCommand, 0), 0);
   EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(textOf(control(Control::ComboBox3)), L"Cargo Haul");
+}
+
+TEST(CommandLine, TheFileAfterTheProgramsNameIsTakenWhole) {
+  const std::pair<const wchar_t*, std::optional<std::string>> cases[] = {
+      {L"\"C:\\Program Files\\Pennaril\\Pennaril.exe\" \"D:\\Трассы\\гонка 1.txt\"",
+       "D:\\Трассы\\гонка 1.txt"},
+      {L"Pennaril.exe C:\\script.txt other.txt", "C:\\script.txt"},
+      {L"Pennaril.exe", std::nullopt},
+  };
+  for (const auto& [commandLine, file] : cases) {
+    EXPECT_EQ(win32::fileArgument(commandLine), file) << utf8FromWide(commandLine);
+  }
 }
 
 }  // namespace
