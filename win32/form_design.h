@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "form_model.h"
+
 namespace pennaril::win32 {
 
 enum class Control {
@@ -61,6 +63,18 @@ const std::array<ControlDesign, kControlCount>& mainFormDesign();
 
 inline const ControlDesign& designOf(Control control) {
   return mainFormDesign()[static_cast<std::size_t>(control)];
+}
+
+// The value fields X, Y, Z and the angle, in the order of the engine's wiring.
+inline constexpr std::array<Control, 4> kValueFields = {
+    Control::LabeledEdit1, Control::LabeledEdit2, Control::LabeledEdit3, Control::Edit1};
+
+// The push button that shows a button of the model; Donate has no model.
+inline Control buttonControl(ButtonModel FormModel::*button) {
+  if (button == &FormModel::Button1) return Control::Button1;
+  if (button == &FormModel::Button2) return Control::Button2;
+  if (button == &FormModel::Button3) return Control::Button3;
+  return Control::Button5;
 }
 
 inline int controlId(Control control) {

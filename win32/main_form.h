@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -84,8 +85,7 @@ class TForm1 {
   void dropFiles(HDROP drop);
 
   // Runs one handler of the engine between the two copies of the controls.
-  template <class Handler>
-  void runHandler(Handler&& handler);
+  void runHandler(const std::function<void()>& handler);
   void widgetsToModel();
   void modelToWidgets();
   void showMenu();
