@@ -197,6 +197,13 @@ void TForm1::createControls() {
     }
     if (design.kind == Kind::CheckBox) SetWindowTheme(made, L"", L"");
     if (design.kind == Kind::ListBox) SetWindowSubclass(made, listProcedure, 0, self);
+    if (design.control == Control::ComboBox3 || design.control == Control::ComboBox1) {
+      // The box and its text field both: the wheel reaches the one, the keys the other.
+      SetWindowSubclass(made, boxProcedure, 0, self);
+      COMBOBOXINFO parts{};
+      parts.cbSize = sizeof parts;
+      if (GetComboBoxInfo(made, &parts)) SetWindowSubclass(parts.hwndItem, boxProcedure, 0, self);
+    }
   }
   for (std::size_t i = 0; i < kValueFields.size(); ++i) {
     SetWindowSubclass(control(kValueFields[i]), fieldProcedure, i,

@@ -104,6 +104,23 @@ LRESULT CALLBACK TForm1::groupProcedure(HWND window, UINT message, WPARAM wParam
   }
 }
 
+// The mission and language boxes act only on an entry picked from the open
+// list: on the closed box the arrow and page keys and the wheel, which
+// would put another entry's text in it, do nothing.
+LRESULT CALLBACK TForm1::boxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR) {
+  const bool moves = message == WM_MOUSEWHEEL ||
+                     (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN ||
+                                                wParam == VK_PRIOR || wParam == VK_NEXT));
+  if (moves) {
+    wchar_t className[16]{};
+    GetClassNameW(window, className, 16);
+    const HWND box = lstrcmpiW(className, WC_EDITW) == 0 ? GetParent(window) : window;
+    if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE) return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK TForm1::listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR, DWORD_PTR form) {
   return reinterpret_cast<TForm1*>(form)->listMessage(window, message, wParam, lParam);

@@ -249,6 +249,24 @@ TEST_F(WindowTest, PickingAMissionFromTheListShowsItsCheckpoints) {
   }
 }
 
+TEST_F(WindowTest, TheClosedMissionBoxKeepsItsTextUnderArrowKeysAndTheWheel) {
+  newForm();
+  openScript(2);
+  const HWND box = control(Control::ComboBox3);
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  ASSERT_TRUE(GetComboBoxInfo(box, &parts));
+  for (const WPARAM key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR}) {
+    pressKey(parts.hwndItem, key, 0);
+    pump(*form);
+    EXPECT_EQ(utf8TextOf(box), std::string(kMissionNames[2])) << key;
+  }
+  SendMessageW(box, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  pump(*form);
+  EXPECT_EQ(utf8TextOf(box), std::string(kMissionNames[2]));
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 4);
+}
+
 TEST_F(WindowTest, AnErrorThatEndsAHandlerShowsTheErrorBoxCaptionedWithTheProgram) {
   newForm();
   openScript();
