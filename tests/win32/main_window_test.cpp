@@ -3,9 +3,11 @@
 // states and colours of the controls, the About window, the language
 // switch, the error box and closing.
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "about_form.h"
+#include "file_path.h"
 #include "win32_user_interface.h"
 #include "window_fixture.h"
 
@@ -265,6 +267,37 @@ TEST_F(WindowTest, TheClosedMissionBoxKeepsItsTextUnderArrowKeysAndTheWheel) {
   pump(*form);
   EXPECT_EQ(utf8TextOf(box), std::string(kMissionNames[2]));
   EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 4);
+}
+
+TEST_F(WindowTest, TheCheckBoxStoresTheOptionAndDonateAsksForThePage) {
+  newForm();
+  openScript();
+  clickButton(*form, Control::CheckBox1);
+  EXPECT_EQ(SendMessageW(control(Control::CheckBox1), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_NE(readBytes(folder.file("settings.ini")).find("CheckpointsRecalculation=true"),
+            std::string::npos);
+  clickButton(*form, Control::CheckBox1);
+  EXPECT_NE(readBytes(folder.file("settings.ini")).find("CheckpointsRecalculation=false"),
+            std::string::npos);
+
+  clickButton(*form, Control::Button5);
+  ASSERT_EQ(user.openedPages.size(), 1u);
+  EXPECT_EQ(user.openedPages[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(WindowTest, AStartUpThatCannotReadTheSettingsShowsTheErrorBoxAndTheWindow) {
+  std::filesystem::remove(pathFromUtf8(folder.file("settings.ini")));
+  newForm();
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].caption, "Pennaril");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Error);
+  EXPECT_NE(user.shown[0].text.find("Cannot open file \""), std::string::npos);
+  EXPECT_NE(user.shown[0].text.find("settings.ini"), std::string::npos);
+  EXPECT_TRUE(IsWindowVisible(form->handle()));
+  // No command runs on what was not read: Open still asks for a file.
+  user.filesToOpen = {std::nullopt};
+  chooseMenu(*form, &FormModel::N2);
+  EXPECT_EQ(user.dialogs.size(), 1u);
 }
 
 TEST_F(WindowTest, AnErrorThatEndsAHandlerShowsTheErrorBoxCaptionedWithTheProgram) {
