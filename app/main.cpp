@@ -37,6 +37,7 @@
 #include "value_entry.h"
 #include "window_placement.h"
 #include "window_texts.h"
+#include "window_wiring.h"
 
 namespace pennaril {
 
@@ -120,6 +121,31 @@ void showItems(QComboBox* box, const ComboBoxModel& model) {
   box->setEditText(toQString(model.Text));
 }
 
+QKeySequence keySequence(const Shortcut& shortcut) {
+  Qt::Key key = Qt::Key_F4;
+  switch (shortcut.key) {
+    case ShortcutKey::N:
+      key = Qt::Key_N;
+      break;
+    case ShortcutKey::O:
+      key = Qt::Key_O;
+      break;
+    case ShortcutKey::S:
+      key = Qt::Key_S;
+      break;
+    case ShortcutKey::F4:
+      key = Qt::Key_F4;
+      break;
+    case ShortcutKey::Z:
+      key = Qt::Key_Z;
+      break;
+    case ShortcutKey::Y:
+      key = Qt::Key_Y;
+      break;
+  }
+  return QKeySequence(shortcut.shift ? Qt::CTRL | Qt::SHIFT | key : Qt::CTRL | key);
+}
+
 void takeBox(const QComboBox* box, ComboBoxModel& model) {
   model.Text = fromQString(box->currentText());
   model.ItemIndex = box->currentIndex();
@@ -161,24 +187,25 @@ void TForm1::createControls() {
   setFont(font);
 
   N1 = menuBar()->addAction(QString());
-  N1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   N2 = menuBar()->addAction(QString());
-  N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   N3 = menuBar()->addAction(QString());
-  N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   N4 = menuBar()->addAction(QString());
-  N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   N5 = menuBar()->addMenu(QString());
   N6 = menuBar()->addMenu(QString());
   N9 = menuBar()->addAction(QString());
+  // The map opens a window of this front end; the engine's tables hold the commands that run
+  // handlers.
   N9->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  N9->setShortcutContext(Qt::WindowShortcut);
   N7 = N6->addAction(QString());
-  N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   N8 = N6->addAction(QString());
-  N8->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  for (QAction* command : {N1, N2, N3, N4, N7, N8, N9})
-    command->setShortcutContext(Qt::WindowShortcut);
+  for (const MenuCommand& command : menuCommands()) {
+    QList<QKeySequence> keys;
+    for (const Shortcut& shortcut : command.shortcuts) keys << keySequence(shortcut);
+    QAction* action = menuAction(command.item);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -223,12 +250,11 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectEvents() {
-  connect(N1, &QAction::triggered, this, [this] { runHandler([this] { N1Click(editor_); }); });
-  connect(N2, &QAction::triggered, this, [this] { runHandler([this] { N2Click(editor_); }); });
-  connect(N3, &QAction::triggered, this, [this] { runHandler([this] { N3Click(editor_); }); });
-  connect(N4, &QAction::triggered, this, [this] { runHandler([this] { N4Click(editor_); }); });
-  connect(N7, &QAction::triggered, this, [this] { runHandler([this] { N7Click(editor_); }); });
-  connect(N8, &QAction::triggered, this, [this] { runHandler([this] { N8Click(editor_); }); });
+  for (const MenuCommand& command : menuCommands()) {
+    const Handler run = command.run;
+    connect(menuAction(command.item), &QAction::triggered, this,
+            [this, run] { runHandler([this, run] { run(editor_); }); });
+  }
   connect(N9, &QAction::triggered, this, &TForm1::N9Click);
   connect(ComboBox3, &MissionComboBox::picked, this, [this](int index) {
     runHandler([this, index] {
@@ -250,21 +276,18 @@ void TForm1::connectEvents() {
           [this] { runHandler([this] { CheckBox1Click(editor_); }); });
   connect(ListBox1, &CheckpointListBox::entryClicked, this, &TForm1::ListBox1Clicked);
   ListBox1->installEventFilter(this);
-  valueFields_ = {
-      {{LabeledEdit1, LabeledEdit1KeyPress, LabeledEdit1KeyUp, &FormModel::LabeledEdit1, {}},
-       {LabeledEdit2, LabeledEdit2KeyPress, LabeledEdit2KeyUp, &FormModel::LabeledEdit2, {}},
-       {LabeledEdit3, LabeledEdit3KeyPress, LabeledEdit3KeyUp, &FormModel::LabeledEdit3, {}},
-       {Edit1, Edit1KeyPress, Edit1KeyUp, &FormModel::Edit1, {}}}};
-  for (const ValueField& field : valueFields_) field.edit->installEventFilter(this);
-  connect(Button1, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button1Click(editor_); }); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button2Click(editor_); }); });
-  connect(Button3, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button3Click(editor_); }); });
+  const std::array<QLineEdit*, 4> edits = {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1};
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    const ValueFieldWiring& wiring = valueFieldWiring()[i];
+    valueFields_[i] = {edits[i], wiring.keyPress, wiring.keyUp, wiring.model, {}};
+    edits[i]->installEventFilter(this);
+  }
+  for (const ButtonCommand& command : buttonCommands()) {
+    const Handler run = command.run;
+    connect(pushButton(command.button), &QPushButton::clicked, this,
+            [this, run] { runHandler([this, run] { run(editor_); }); });
+  }
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-  connect(Button5, &QPushButton::clicked, this,
-          [this] { runHandler([this] { Button5Click(editor_); }); });
 }
 
 template <class Handler>
@@ -420,6 +443,23 @@ void TForm1::dropEvent(QDropEvent* event) {
       return;
     }
   }
+}
+
+QAction* TForm1::menuAction(MenuItemModel FormModel::*item) const {
+  const std::pair<MenuItemModel FormModel::*, QAction*> actions[] = {
+      {&FormModel::N1, N1}, {&FormModel::N2, N2}, {&FormModel::N3, N3},
+      {&FormModel::N4, N4}, {&FormModel::N7, N7}, {&FormModel::N8, N8}};
+  for (const auto& [model, action] : actions) {
+    if (model == item) return action;
+  }
+  return nullptr;
+}
+
+QPushButton* TForm1::pushButton(ButtonModel FormModel::*button) const {
+  if (button == &FormModel::Button1) return Button1;
+  if (button == &FormModel::Button2) return Button2;
+  if (button == &FormModel::Button3) return Button3;
+  return button == nullptr ? Button5 : Button4;
 }
 
 void TForm1::ListBox1Clicked(int row) {

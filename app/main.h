@@ -108,6 +108,9 @@ class TForm1 : public QMainWindow {
   void showToolkitLanguage();
   // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a field undo and redo; true when the key did.
   bool undoOrRedoKey(const QKeyEvent& event);
+  // The control that shows a menu item or button of the model; the Donate button for none.
+  QAction* menuAction(MenuItemModel FormModel::*item) const;
+  QPushButton* pushButton(ButtonModel FormModel::*button) const;
   void ListBox1Clicked(int row);
   // A value field, its two key handlers, and the keys pressed in it and not
   // yet let go: a key released there that was pressed elsewhere (Enter on a

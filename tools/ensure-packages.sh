@@ -23,6 +23,11 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # What the Windows build under wine needs: the MinGW-w64 cross compiler, wine,
-# the GoogleTest sources to build for the target, and the locale sources for
-# a Russian locale.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales)
+# the GoogleTest sources to build for the target, the locale sources for a
+# Russian locale, and a virtual display with a window manager for the
+# window's tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales
+                  xvfb xauth openbox)
+
+# What packaging the Windows programs and taking the window's picture need.
+PACKAGE_PACKAGES=(zip xdotool imagemagick)

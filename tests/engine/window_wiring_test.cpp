@@ -1,0 +1,96 @@
+// The wiring both windows take from the engine: which handler each value
+// field, menu command and button runs, and the menu's shortcuts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include "line_tags.h"
+#include "script_fixtures.h"
+#include "window_wiring.h"
+
+namespace pennaril {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kTaggedBlock = {"PushF_x 1", "PushF_y 2", "PushF_z 3", "PushF_rotate 4",
+                            "Jump @Label3382"};
+
+TEST(WindowWiring, EachValueFieldWritesTheLineOfItsOwnTag) {
+  const std::array<std::string_view, 4> tags = {kTagX, kTagY, kTagZ, kTagAngle};
+  const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
+  ASSERT_EQ(fields.size(), tags.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(i);
+    test::ScriptedUser user;
+    Editor editor{user};
+    editor.BlockLines.setText(test::joinLines(kTaggedBlock));
+    editor.XValue = "1";
+    editor.YValue = "2";
+    editor.ZValue = "3";
+    editor.AngleValue = "4";
+    editor.Form1.ListBox1.ItemIndex = 0;  // the Start entry: the angle is written too
+    (editor.Form1.*fields[i].model).Text = "55";
+    fields[i].keyUp(editor);
+    Lines expected = kTaggedBlock;
+    expected[i] = std::string(tags[i]) + " 55";
+    EXPECT_EQ(test::linesOf(editor.BlockLines), expected);
+  }
+}
+
+TEST(WindowWiring, EachValueFieldFiltersWhatIsTyped) {
+  for (const ValueFieldWiring& field : valueFieldWiring()) {
+    test::ScriptedUser user;
+    Editor editor{user};
+    char16_t digit = u'5';
+    field.keyPress(editor, digit, 0, 0);
+    EXPECT_EQ(digit, u'5');
+    char16_t letter = u'a';
+    field.keyPress(editor, letter, 0, 0);
+    EXPECT_EQ(letter, 0);
+    EXPECT_EQ(user.beeps, 1);
+  }
+}
+
+TEST(WindowWiring, TheBarHoldsTheFourCommandsInOrderAndNoShortcutIsTakenTwice) {
+  std::vector<MenuItemModel FormModel::*> bar;
+  std::set<std::pair<ShortcutKey, bool>> taken;
+  std::size_t shortcuts = 0;
+  for (const MenuCommand& command : menuCommands()) {
+    if (command.menu == nullptr) bar.push_back(command.item);
+    EXPECT_FALSE(command.shortcuts.empty());
+    for (const Shortcut& shortcut : command.shortcuts) {
+      taken.insert({shortcut.key, shortcut.shift});
+      ++shortcuts;
+    }
+  }
+  EXPECT_EQ(bar, (std::vector<MenuItemModel FormModel::*>{&FormModel::N1, &FormModel::N2,
+                                                          &FormModel::N3, &FormModel::N4}));
+  EXPECT_EQ(taken.size(), shortcuts);
+}
+
+TEST(WindowWiring, AddAndCreateRunTheirCommands) {
+  test::ScriptedUser user;
+  Editor editor{user};
+  test::putBlock(editor, test::missionBlock(72, {"1", "2", "3"}, "4", test::numberedRecords(2)));
+  for (const ButtonCommand& button : buttonCommands()) {
+    if (button.button == &FormModel::Button1) button.run(editor);
+  }
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 4u);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
+
+  // Create with no file open asks nothing and shows the new block's list.
+  test::ScriptedUser other;
+  Editor fresh{other};
+  fresh.Form1.ComboBox3.Text = "Cargo Haul";
+  for (const MenuCommand& command : menuCommands()) {
+    if (command.item == &FormModel::N1) command.run(fresh);
+  }
+  EXPECT_FALSE(fresh.Form1.ListBox1.Items.empty());
+  EXPECT_TRUE(other.shown.empty());
+}
+
+}  // namespace
+}  // namespace pennaril

@@ -1,0 +1,168 @@
+// Typing, pasting and the shortcuts in the Windows window, and files opened
+// by dropping them and from the recent files, non-ASCII names among them.
+#include <filesystem>
+
+#include "command_line.h"
+#include "window_fixture.h"
+#include "windows_text.h"
+
+namespace pennaril::test {
+namespace {
+
+struct Typed {
+  std::wstring keys;
+  std::wstring shown;
+  int beeps;
+};
+
+TEST_F(WindowTest, TheFieldsTakeOnlyWhatTheEntryRulesAllow) {
+  const Typed cases[] = {
+      {L"12,5", L"12,5", 0}, {L"-7", L"-7", 0},  {L"12a,5", L"12,5", 1}, {L"7.5", L"75", 1},
+      {L"3-", L"3", 1},      {L"--4", L"-4", 1}, {L" 1", L"1", 1},       {L"x", L"", 1},
+  };
+  newForm();
+  openScript();
+  clickEntry(*form, 0);
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(utf8FromWide(typed.keys));
+    const int beepsBefore = user.beeps;
+    retype(control(Control::LabeledEdit3), typed.keys);
+    EXPECT_EQ(textOf(control(Control::LabeledEdit3)), typed.shown);
+    EXPECT_EQ(user.beeps - beepsBefore, typed.beeps);
+  }
+  // The angle field of the Start entry follows the same rules.
+  retype(control(Control::Edit1), L"-9z0");
+  EXPECT_EQ(textOf(control(Control::Edit1)), L"-90");
+}
+
+TEST_F(WindowTest, EveryKeyLetGoWritesTheFieldIntoTheBlock) {
+  newForm();
+  openScript();
+  clickEntry(*form, 1);
+  retype(control(Control::LabeledEdit1), L"-12,5");
+  EXPECT_EQ(textOf(form->handle()), L"*script.txt - Pennaril");
+  user.filesToSave = {script};
+  chooseMenu(*form, &FormModel::N3);
+  MissionParts parts = tenMissionParts(0);
+  parts.records[0].at.x = "-12,5";
+  const auto block = missionBlock(72, parts.start, parts.angle, parts.records);
+  EXPECT_EQ(readBytes(script), joinLines(withMissionBlock(tenMissionScript(), 0, block)));
+}
+
+TEST_F(WindowTest, PastedTextIsTakenOnlyWhenTheWholeFieldPassesTheRules) {
+  struct Pasted {
+    std::wstring before, clipboard, after;
+    int beeps;
+  };
+  const Pasted cases[] = {{L"", L"-4,5", L"-4,5", 0},
+                          {L"12", L"3a", L"12", 1},
+                          {L"12", L"-1", L"12", 1},  // a minus sign only in front
+                          {L"12", L",75", L"12,75", 0}};
+  newForm();
+  openScript();
+  clickEntry(*form, 1);
+  for (const Pasted& paste : cases) {
+    SCOPED_TRACE(utf8FromWide(paste.clipboard));
+    retype(control(Control::LabeledEdit2), paste.before);
+    setClipboardText(form->handle(), paste.clipboard);
+    const int beepsBefore = user.beeps;
+    pressKey(control(Control::LabeledEdit2), 'V', 0x16);  // Ctrl+V types character 22
+    EXPECT_EQ(textOf(control(Control::LabeledEdit2)), paste.after);
+    EXPECT_EQ(user.beeps - beepsBefore, paste.beeps);
+  }
+  // What was taken went into the block as typing does: one step, which
+  // Undo takes back to the value the entry had.
+  chooseMenu(*form, &FormModel::N7);
+  EXPECT_EQ(utf8TextOf(control(Control::LabeledEdit2)), tenMissionParts(0).records[0].at.y);
+}
+
+TEST_F(WindowTest, TabAndEnterMoveBetweenTheValueFields) {
+  newForm();
+  openScript();
+  clickEntry(*form, 0);
+  SetFocus(control(Control::LabeledEdit1));
+  const std::pair<WPARAM, Control> moves[] = {{VK_TAB, Control::LabeledEdit2},
+                                              {VK_RETURN, Control::LabeledEdit3},
+                                              {VK_TAB, Control::Edit1},
+                                              {VK_TAB, Control::LabeledEdit1}};
+  for (const auto& [key, next] : moves) {
+    pressKey(GetFocus(), key, key == VK_TAB ? L'\t' : L'\r');
+    EXPECT_EQ(GetFocus(), control(next));
+  }
+  EXPECT_EQ(user.beeps, 0);
+}
+
+TEST_F(WindowTest, MenuShortcutsRunTheirCommands) {
+  newForm();
+  // Ctrl+O asks for a file; Ctrl+N with a file open asks nothing and builds a block.
+  user.filesToOpen = {script};
+  pressShortcut(*form, control(Control::ListBox1), 'O');
+  ASSERT_EQ(user.dialogs.size(), 1u);
+  EXPECT_EQ(user.dialogs[0].Filter, "Text files (*.txt)|*.txt");
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
+
+  clickEntry(*form, 1);
+  retype(control(Control::LabeledEdit1), L"77");
+  pressShortcut(*form, control(Control::LabeledEdit1), 'Z');
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)),
+            wideFromUtf8(tenMissionParts(0).records[0].at.x));
+  pressShortcut(*form, control(Control::LabeledEdit1), 'Y');
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"77");
+  pressShortcut(*form, control(Control::LabeledEdit1), 'Z');
+  pressShortcut(*form, control(Control::LabeledEdit1), 'Z', true);  // Ctrl+Shift+Z redoes too
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"77");
+
+  // Ctrl+S saves; Ctrl+F4 closes the file, not the window.
+  user.filesToSave = {script};
+  pressShortcut(*form, control(Control::ListBox1), 'S');
+  EXPECT_NE(readBytes(script).find("PushF 77\r\n"), std::string::npos);
+  pressShortcut(*form, control(Control::ListBox1), VK_F4);
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
+  EXPECT_FALSE(form->closed());
+}
+
+TEST_F(WindowTest, AFileWithANonAsciiNameOpensWhenDroppedAndSaves) {
+  const std::string name = "Трасса ü.txt";
+  const std::string path = folder.file(name);
+  writeBytes(path, joinLines(tenMissionScript()));
+  newForm();
+  dropFiles(*form, wideFromUtf8(path));
+  ASSERT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(utf8TextOf(form->handle()), name + " - Pennaril");
+
+  clickEntry(*form, 1);
+  retype(control(Control::LabeledEdit3), L"-0,25");
+  user.filesToSave = {path};
+  chooseMenu(*form, &FormModel::N3);
+  MissionParts parts = tenMissionParts(0);
+  parts.records[0].at.z = "-0,25";
+  const auto block = missionBlock(72, parts.start, parts.angle, parts.records);
+  EXPECT_EQ(readBytes(path), joinLines(withMissionBlock(tenMissionScript(), 0, block)));
+
+  // It is the newest recent file, and opens from there again.
+  const HMENU recent = GetSubMenu(GetMenu(form->handle()), 4);
+  ASSERT_GE(GetMenuItemCount(recent), 1);
+  wchar_t caption[512]{};
+  GetMenuStringW(recent, 0, caption, 512, MF_BYPOSITION);
+  EXPECT_EQ(utf8FromWide(caption), "&1 " + path);
+  chooseMenu(*form, &FormModel::N4);
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
+  SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(win32::kRecentFileCommand, 0), 0);
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(textOf(control(Control::ComboBox3)), L"Cargo Haul");
+}
+
+TEST(CommandLine, TheFileAfterTheProgramsNameIsTakenWhole) {
+  const std::pair<const wchar_t*, std::optional<std::string>> cases[] = {
+      {L"\"C:\\Program Files\\Pennaril\\Pennaril.exe\" \"D:\\Трассы\\гонка 1.txt\"",
+       "D:\\Трассы\\гонка 1.txt"},
+      {L"Pennaril.exe C:\\script.txt other.txt", "C:\\script.txt"},
+      {L"Pennaril.exe", std::nullopt},
+  };
+  for (const auto& [commandLine, file] : cases) {
+    EXPECT_EQ(win32::fileArgument(commandLine), file) << utf8FromWide(commandLine);
+  }
+}
+
+}  // namespace
+}  // namespace pennaril::test

@@ -1,0 +1,154 @@
+#include "window_driver.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <vector>
+
+#include "window_wiring.h"
+#include "windows_text.h"
+
+namespace pennaril::test {
+
+void pump(TForm1& form) {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) break;
+    if (form.translateShortcut(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string utf8TextOf(HWND window) {
+  return utf8FromWide(textOf(window));
+}
+
+void chooseMenu(TForm1& form, MenuItemModel FormModel::*item) {
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].item == item) {
+      SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(i + 1, 0), 0);
+      pump(form);
+      return;
+    }
+  }
+}
+
+void clickButton(TForm1& form, Control button) {
+  SendMessageW(form.control(button), BM_CLICK, 0, 0);
+  pump(form);
+}
+
+namespace {
+
+LPARAM middleOf(const RECT& place) {
+  return MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+}  // namespace
+
+void clickEntry(TForm1& form, int row) {
+  const HWND list = form.control(Control::ListBox1);
+  RECT place{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+  const LPARAM point = middleOf(place);
+  SendMessageW(list, WM_MOUSEMOVE, 0, point);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(list, WM_LBUTTONUP, 0, point);
+  pump(form);
+}
+
+void pickFromList(TForm1& form, Control box, int index) {
+  const HWND combo = form.control(box);
+  SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  pump(form);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  RECT place{};
+  SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&place));
+  const LPARAM point = middleOf(place);
+  SendMessageW(info.hwndList, WM_MOUSEMOVE, 0, point);
+  SendMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(info.hwndList, WM_LBUTTONUP, 0, point);
+  pump(form);
+}
+
+void pressKey(HWND field, WPARAM virtualKey, wchar_t typed) {
+  SendMessageW(field, WM_KEYDOWN, virtualKey, 1);
+  if (typed != 0) SendMessageW(field, WM_CHAR, typed, 1);
+  SendMessageW(field, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void typeText(HWND field, const std::wstring& text) {
+  for (const wchar_t character : text) {
+    const SHORT key = VkKeyScanW(character);
+    pressKey(field, key == -1 ? 0 : static_cast<WPARAM>(key & 0xFF), character);
+  }
+}
+
+void retype(HWND field, const std::wstring& text) {
+  SetFocus(field);
+  pressKey(field, VK_END, 0);
+  while (GetWindowTextLengthW(field) > 0) pressKey(field, VK_BACK, L'\b');
+  typeText(field, text);
+}
+
+void pressShortcut(TForm1& form, HWND target, WPARAM virtualKey, bool shift) {
+  BYTE keys[256]{};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+  pump(form);
+  keys[VK_CONTROL] = 0;
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  PostMessageW(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+  pump(form);
+}
+
+void dropFiles(TForm1& form, const std::wstring& path) {
+  // The block the shell hands over: its header, then the wide names, each
+  // ended by a null character, and one more null character at the end.
+  const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), path.c_str(),
+              path.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SendMessageW(form.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  pump(form);
+}
+
+void setClipboardText(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+RECT placeInWindow(TForm1& form, Control control) {
+  RECT place{};
+  GetWindowRect(form.control(control), &place);
+  MapWindowPoints(nullptr, form.handle(), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+}  // namespace pennaril::test

@@ -1,0 +1,458 @@
+#include "main_form.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <stdexcept>
+
+#include "about_form.h"
+#include "main_window.h"
+#include "recent_files.h"
+#include "win32_controls.h"
+#include "window_texts.h"
+#include "window_wiring.h"
+#include "windows_text.h"
+
+namespace pennaril::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TForm1";
+
+std::wstring shortcutText(const Shortcut& shortcut) {
+  std::wstring text = shortcut.shift ? L"Ctrl+Shift+" : L"Ctrl+";
+  switch (shortcut.key) {
+    case ShortcutKey::N:
+      return text + L"N";
+    case ShortcutKey::O:
+      return text + L"O";
+    case ShortcutKey::S:
+      return text + L"S";
+    case ShortcutKey::F4:
+      return text + L"F4";
+    case ShortcutKey::Z:
+      return text + L"Z";
+    case ShortcutKey::Y:
+      return text + L"Y";
+  }
+  return text;
+}
+
+WORD virtualKey(ShortcutKey key) {
+  switch (key) {
+    case ShortcutKey::N:
+      return 'N';
+    case ShortcutKey::O:
+      return 'O';
+    case ShortcutKey::S:
+      return 'S';
+    case ShortcutKey::F4:
+      return VK_F4;
+    case ShortcutKey::Z:
+      return 'Z';
+    case ShortcutKey::Y:
+      return 'Y';
+  }
+  return 0;
+}
+
+void registerClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExW(&windowClass) != 0;
+  }();
+  if (!registered) throw std::runtime_error("The main window's class cannot be registered.");
+}
+
+}  // namespace
+
+TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
+               const std::string& applicationTitle)
+    : ui_(ui, [this] { modelToWidgets(); }), editor_(ui_), applicationTitle_(applicationTitle) {
+  editor_.ProgramFolder = programFolder;
+  editor_.History.setEnabled(true);
+  editor_.KeepsRecentFiles = true;
+  registerClass();
+  // A fixed single border with the system menu and a minimize button only.
+  window_ = CreateWindowExW(
+      WS_EX_ACCEPTFILES, kClassName, L"", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+      CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) throw std::runtime_error("The main window cannot be created.");
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProcedure));
+  dpi_ = dpiOf(window_);
+  createMenu();
+  createControls();
+  createShortcuts();
+  createTooltips();
+  layOut();
+  centreOnMonitor(window_);
+  runHandler([this] { FormCreate(editor_); });
+  form2_ = std::make_unique<TForm2>(editor_.Form1, window_);
+}
+
+TForm1::~TForm1() {
+  form2_.reset();
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  if (shortcuts_ != nullptr) DestroyAcceleratorTable(shortcuts_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void TForm1::show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+void TForm1::createMenu() {
+  menu_ = CreateMenu();
+  recentMenu_ = CreatePopupMenu();
+  editMenu_ = CreatePopupMenu();
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].menu == nullptr) AppendMenuW(menu_, MF_STRING, i + 1, L"");
+  }
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), L"");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"");
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].menu == &FormModel::N6) AppendMenuW(editMenu_, MF_STRING, i + 1, L"");
+  }
+  SetMenu(window_, menu_);
+}
+
+void TForm1::createShortcuts() {
+  std::vector<ACCEL> keys;
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (const Shortcut& shortcut : commands[i].shortcuts) {
+      const auto modifiers = static_cast<BYTE>(FVIRTKEY | FCONTROL | (shortcut.shift ? FSHIFT : 0));
+      keys.push_back({modifiers, virtualKey(shortcut.key), static_cast<WORD>(i + 1)});
+    }
+  }
+  shortcuts_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+void TForm1::createControls() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const ControlDesign& design : mainFormDesign()) {
+    const HWND parent = design.parent == Control::Window ? window_ : control(design.parent);
+    // No control takes part in keyboard tabbing: none has a tab stop.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    const wchar_t* windowClass = WC_BUTTONW;
+    switch (design.kind) {
+      case Kind::DropDown:
+        windowClass = WC_COMBOBOXW;
+        style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+        break;
+      case Kind::Button:
+        style |= BS_PUSHBUTTON;
+        break;
+      case Kind::GroupBox:
+        // A group holds its controls: disabled, it blocks their input
+        // without greying them, as the design's group boxes do.
+        style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+        break;
+      case Kind::ListBox:
+        windowClass = WC_LISTBOXW;
+        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case Kind::CheckBox:
+        style |= BS_AUTOCHECKBOX | BS_MULTILINE;
+        break;
+      case Kind::Edit:
+        windowClass = WC_EDITW;
+        style |= ES_AUTOHSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case Kind::Label:
+        windowClass = WC_STATICW;
+        style |= SS_LEFT | SS_NOPREFIX |
+                 (design.control == Control::Label1 ? 0 : static_cast<DWORD>(SS_CENTERIMAGE));
+        break;
+    }
+    const HWND made = CreateWindowExW(
+        exStyle, windowClass, design.fixedText != nullptr ? design.fixedText : L"", style, 0, 0, 10,
+        10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(design.control))),
+        instance, nullptr);
+    if (made == nullptr)
+      throw std::runtime_error("A control of the main window cannot be created.");
+    controls_[static_cast<std::size_t>(design.control)] = made;
+    const auto self = reinterpret_cast<DWORD_PTR>(this);
+    if (design.kind == Kind::GroupBox) {
+      // Drawn by the program's colours rather than the visual style's.
+      SetWindowTheme(made, L"", L"");
+      SetWindowSubclass(made, groupProcedure, 0, self);
+    }
+    if (design.kind == Kind::CheckBox) SetWindowTheme(made, L"", L"");
+    if (design.kind == Kind::ListBox) SetWindowSubclass(made, listProcedure, 0, self);
+    if (design.control == Control::ComboBox3 || design.control == Control::ComboBox1) {
+      // The box and its text field both: the wheel reaches the one, the keys the other.
+      SetWindowSubclass(made, boxProcedure, 0, self);
+      COMBOBOXINFO parts{};
+      parts.cbSize = sizeof parts;
+      if (GetComboBoxInfo(made, &parts)) SetWindowSubclass(parts.hwndItem, boxProcedure, 0, self);
+    }
+  }
+  for (std::size_t i = 0; i < kValueFields.size(); ++i) {
+    SetWindowSubclass(control(kValueFields[i]), fieldProcedure, i,
+                      reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+void TForm1::createTooltips() {
+  tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  if (tooltips_ == nullptr) return;
+  for (Control tipped :
+       {Control::Button1, Control::Button2, Control::Button3, Control::CheckBox1,
+        Control::LabeledEdit1, Control::LabeledEdit2, Control::LabeledEdit3, Control::Edit1}) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(control(tipped));
+    tool.uId = reinterpret_cast<UINT_PTR>(control(tipped));
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void TForm1::layOut() {
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = createFormFont(dpi_);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  for (const ControlDesign& design : mainFormDesign()) {
+    const HWND made = control(design.control);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    int left = scaled(design.left, dpi_);
+    int width = scaled(design.width, dpi_);
+    int height = scaled(design.height, dpi_);
+    if (design.kind == Kind::DropDown) {
+      // The box's height includes its list; the closed box keeps the design's height.
+      height = scaled(kDropDownListHeight, dpi_);
+      const int field =
+          scaled(design.height, dpi_) - GetSystemMetricsForDpi(SM_CYEDGE, dpi_) * 2 - 2;
+      SendMessageW(made, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+    if (design.kind == Kind::ListBox) {
+      SendMessageW(made, LB_SETITEMHEIGHT, 0, scaled(13, dpi_));
+    }
+    if (design.control == Control::Label1) {
+      // Sized to its text, growing to the left from the design's right edge.
+      const HDC dc = GetDC(made);
+      const HGDIOBJ before = SelectObject(dc, font_);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, design.fixedText, static_cast<int>(wcslen(design.fixedText)),
+                            &extent);
+      SelectObject(dc, before);
+      ReleaseDC(made, dc);
+      left = scaled(design.left + design.width, dpi_) - extent.cx;
+      width = extent.cx;
+    }
+    MoveWindow(made, left, scaled(design.top, dpi_), width, height, TRUE);
+  }
+  const SIZE size = outerSize(window_, kClientWidth, kClientHeight, dpi_);
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A menu bar that wraps takes client height: the size is set again once it is known.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int missing = scaled(kClientHeight, dpi_) - (client.bottom - client.top);
+  if (missing != 0) {
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TForm1::runHandler(const std::function<void()>& handler) {
+  if (showing_ || window_ == nullptr) return;  // the program's own changes run no handler
+  widgetsToModel();
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    // The rest of the handler is skipped; what it changed stays.
+    editor_.ui.showMessage(errorBoxText(error.what()), applicationTitle_, MessageIcon::Error,
+                           MessageButtons::Ok);
+  }
+  modelToWidgets();
+}
+
+void TForm1::widgetsToModel() {
+  FormModel& form = editor_.Form1;
+  takeBox(control(Control::ComboBox1), form.ComboBox1);
+  takeBox(control(Control::ComboBox2), form.ComboBox2);
+  takeBox(control(Control::ComboBox3), form.ComboBox3);
+  form.ListBox1.ItemIndex =
+      static_cast<int>(SendMessageW(control(Control::ListBox1), LB_GETCURSEL, 0, 0));
+  form.CheckBox1.Checked =
+      SendMessageW(control(Control::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
+  for (std::size_t i = 0; i < kValueFields.size(); ++i) {
+    (form.*fields[i].model).Text = utf8FromWide(textOf(control(kValueFields[i])));
+  }
+}
+
+void TForm1::modelToWidgets() {
+  if (window_ == nullptr) return;
+  const FormModel& form = editor_.Form1;
+  struct Showing {
+    bool& flag;
+    bool before;
+    ~Showing() { flag = before; }
+  } showing{showing_, showing_};
+  showing_ = true;
+
+  setText(window_, pennaril::windowTitle(editor_));
+  showMenu();
+  showRecentFiles();
+  showBox(control(Control::ComboBox1), form.ComboBox1);
+  showBox(control(Control::ComboBox2), form.ComboBox2);
+  showBox(control(Control::ComboBox3), form.ComboBox3);
+  setText(control(Control::Button4), form.Button4.Caption);
+
+  const std::pair<Control, const GroupBoxModel*> groups[] = {{Control::GroupBox1, &form.GroupBox1},
+                                                             {Control::GroupBox2, &form.GroupBox2},
+                                                             {Control::GroupBox3, &form.GroupBox3},
+                                                             {Control::GroupBox4, &form.GroupBox4},
+                                                             {Control::GroupBox5, &form.GroupBox5}};
+  for (const auto& [group, model] : groups) {
+    setText(control(group), model->Caption);
+    setEnabled(control(group), model->Enabled);
+  }
+  for (const ButtonCommand& command : buttonCommands()) {
+    if (command.button == nullptr) continue;
+    const ButtonModel& model = form.*command.button;
+    setText(control(buttonControl(command.button)), model.Caption);
+    setEnabled(control(buttonControl(command.button)), model.Enabled);
+  }
+  const HWND checkBox = control(Control::CheckBox1);
+  setText(checkBox, form.CheckBox1.Caption);
+  setEnabled(checkBox, form.CheckBox1.Enabled);
+  SendMessageW(checkBox, BM_SETCHECK, form.CheckBox1.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+
+  showList(control(Control::ListBox1), form.ListBox1);
+
+  const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
+  for (std::size_t i = 0; i < kValueFields.size(); ++i) {
+    setText(control(kValueFields[i]), (form.*fields[i].model).Text);
+  }
+
+  // Tooltips, one short sentence each.
+  if (tooltips_ != nullptr) {
+    const std::pair<Control, const std::string*> hints[] = {
+        {Control::Button1, &form.Button1.Hint},
+        {Control::Button2, &form.Button2.Hint},
+        {Control::Button3, &form.Button3.Hint},
+        {Control::CheckBox1, &form.CheckBox1.Hint},
+        {Control::LabeledEdit1, &form.LabeledEdit1.Hint},
+        {Control::LabeledEdit2, &form.LabeledEdit2.Hint},
+        {Control::LabeledEdit3, &form.LabeledEdit3.Hint},
+        {Control::Edit1, &form.Edit1.Hint}};
+    for (const auto& [tipped, hint] : hints) {
+      std::wstring text = wideFromUtf8(*hint);
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.hwnd = GetParent(control(tipped));
+      tool.uId = reinterpret_cast<UINT_PTR>(control(tipped));
+      tool.lpszText = text.data();
+      SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+
+  // A group's colour is the text colour of the controls inside that take it.
+  RedrawWindow(control(Control::GroupBox1), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  RedrawWindow(control(Control::GroupBox3), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+
+  // Nothing to type into in a group that was just disabled.
+  const HWND focus = GetFocus();
+  for (HWND inside = focus; inside != nullptr && inside != window_; inside = GetParent(inside)) {
+    if (!IsWindowEnabled(inside)) {
+      SetFocus(window_);
+      break;
+    }
+  }
+}
+
+void TForm1::showMenu() {
+  const FormModel& form = editor_.Form1;
+  const std::vector<MenuCommand>& commands = menuCommands();
+  std::vector<std::wstring> captions;
+  for (const MenuCommand& command : commands) {
+    std::wstring caption = wideFromUtf8((form.*command.item).Caption);
+    // A command inside a menu shows its shortcut; the bar has no room for one.
+    if (command.menu != nullptr && !command.shortcuts.empty()) {
+      caption += L"\t" + shortcutText(command.shortcuts.front());
+    }
+    captions.push_back(caption);
+  }
+  captions.push_back(wideFromUtf8(form.N5.Caption));
+  captions.push_back(wideFromUtf8(form.N6.Caption));
+  bool redraw = false;
+  if (captions != menuShown_) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STRING;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      item.dwTypeData = captions[i].data();
+      SetMenuItemInfoW(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
+                       FALSE, &item);
+    }
+    const int popups = GetMenuItemCount(menu_) - 2;
+    item.dwTypeData = captions[commands.size()].data();
+    SetMenuItemInfoW(menu_, static_cast<UINT>(popups), TRUE, &item);
+    item.dwTypeData = captions[commands.size() + 1].data();
+    SetMenuItemInfoW(menu_, static_cast<UINT>(popups + 1), TRUE, &item);
+    menuShown_ = captions;
+    redraw = true;
+  }
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    bool enabled = (form.*commands[i].item).Enabled;
+    if (commands[i].item == &FormModel::N7) enabled = editor_.History.canUndo();
+    if (commands[i].item == &FormModel::N8) enabled = editor_.History.canRedo();
+    EnableMenuItem(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  }
+  if (redraw) DrawMenuBar(window_);
+}
+
+// The recent files, newest first, numbered as their access keys.
+void TForm1::showRecentFiles() {
+  const std::vector<std::string> files = recentFiles(editor_);
+  if (files == recentShown_ && !files.empty()) return;
+  recentShown_ = files;
+  while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::wstring caption = L"&" + std::to_wstring(k + 1) + L" " + wideFromUtf8(files[k]);
+    AppendMenuW(recentMenu_, MF_STRING, kRecentFileCommand + k, caption.c_str());
+  }
+  const int position = GetMenuItemCount(menu_) - 2;
+  EnableMenuItem(menu_, static_cast<UINT>(position),
+                 MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
+  DrawMenuBar(window_);
+}
+
+void TForm1::openFile(const std::string& path) {
+  runHandler([this, &path] { openNamedFile(editor_, path); });
+}
+
+bool TForm1::translateShortcut(MSG& message) {
+  if (window_ == nullptr || shortcuts_ == nullptr || message.hwnd == nullptr) return false;
+  if (GetAncestor(message.hwnd, GA_ROOT) != window_) return false;
+  return TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
+}
+
+}  // namespace pennaril::win32

@@ -1,0 +1,93 @@
+#include "win32_controls.h"
+
+#include "windows_text.h"
+
+namespace pennaril::win32 {
+
+namespace {
+
+std::vector<std::wstring> comboItems(HWND box) {
+  std::vector<std::wstring> items;
+  const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1,
+                      L'\0');
+    item.resize(static_cast<std::size_t>(
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::vector<std::wstring> listItems(HWND list) {
+  std::vector<std::wstring> items;
+  const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<std::size_t>(
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::vector<std::wstring> wideItems(const std::vector<std::string>& items) {
+  std::vector<std::wstring> result;
+  for (const std::string& item : items) result.push_back(wideFromUtf8(item));
+  return result;
+}
+
+}  // namespace
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void setText(HWND window, const std::string& text) {
+  const std::wstring wide = wideFromUtf8(text);
+  if (textOf(window) != wide) SetWindowTextW(window, wide.c_str());
+}
+
+void setEnabled(HWND window, bool enabled) {
+  if ((IsWindowEnabled(window) != FALSE) != enabled) EnableWindow(window, enabled ? TRUE : FALSE);
+}
+
+void showBox(HWND box, const ComboBoxModel& model) {
+  const std::vector<std::wstring> items = wideItems(model.Items);
+  if (comboItems(box) != items) {
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& item : items) {
+      SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+  }
+  if (SendMessageW(box, CB_GETCURSEL, 0, 0) != model.ItemIndex) {
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(model.ItemIndex), 0);
+  }
+  setText(box, model.Text);
+}
+
+void takeBox(HWND box, ComboBoxModel& model) {
+  model.Text = utf8FromWide(textOf(box));
+  model.ItemIndex = static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
+}
+
+void showList(HWND list, const ListBoxModel& model) {
+  const std::vector<std::wstring> entries = wideItems(model.Items);
+  if (listItems(list) != entries) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::wstring& entry : entries) {
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
+  if (SendMessageW(list, LB_GETCURSEL, 0, 0) != model.ItemIndex) {
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(model.ItemIndex), 0);
+  }
+}
+
+}  // namespace pennaril::win32

@@ -1,0 +1,28 @@
+// Reading and showing the standard controls' texts and entries, in UTF-8
+// as the editor's model holds them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "form_model.h"
+
+namespace pennaril::win32 {
+
+std::wstring textOf(HWND window);
+
+// Changes a control's text only when it differs: the caret and the picture stay.
+void setText(HWND window, const std::string& text);
+
+void setEnabled(HWND window, bool enabled);
+
+// A drop-down box: its entries, the selected one and its text.
+void showBox(HWND box, const ComboBoxModel& model);
+void takeBox(HWND box, ComboBoxModel& model);
+
+// A list box's entries and the selected one.
+void showList(HWND list, const ListBoxModel& model);
+
+}  // namespace pennaril::win32

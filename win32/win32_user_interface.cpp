@@ -1,0 +1,137 @@
+#include "win32_user_interface.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "window_texts.h"
+#include "windows_text.h"
+
+namespace pennaril::win32 {
+
+namespace {
+
+UINT iconFlag(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return MB_ICONINFORMATION;
+    case MessageIcon::Question:
+      return MB_ICONQUESTION;
+    case MessageIcon::Warning:
+      return MB_ICONWARNING;
+    case MessageIcon::Error:
+      return MB_ICONERROR;
+    case MessageIcon::None:
+      break;
+  }
+  return 0;
+}
+
+UINT buttonFlag(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::YesNo:
+      return MB_YESNO;
+    case MessageButtons::YesNoCancel:
+      return MB_YESNOCANCEL;
+    case MessageButtons::Ok:
+      break;
+  }
+  return MB_OK;
+}
+
+// Room for a long path, or for several names.
+constexpr DWORD kFileNameRoom = 32768;
+
+}  // namespace
+
+std::wstring systemFilter(const std::string& filter) {
+  std::wstring result = wideFromUtf8(filter);
+  for (wchar_t& character : result) {
+    if (character == L'|') character = L'\0';
+  }
+  result.push_back(L'\0');
+  return result;  // the string's own terminator ends the list
+}
+
+MessageAnswer Win32UserInterface::showMessage(const std::string& text, const std::string& caption,
+                                              MessageIcon icon, MessageButtons buttons) {
+  // Without an owner window, but modal to every window of the program, so
+  // that no other handler can start while the box waits for its answer.
+  const std::wstring wideText = wideFromUtf8(text);
+  const std::wstring wideCaption = wideFromUtf8(caption);
+  const int answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(),
+                                 iconFlag(icon) | buttonFlag(buttons) | MB_TASKMODAL);
+  switch (answer) {
+    case IDYES:
+      return MessageAnswer::Yes;
+    case IDNO:
+      return MessageAnswer::No;
+    case IDCANCEL:
+      return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    default:
+      return MessageAnswer::Ok;
+  }
+}
+
+std::optional<std::string> Win32UserInterface::runFileDialog(const FileDialogModel& dialog,
+                                                             bool save) {
+  std::vector<wchar_t> fileName(kFileNameRoom, L'\0');
+  const std::wstring preset = wideFromUtf8(dialog.FileName);
+  if (preset.size() < kFileNameRoom) preset.copy(fileName.data(), preset.size());
+  const std::wstring filter = systemFilter(dialog.Filter);
+  const std::wstring title = wideFromUtf8(dialog.Title);
+  const std::wstring defaultExt = wideFromUtf8(dialog.DefaultExt);
+  const std::wstring initialDir = wideFromUtf8(dialog.InitialDir);
+
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = owner_;
+  request.lpstrFilter = dialog.Filter.empty() ? nullptr : filter.c_str();
+  request.nFilterIndex = 1;
+  request.lpstrFile = fileName.data();
+  request.nMaxFile = kFileNameRoom;
+  request.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  request.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+  request.lpstrInitialDir =
+      dialog.FileName.empty() && !initialDir.empty() ? initialDir.c_str() : nullptr;
+  // No question before overwriting, no need for the file to exist, no
+  // read-only box; the working folder stays where the program started, as
+  // the language files are listed from it.
+  request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  const BOOL chosen = save ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
+  if (!chosen) return std::nullopt;
+  return utf8FromWide(fileName.data());
+}
+
+std::optional<std::string> Win32UserInterface::chooseFileToOpen(const FileDialogModel& dialog) {
+  return runFileDialog(dialog, false);
+}
+
+std::optional<std::string> Win32UserInterface::chooseFileToSave(const FileDialogModel& dialog) {
+  return runFileDialog(dialog, true);
+}
+
+void Win32UserInterface::beep() {
+  MessageBeep(MB_OK);
+}
+
+void Win32UserInterface::setBusyCursor(bool busy) {
+  if (busy) {
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    if (busyDepth_++ == 0) cursorBeforeBusy_ = before;
+    return;
+  }
+  if (busyDepth_ > 0 && --busyDepth_ == 0) {
+    SetCursor(cursorBeforeBusy_ != nullptr ? cursorBeforeBusy_ : LoadCursorW(nullptr, IDC_ARROW));
+  }
+}
+
+void Win32UserInterface::openWebPage(const std::string& address) {
+  // The result is not reported: the page simply does not show.
+  if (!isWebAddress(address)) return;
+  const std::wstring wide = wideFromUtf8(address);
+  ShellExecuteW(owner_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+}  // namespace pennaril::win32

@@ -1,0 +1,36 @@
+// The user and the desktop, answered by Windows: MessageBoxW, the common
+// file dialogs, MessageBeep, the wait cursor and ShellExecuteW.
+#pragma once
+
+#include <windows.h>
+
+#include "user_interface.h"
+
+namespace pennaril::win32 {
+
+class Win32UserInterface : public UserInterface {
+ public:
+  // The window that owns the file dialogs and the donation request.
+  void setOwner(HWND owner) { owner_ = owner; }
+
+  MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> chooseFileToOpen(const FileDialogModel& dialog) override;
+  std::optional<std::string> chooseFileToSave(const FileDialogModel& dialog) override;
+  void beep() override;
+  void setBusyCursor(bool busy) override;
+  void openWebPage(const std::string& address) override;
+
+ private:
+  std::optional<std::string> runFileDialog(const FileDialogModel& dialog, bool save);
+
+  HWND owner_ = nullptr;
+  int busyDepth_ = 0;
+  HCURSOR cursorBeforeBusy_ = nullptr;
+};
+
+// The filter of a file dialog, "description|pattern|...", in the form the
+// system takes: the parts separated and the whole ended by a null character.
+std::wstring systemFilter(const std::string& filter);
+
+}  // namespace pennaril::win32
