@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "block_in_file.h"
 #include "block_room.h"
 #include "checkpoint_commands.h"
 #include "checkpoint_list.h"
@@ -65,10 +66,25 @@ struct Session {
     editor.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
   }
 
+  // A file of which only the mission's block was read and decoded; every
+  // case it leaves goes through the full load, with its results and messages.
+  std::string input;
+  std::optional<BlockInFile> block;
+
   void open(const std::string& file, int mission) {
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+    const std::string label = missionLabel(mission);
     if (file == "-") {
-      openScriptBytes(editor, readStandardInput(), kStandardInputName);
+      input = readStandardInput();
+      block = BlockInFile::find(input, label);
+    } else {
+      block = BlockInFile::read(file, label);
+    }
+    const std::string name = file == "-" ? std::string(kStandardInputName) : file;
+    if (block) {
+      openScriptBlock(editor, name, block->lines());
+    } else if (file == "-") {
+      openScriptBytes(editor, input, name);
     } else {
       openScriptFile(editor, file);
     }
@@ -91,8 +107,16 @@ struct Session {
         out << editor.BlockLines.bytes();
       } else {
         writeBack(editor);
-        out << editor.FileLines.bytes();
+        out << (block ? block->bytesWith(editor.FileLines) : editor.FileLines.bytes());
       }
+      return;
+    }
+    if (block) {
+      // Save as the window does it, with the file around the block written as it was read.
+      clearSelection(editor);
+      showBlockWithoutSelection(editor.Form1);
+      writeBack(editor);
+      block->saveToFile(target, editor.FileLines);
       return;
     }
     user.saveTarget = target;

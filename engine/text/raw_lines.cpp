@@ -1,0 +1,163 @@
+#include "raw_lines.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "safe_file.h"
+
+namespace pennaril {
+
+namespace {
+
+constexpr unsigned kCr = 0x0D;
+constexpr unsigned kLf = 0x0A;
+
+// Word-at-a-time tests on eight bytes, split into lanes of one code unit
+// each. Lane order follows the bytes only on little-endian machines; the
+// others take the unit-by-unit loops.
+constexpr bool kLanesInByteOrder = std::endian::native == std::endian::little;
+
+struct Lanes {
+  int bits;              // bits per lane: 8 or 16
+  std::uint64_t high;    // the top bit of every lane
+  std::uint64_t low;     // every bit of every lane but its top one
+  std::uint64_t cr, lf;  // a CR and an LF unit in every lane, as the bytes hold them
+
+  // The top bit of each lane of `word` that holds exactly `pattern`'s unit.
+  std::uint64_t equal(std::uint64_t word, std::uint64_t pattern) const {
+    const std::uint64_t x = word ^ pattern;
+    return ~(((x & low) + low) | x) & high;
+  }
+};
+
+std::uint64_t load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+Lanes lanesFor(std::size_t unit, bool bigEndian) {
+  Lanes lanes{};
+  lanes.bits = static_cast<int>(unit * 8);
+  std::uint64_t ones = 0;
+  for (int shift = 0; shift < 64; shift += lanes.bits) ones |= std::uint64_t{1} << shift;
+  lanes.high = ones << (lanes.bits - 1);
+  lanes.low = ~lanes.high;
+  // A unit as the bytes hold it, read as a number on this machine.
+  auto inMemory = [&](unsigned unit16) -> std::uint64_t {
+    if (unit == 1) return unit16;
+    const unsigned char bytes[2] = {
+        static_cast<unsigned char>(bigEndian ? unit16 >> 8 : unit16 & 0xFF),
+        static_cast<unsigned char>(bigEndian ? unit16 & 0xFF : unit16 >> 8)};
+    std::uint16_t value;
+    std::memcpy(&value, bytes, 2);
+    return value;
+  };
+  lanes.cr = inMemory(kCr) * ones;
+  lanes.lf = inMemory(kLf) * ones;
+  return lanes;
+}
+
+}  // namespace
+
+RawLines::RawLines(std::string_view text, TextEncoding encoding)
+    : text_(text),
+      unit_(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1),
+      bigEndian_(encoding == TextEncoding::Utf16BE) {}
+
+unsigned RawLines::unitAt(std::size_t at) const {
+  const auto first = static_cast<unsigned char>(text_[at]);
+  if (unit_ == 1) return first;
+  const auto second = static_cast<unsigned char>(text_[at + 1]);
+  return bigEndian_ ? (first << 8) | second : first | (second << 8);
+}
+
+std::string RawLines::encodeAscii(std::string_view ascii) const {
+  if (unit_ == 1) return std::string(ascii);
+  std::string units;
+  units.reserve(ascii.size() * 2);
+  for (const char c : ascii) {
+    units.push_back(bigEndian_ ? '\0' : c);
+    units.push_back(bigEndian_ ? c : '\0');
+  }
+  return units;
+}
+
+std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
+  std::size_t pos = from;
+  if (kLanesInByteOrder) {
+    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    for (; pos + 8 <= to; pos += 8) {
+      const std::uint64_t word = load(text_.data() + pos);
+      const std::uint64_t hits = lanes.equal(word, lanes.cr) | lanes.equal(word, lanes.lf);
+      if (hits != 0)
+        return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 / unit_ * unit_;
+    }
+  }
+  for (; pos + unit_ <= to; pos += unit_) {
+    const unsigned unit = unitAt(pos);
+    if (unit == kCr || unit == kLf) return pos;
+  }
+  return to;
+}
+
+std::size_t RawLines::afterBreak(std::size_t at, std::size_t to) const {
+  const std::size_t next = at + unit_;
+  if (unitAt(at) == kCr && next + unit_ <= to && unitAt(next) == kLf) return next + unit_;
+  return next;
+}
+
+bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
+  if (from == to) return true;
+  if (unitAt(to - unit_) != kLf) return false;
+  std::size_t pos = from;
+  bool afterCr = false;
+  if (kLanesInByteOrder) {
+    // The LF lanes must be exactly the lanes right after a CR lane.
+    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    std::uint64_t carry = 0;  // the CR in the last lane of the word before, moved to the first
+    for (; pos + 8 <= to; pos += 8) {
+      const std::uint64_t word = load(text_.data() + pos);
+      const std::uint64_t crs = lanes.equal(word, lanes.cr);
+      if (lanes.equal(word, lanes.lf) != ((crs << lanes.bits) | carry)) return false;
+      carry = crs >> (64 - lanes.bits);
+    }
+    afterCr = carry != 0;
+  }
+  for (; pos < to; pos += unit_) {
+    const unsigned unit = unitAt(pos);
+    if ((unit == kLf) != afterCr) return false;
+    afterCr = unit == kCr;
+  }
+  return !afterCr;
+}
+
+std::size_t RawLines::countLines(std::size_t from, std::size_t to) const {
+  std::size_t lines = 0;
+  for (std::size_t pos = from; pos < to; ++lines) {
+    const std::size_t lineBreak = nextBreak(pos, to);
+    if (lineBreak == to) return lines + 1;
+    pos = afterBreak(lineBreak, to);
+  }
+  return lines;
+}
+
+void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) const {
+  const std::string crLf = encodeAscii("\r\n");
+  std::string buffer;
+  buffer.reserve(kFilePieceBytes + 64);
+  for (std::size_t pos = from; pos < to;) {
+    const std::size_t lineBreak = nextBreak(pos, to);
+    buffer.append(text_.data() + pos, lineBreak - pos).append(crLf);
+    if (buffer.size() >= kFilePieceBytes) {
+      sink.write(buffer);
+      buffer.clear();
+    }
+    if (lineBreak == to) break;
+    pos = afterBreak(lineBreak, to);
+  }
+  sink.write(buffer);
+}
+
+}  // namespace pennaril
