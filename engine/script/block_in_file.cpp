@@ -1,7 +1,6 @@
 #include "block_in_file.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "raw_lines.h"
 #include "safe_file.h"
@@ -64,14 +63,10 @@ std::size_t findLabelLine(const RawLines& raw, std::string_view label) {
   const std::size_t unit = raw.unitBytes();
   const std::string run = raw.encodeAscii(label.substr(runStart, runLength));
   const std::string_view text = raw.text();
-  const std::boyer_moore_horspool_searcher searcher(run.begin(), run.end());
   const std::size_t lineBytes = label.size() * unit;
-  for (auto it = text.begin();;) {
-    const auto hit = std::search(it, text.end(), searcher);
-    if (hit == text.end()) return std::string_view::npos;
-    it = hit + 1;
-    const auto at = static_cast<std::size_t>(hit - text.begin());
-    if (at % unit != 0 || at < runStart * unit) continue;
+  for (std::size_t at = raw.find(run, 0); at != std::string_view::npos;
+       at = raw.find(run, at + unit)) {
+    if (at < runStart * unit) continue;
     const std::size_t start = at - runStart * unit;
     if (start + lineBytes > text.size()) return std::string_view::npos;
     if (start > 0 && !isBreak(raw.unitAt(start - unit))) continue;
@@ -83,6 +78,7 @@ std::size_t findLabelLine(const RawLines& raw, std::string_view label) {
     }
     if (same) return start;
   }
+  return std::string_view::npos;
 }
 
 }  // namespace

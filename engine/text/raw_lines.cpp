@@ -84,6 +84,38 @@ std::string RawLines::encodeAscii(std::string_view ascii) const {
   return units;
 }
 
+std::size_t RawLines::find(std::string_view units, std::size_t from) const {
+  const std::size_t length = units.size();
+  if (length == 0 || length > text_.size()) return std::string_view::npos;
+  const std::size_t last = text_.size() - length;  // the last offset where `units` fits
+  std::size_t pos = from;
+  if (kLanesInByteOrder) {
+    // Offsets where both the first and the last unit match are checked whole.
+    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    std::uint64_t ones = lanes.high >> (lanes.bits - 1);
+    const std::size_t tail = length - unit_;
+    std::uint64_t firstUnit = 0, lastUnit = 0;
+    std::memcpy(&firstUnit, units.data(), unit_);
+    std::memcpy(&lastUnit, units.data() + tail, unit_);
+    firstUnit *= ones;
+    lastUnit *= ones;
+    for (; pos + tail + 8 <= text_.size(); pos += 8) {
+      std::uint64_t hits = lanes.equal(load(text_.data() + pos), firstUnit) &
+                           lanes.equal(load(text_.data() + pos + tail), lastUnit);
+      while (hits != 0) {
+        const std::size_t at =
+            pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 / unit_ * unit_;
+        if (std::memcmp(text_.data() + at, units.data(), length) == 0) return at;
+        hits &= hits - 1;
+      }
+    }
+  }
+  for (; pos <= last; pos += unit_) {
+    if (std::memcmp(text_.data() + pos, units.data(), length) == 0) return pos;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
   std::size_t pos = from;
   if (kLanesInByteOrder) {

@@ -28,6 +28,9 @@ class RawLines {
   // An ASCII text in this encoding's code units.
   std::string encodeAscii(std::string_view ascii) const;
 
+  // The offset of the first occurrence of `units` (whole code units of this
+  // encoding) at or after `from`, on a unit boundary; npos when none.
+  std::size_t find(std::string_view units, std::size_t from) const;
   // The offset of the first CR or LF unit in text[from, to); `to` when none.
   std::size_t nextBreak(std::size_t from, std::size_t to) const;
   std::size_t nextBreak(std::size_t from) const { return nextBreak(from, text_.size()); }
