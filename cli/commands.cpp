@@ -71,13 +71,14 @@ struct Session {
   std::string input;
   std::optional<BlockInFile> block;
 
-  void open(const std::string& file, int mission) {
+  // `wholeFile` loads all of the file even where the block alone would do.
+  void open(const std::string& file, int mission, bool wholeFile = false) {
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
     const std::string label = missionLabel(mission);
     if (file == "-") {
       input = readStandardInput();
-      block = BlockInFile::find(input, label);
-    } else {
+      if (!wholeFile) block = BlockInFile::find(input, label);
+    } else if (!wholeFile) {
       block = BlockInFile::read(file, label);
     }
     const std::string name = file == "-" ? std::string(kStandardInputName) : file;
@@ -215,7 +216,8 @@ int missions(const Arguments& a, std::ostream& out) {
   }
   Session s;
   try {
-    s.open(a.files[0], 0);
+    // Every block is looked at.
+    s.open(a.files[0], 0, true);
   } catch (const FileOpenError&) {
     throw;
   } catch (const NotEnoughMemoryError&) {
