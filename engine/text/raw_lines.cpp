@@ -18,26 +18,15 @@ constexpr unsigned kLf = 0x0A;
 // others take the unit-by-unit loops.
 constexpr bool kLanesInByteOrder = std::endian::native == std::endian::little;
 
-struct Lanes {
-  int bits;              // bits per lane: 8 or 16
-  std::uint64_t high;    // the top bit of every lane
-  std::uint64_t low;     // every bit of every lane but its top one
-  std::uint64_t cr, lf;  // a CR and an LF unit in every lane, as the bytes hold them
-
-  // The top bit of each lane of `word` that holds exactly `pattern`'s unit.
-  std::uint64_t equal(std::uint64_t word, std::uint64_t pattern) const {
-    const std::uint64_t x = word ^ pattern;
-    return ~(((x & low) + low) | x) & high;
-  }
-};
-
 std::uint64_t load(const char* at) {
   std::uint64_t word;
   std::memcpy(&word, at, sizeof word);
   return word;
 }
 
-Lanes lanesFor(std::size_t unit, bool bigEndian) {
+}  // namespace
+
+RawLines::Lanes RawLines::lanesFor(std::size_t unit, bool bigEndian) {
   Lanes lanes{};
   lanes.bits = static_cast<int>(unit * 8);
   std::uint64_t ones = 0;
@@ -59,12 +48,11 @@ Lanes lanesFor(std::size_t unit, bool bigEndian) {
   return lanes;
 }
 
-}  // namespace
-
 RawLines::RawLines(std::string_view text, TextEncoding encoding)
     : text_(text),
       unit_(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1),
-      bigEndian_(encoding == TextEncoding::Utf16BE) {}
+      bigEndian_(encoding == TextEncoding::Utf16BE),
+      lanes_(lanesFor(unit_, bigEndian_)) {}
 
 unsigned RawLines::unitAt(std::size_t at) const {
   const auto first = static_cast<unsigned char>(text_[at]);
@@ -91,7 +79,7 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
   std::size_t pos = from;
   if (kLanesInByteOrder) {
     // Offsets where both the first and the last unit match are checked whole.
-    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    const Lanes& lanes = lanes_;
     std::uint64_t ones = lanes.high >> (lanes.bits - 1);
     const std::size_t tail = length - unit_;
     std::uint64_t firstUnit = 0, lastUnit = 0;
@@ -119,7 +107,7 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
 std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
   std::size_t pos = from;
   if (kLanesInByteOrder) {
-    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    const Lanes& lanes = lanes_;
     for (; pos + 8 <= to; pos += 8) {
       const std::uint64_t word = load(text_.data() + pos);
       const std::uint64_t hits = lanes.equal(word, lanes.cr) | lanes.equal(word, lanes.lf);
@@ -147,7 +135,7 @@ bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
   bool afterCr = false;
   if (kLanesInByteOrder) {
     // The LF lanes must be exactly the lanes right after a CR lane.
-    const Lanes lanes = lanesFor(unit_, bigEndian_);
+    const Lanes& lanes = lanes_;
     std::uint64_t carry = 0;  // the CR in the last lane of the word before, moved to the first
     for (; pos + 8 <= to; pos += 8) {
       const std::uint64_t word = load(text_.data() + pos);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,24 @@ class RawLines {
   void writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) const;
 
  private:
+  // Eight bytes as lanes of one code unit each.
+  struct Lanes {
+    int bits;              // bits per lane: 8 or 16
+    std::uint64_t high;    // the top bit of every lane
+    std::uint64_t low;     // every bit of every lane but its top one
+    std::uint64_t cr, lf;  // a CR and an LF unit in every lane, as the bytes hold them
+    // The top bit of each lane of `word` that holds exactly `pattern`'s unit.
+    std::uint64_t equal(std::uint64_t word, std::uint64_t pattern) const {
+      const std::uint64_t x = word ^ pattern;
+      return ~(((x & low) + low) | x) & high;
+    }
+  };
+  static Lanes lanesFor(std::size_t unit, bool bigEndian);
+
   std::string_view text_;
   std::size_t unit_;
   bool bigEndian_;
+  Lanes lanes_;
 };
 
 }  // namespace pennaril

@@ -268,6 +268,24 @@ void TextDecoder::finish(std::string& out) {
   }
 }
 
+bool decodesToItself(TextEncoding encoding, std::string_view bytes, const AnsiCodePage& codePage) {
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return false;
+  if (encoding == TextEncoding::Ansi && !codePage.isUtf8()) return allAscii(bytes);
+  // UTF-8: the ASCII eight bytes at a time, every other sequence checked.
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (pos + 8 <= bytes.size() && allAscii(bytes.substr(pos, 8))) {
+      pos += 8;
+    } else if (isAscii(static_cast<unsigned char>(bytes[pos]))) {
+      ++pos;
+    } else {
+      const int length = validUtf8Length(bytes, pos);
+      if (length <= 0) return false;
+      pos += static_cast<std::size_t>(length);
+    }
+  }
+  return true;
+}
+
 void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
                 const AnsiCodePage& codePage) {
   if (encoding == TextEncoding::Ansi && codePage.isUtf8()) encoding = TextEncoding::Utf8;
