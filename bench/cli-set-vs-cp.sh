@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 build=${PENNARIL_BUILD:-build/release}
 baseline=${1:-}
 runs=${PENNARIL_BENCH_RUNS:-15}
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)"; exit 1; }
+source tools/ensure-packages.sh
+ensure_packages "${BENCH_PACKAGES[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -6,6 +6,11 @@
 
 #include "safe_file.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PENNARIL_SIXTEEN_BYTES 1
+#endif
+
 namespace pennaril {
 
 namespace {
@@ -23,6 +28,25 @@ std::uint64_t load(const char* at) {
   std::memcpy(&word, at, sizeof word);
   return word;
 }
+
+#ifdef PENNARIL_SIXTEEN_BYTES
+// Sixteen bytes at a time where the processor has the instructions for it:
+// one bit per byte, both bits of a matching UTF-16 unit set.
+struct SixteenBytes {
+  std::size_t unit;
+
+  __m128i broadcast(std::uint64_t lanes) const {
+    return unit == 1 ? _mm_set1_epi8(static_cast<char>(lanes & 0xFF))
+                     : _mm_set1_epi16(static_cast<short>(lanes & 0xFFFF));
+  }
+  unsigned equal(const char* at, __m128i pattern) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i same =
+        unit == 1 ? _mm_cmpeq_epi8(bytes, pattern) : _mm_cmpeq_epi16(bytes, pattern);
+    return static_cast<unsigned>(_mm_movemask_epi8(same));
+  }
+};
+#endif
 
 }  // namespace
 
@@ -77,11 +101,30 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
   if (length == 0 || length > text_.size()) return std::string_view::npos;
   const std::size_t last = text_.size() - length;  // the last offset where `units` fits
   std::size_t pos = from;
+  const std::size_t tail = length - unit_;
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    std::uint64_t firstUnit = 0, lastUnit = 0;
+    std::memcpy(&firstUnit, units.data(), unit_);
+    std::memcpy(&lastUnit, units.data() + tail, unit_);
+    const __m128i first = sixteen.broadcast(firstUnit), lastOne = sixteen.broadcast(lastUnit);
+    const unsigned unitStarts = unit_ == 1 ? 0xFFFF : 0x5555;
+    for (; pos + tail + 16 <= text_.size(); pos += 16) {
+      unsigned hits = sixteen.equal(text_.data() + pos, first) &
+                      sixteen.equal(text_.data() + pos + tail, lastOne) & unitStarts;
+      while (hits != 0) {
+        const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(hits));
+        if (std::memcmp(text_.data() + at, units.data(), length) == 0) return at;
+        hits &= hits - 1;
+      }
+    }
+  }
+#endif
   if (kLanesInByteOrder) {
     // Offsets where both the first and the last unit match are checked whole.
     const Lanes& lanes = lanes_;
-    std::uint64_t ones = lanes.high >> (lanes.bits - 1);
-    const std::size_t tail = length - unit_;
+    const std::uint64_t ones = lanes.high >> (lanes.bits - 1);
     std::uint64_t firstUnit = 0, lastUnit = 0;
     std::memcpy(&firstUnit, units.data(), unit_);
     std::memcpy(&lastUnit, units.data() + tail, unit_);
@@ -106,6 +149,17 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
 
 std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
   std::size_t pos = from;
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+    for (; pos + 16 <= to; pos += 16) {
+      const unsigned hits =
+          sixteen.equal(text_.data() + pos, cr) | sixteen.equal(text_.data() + pos, lf);
+      if (hits != 0) return pos + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+  }
+#endif
   if (kLanesInByteOrder) {
     const Lanes& lanes = lanes_;
     for (; pos + 8 <= to; pos += 8) {
@@ -133,10 +187,27 @@ bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
   if (unitAt(to - unit_) != kLf) return false;
   std::size_t pos = from;
   bool afterCr = false;
+  // The LF units must be exactly the units right after a CR unit.
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+    const int shift = static_cast<int>(unit_);
+    unsigned carry = 0;  // the CR in the last unit of the bytes before, moved to the first
+    for (; pos + 16 <= to; pos += 16) {
+      const unsigned crs = sixteen.equal(text_.data() + pos, cr);
+      if (sixteen.equal(text_.data() + pos, lf) != (((crs << shift) | carry) & 0xFFFF)) {
+        return false;
+      }
+      carry = crs >> (16 - shift);
+    }
+    afterCr = carry != 0;
+  }
+#endif
   if (kLanesInByteOrder) {
-    // The LF lanes must be exactly the lanes right after a CR lane.
     const Lanes& lanes = lanes_;
-    std::uint64_t carry = 0;  // the CR in the last lane of the word before, moved to the first
+    // The CR in the last lane of the word before, moved to the first.
+    std::uint64_t carry = afterCr ? std::uint64_t{1} << (lanes.bits - 1) : 0;
     for (; pos + 8 <= to; pos += 8) {
       const std::uint64_t word = load(text_.data() + pos);
       const std::uint64_t crs = lanes.equal(word, lanes.cr);
