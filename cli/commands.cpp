@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "background_image.h"
+#include "block_in_file.h"
 #include "block_room.h"
 #include "checkpoint_commands.h"
 #include "checkpoint_list.h"
@@ -72,10 +73,26 @@ struct Session {
     editor.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
   }
 
-  void open(const std::string& file, int mission) {
+  // A file of which only the mission's block was read and decoded; every
+  // case it leaves goes through the full load, with its results and messages.
+  std::string input;
+  std::optional<BlockInFile> block;
+
+  // `wholeFile` loads all of the file even where the block alone would do.
+  void open(const std::string& file, int mission, bool wholeFile = false) {
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+    const std::string label = missionLabel(mission);
     if (file == "-") {
-      openScriptBytes(editor, readStandardInput(), kStandardInputName);
+      input = readStandardInput();
+      if (!wholeFile) block = BlockInFile::find(input, label);
+    } else if (!wholeFile) {
+      block = BlockInFile::read(file, label);
+    }
+    const std::string name = file == "-" ? std::string(kStandardInputName) : file;
+    if (block) {
+      openScriptBlock(editor, name, block->lines());
+    } else if (file == "-") {
+      openScriptBytes(editor, input, name);
     } else {
       openScriptFile(editor, file);
     }
@@ -98,8 +115,16 @@ struct Session {
         out << editor.BlockLines.bytes();
       } else {
         writeBack(editor);
-        out << editor.FileLines.bytes();
+        out << (block ? block->bytesWith(editor.FileLines) : editor.FileLines.bytes());
       }
+      return;
+    }
+    if (block) {
+      // Save as the window does it, with the file around the block written as it was read.
+      clearSelection(editor);
+      showBlockWithoutSelection(editor.Form1);
+      writeBack(editor);
+      block->saveToFile(target, editor.FileLines);
       return;
     }
     user.saveTarget = target;
@@ -198,7 +223,8 @@ int missions(const Arguments& a, std::ostream& out) {
   }
   Session s;
   try {
-    s.open(a.files[0], 0);
+    // Every block is looked at.
+    s.open(a.files[0], 0, true);
   } catch (const FileOpenError&) {
     throw;
   } catch (const NotEnoughMemoryError&) {
@@ -384,7 +410,9 @@ std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::str
     for (const RouteWarning& w : checked.warnings) {
       const auto k = static_cast<std::size_t>(w.entry);
       const int inBlock = k >= 1 && k <= lines.size() ? lines[k - 1] : 0;
-      found.push_back({s.editor.BlockStart + inBlock + 1,
+      // Read alone, the block's first line is its place in the file.
+      const int first = s.block ? s.block->firstLine() : s.editor.BlockStart;
+      found.push_back({first + inBlock + 1,
                        std::string(kMissionNames[static_cast<std::size_t>(mission)]), w.text});
     }
   }

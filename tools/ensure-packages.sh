@@ -19,6 +19,9 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
 
+# What the whole-process benchmarks (bench/cli-set-vs-cp.sh) need.
+BENCH_PACKAGES=(hyperfine time python3)
+
 # What fuzzing needs: clang with libFuzzer and the sanitizers' runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -81,6 +81,10 @@ void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& 
   openScript(editor, name, [&] { editor.FileLines.loadFromBytes(bytes, name); });
 }
 
+void openScriptBlock(Editor& editor, const std::string& path, LineList block) {
+  openScript(editor, path, [&] { editor.FileLines = std::move(block); });
+}
+
 namespace {
 
 // The mission box shows the current mission again.

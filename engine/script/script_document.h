@@ -32,6 +32,11 @@ void openScriptFile(Editor& editor, const std::string& path);
 // are given, and `name` stands for the file.
 void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name);
 
+// Open of a file of which only the mission's block was read (BlockInFile):
+// FileLines holds that block alone, so that writing back puts the edited
+// block in its place, and the caller writes it into the whole file.
+void openScriptBlock(Editor& editor, const std::string& path, LineList block);
+
 // The mission switch: the user picked a mission in the mission box. With a
 // pending change it asks first whether to save: Yes saves and switches, No
 // switches and drops the edits, Cancel keeps the current mission.

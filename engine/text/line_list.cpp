@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "errors.h"
+#include "raw_lines.h"
 #include "text_compare.h"
 #include "unicode.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = UINT32_MAX;
 
-bool pointsInto(std::string_view part, const std::string& buffer) {
+bool pointsInto(std::string_view part, std::string_view buffer) {
   const char* begin = buffer.data();
   return !part.empty() && part.data() >= begin && part.data() < begin + buffer.size();
 }
@@ -40,7 +41,7 @@ LineList::Span LineList::makeSpan(std::size_t offset, std::string_view line, boo
 }
 
 LineList::Span LineList::store(std::string_view line) {
-  if (pointsInto(line, text_)) {
+  if (pointsInto(line, std::string_view(text_))) {
     // The line is a view of this list's own buffer, which may move below.
     const std::string copy(line);
     return store(copy);
@@ -53,11 +54,11 @@ LineList::Span LineList::store(std::string_view line) {
 }
 
 void LineList::compact() {
-  std::string packed;
+  Text packed;
   packed.reserve(text_.size() - garbage_);
   for (Span& span : spans_) {
     const auto offset = static_cast<std::uint32_t>(packed.size());
-    packed.append(text_, span.offset, span.length);
+    packed.append(text_.data() + span.offset, span.length);
     span.offset = offset;
   }
   text_.swap(packed);
@@ -117,8 +118,8 @@ void LineList::replaceLines(int first, int last, const LineList& source) {
 
 void LineList::clear() {
   // Give the memory back: the whole script may have been held here.
-  std::string().swap(text_);
-  std::vector<Span>().swap(spans_);
+  Text().swap(text_);
+  Spans().swap(spans_);
   garbage_ = 0;
 }
 
@@ -176,13 +177,13 @@ std::string LineList::text() const {
   std::string joined;
   joined.reserve(text_.size() - garbage_ + 2 * spans_.size());
   for (const Span& span : spans_) {
-    joined.append(text_, span.offset, span.length).append("\r\n");
+    joined.append(text_.data() + span.offset, span.length).append("\r\n");
   }
   return joined;
 }
 
 void LineList::setText(std::string_view text) {
-  if (pointsInto(text, text_)) {
+  if (pointsInto(text, std::string_view(text_))) {
     const std::string copy(text);
     setText(copy);
     return;
@@ -193,13 +194,33 @@ void LineList::setText(std::string_view text) {
   splitter.finish();
 }
 
+void LineList::indexLinesInPlace(std::size_t markLength) {
+  if (text_.size() > kMaxTextBytes) throwTooLarge();
+  const std::string_view all(text_);
+  const RawLines raw(all, TextEncoding::Ansi);
+  // Room for lines of eight bytes on average; memory that no line takes is
+  // never touched. The list grows beyond this if it must.
+  spans_.reserve(all.size() / 8 + 16);
+  garbage_ = markLength;
+  for (std::size_t pos = markLength; pos < all.size();) {
+    if (spans_.size() >= INT_MAX) throwTooLarge();
+    const std::size_t lineBreak = raw.nextBreak(pos);
+    const std::string_view line = all.substr(pos, lineBreak - pos);
+    spans_.push_back(makeSpan(pos, line, allAscii(line)));
+    if (lineBreak == all.size()) break;
+    const std::size_t next = raw.afterBreak(lineBreak);
+    garbage_ += next - lineBreak;
+    pos = next;
+  }
+}
+
 void LineSplitter::reserve(std::size_t textBytes, std::size_t lines) {
   list_.text_.reserve(std::min(textBytes, kMaxTextBytes));
   list_.spans_.reserve(std::min<std::size_t>(lines, INT_MAX));
 }
 
 void LineSplitter::feed(std::string_view text, bool ascii) {
-  std::string& buffer = list_.text_;
+  LineList::Text& buffer = list_.text_;
   // The next CR and the next LF are each searched once and remembered, so
   // that a file with only one kind of break is still read in one pass.
   std::size_t nextLf = 0, nextCr = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "large_allocator.h"
 #include "text_encoding.h"
 
 namespace pennaril {
@@ -94,8 +95,17 @@ class LineList {
   Span store(std::string_view line);
   void compact();
 
-  std::string text_;         // the characters of all lines, one after another
-  std::vector<Span> spans_;  // where each line's characters lie in text_
+  // A whole script's text and lines lie on huge pages where the system has them.
+  using Text = std::basic_string<char, std::char_traits<char>, LargeAllocator<char>>;
+  using Spans = std::vector<Span, LargeAllocator<Span>>;
+
+  // Fills the list from the bytes of a whole file in text_, read as they
+  // are: lines are found in place, and the mark and line breaks left in
+  // text_ count as bytes no line uses.
+  void indexLinesInPlace(std::size_t markLength);
+
+  Text text_;                // the characters of all lines, one after another
+  Spans spans_;              // where each line's characters lie in text_
   std::size_t garbage_ = 0;  // bytes of text_ no line uses any more
   TextEncoding encoding_ = TextEncoding::Ansi;
 };

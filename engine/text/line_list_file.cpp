@@ -1,5 +1,6 @@
 // Loading a line list from a file and saving it to one.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -11,43 +12,97 @@
 
 namespace pennaril {
 
+namespace {
+
+// Decodes `bytes` a piece at a time into the lines of a splitter's list;
+// pieces of ASCII alone in an 8-bit encoding go in as they are.
+void decodeLines(std::string_view bytes, TextEncoding encoding, LineSplitter& splitter) {
+  TextDecoder decoder(encoding);
+  const bool eightBit = encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE;
+  std::string decoded;
+  for (std::size_t pos = 0; pos < bytes.size(); pos += kFilePieceBytes) {
+    const std::string_view piece = bytes.substr(pos, kFilePieceBytes);
+    if (eightBit && decoder.idle() && allAscii(piece)) {
+      splitter.feed(piece, true);  // ASCII reads the same in the ANSI code page and UTF-8
+    } else {
+      decoder.decode(piece, decoded);
+      splitter.feed(decoded);
+      decoded.clear();
+    }
+  }
+  decoder.finish(decoded);
+  splitter.feed(decoded);
+  splitter.finish();
+}
+
+}  // namespace
+
 void LineList::loadFromFile(const std::string& path) {
   LineList loaded;
-  LineSplitter splitter(loaded);
+  // A file in an 8-bit encoding is read whole as it is; its lines are then
+  // found in place when its bytes are already the text (ASCII, valid
+  // UTF-8), and decoded otherwise. UTF-16 is decoded piece by piece.
+  std::optional<DetectedEncoding> detected;
+  bool wholeBytes = false;
+  std::optional<LineSplitter> splitter;
   std::optional<TextDecoder> decoder;
   std::string decoded;
   try {
     readFileInPieces(path, [&](std::string_view piece, std::size_t fileSize) {
-      if (!decoder) {
-        const DetectedEncoding detected = detectEncoding(piece);
-        loaded.encoding_ = detected.encoding;
-        decoder.emplace(detected.encoding);
-        piece.remove_prefix(detected.markLength);
-        decoded.reserve(piece.size() * 3 / 2 + 16);
-        decoder->decode(piece, decoded);
-        splitter.feed(decoded);
-        // The first piece tells how much text and how many lines the whole
-        // file will make; room for that is taken at once, so the buffers
-        // do not double past it.
-        if (fileSize > kFilePieceBytes && !piece.empty()) {
-          const double scale = static_cast<double>(fileSize) / static_cast<double>(piece.size());
-          splitter.reserve(static_cast<std::size_t>(scale * splitter.textBytes() * 1.02) + 64,
-                           static_cast<std::size_t>(scale * splitter.lines() * 1.02) + 16);
+      if (!detected) {
+        detected = detectEncoding(piece);
+        loaded.encoding_ = detected->encoding;
+        wholeBytes = detected->encoding != TextEncoding::Utf16LE &&
+                     detected->encoding != TextEncoding::Utf16BE;
+        if (wholeBytes) {
+          loaded.text_.reserve(std::max(fileSize, piece.size()));
+        } else {
+          splitter.emplace(loaded);
+          decoder.emplace(detected->encoding);
+          piece.remove_prefix(detected->markLength);
+          decoded.reserve(piece.size() * 3 / 2 + 16);
+          decoder->decode(piece, decoded);
+          splitter->feed(decoded);
+          decoded.clear();
+          // The first piece tells how much text and how many lines the whole
+          // file will make; room for that is taken at once, so the buffers
+          // do not double past it.
+          if (fileSize > kFilePieceBytes && !piece.empty()) {
+            const double scale = static_cast<double>(fileSize) / static_cast<double>(piece.size());
+            splitter->reserve(static_cast<std::size_t>(scale * splitter->textBytes() * 1.02) + 64,
+                              static_cast<std::size_t>(scale * splitter->lines() * 1.02) + 16);
+          }
+          return;
         }
-      } else if (decoder->idle() && loaded.encoding_ != TextEncoding::Utf16LE &&
-                 loaded.encoding_ != TextEncoding::Utf16BE && allAscii(piece)) {
-        splitter.feed(piece, true);  // ASCII reads the same in the ANSI code page and UTF-8
+      }
+      if (wholeBytes) {
+        if (loaded.text_.size() + piece.size() > UINT32_MAX) {
+          throw std::length_error("the text is too large for the editor to hold");
+        }
+        loaded.text_.append(piece);
       } else {
         decoder->decode(piece, decoded);
-        splitter.feed(decoded);
+        splitter->feed(decoded);
+        decoded.clear();
       }
-      decoded.clear();
     });
-    if (decoder) {
+    if (!detected) {
+      // An empty file: no lines, the ANSI code page.
+    } else if (!wholeBytes) {
       decoder->finish(decoded);
-      splitter.feed(decoded);
+      splitter->feed(decoded);
+      splitter->finish();
+    } else if (decodesToItself(loaded.encoding_,
+                               std::string_view(loaded.text_).substr(detected->markLength))) {
+      loaded.indexLinesInPlace(detected->markLength);
+    } else {
+      LineList decodedLines;
+      decodedLines.encoding_ = loaded.encoding_;
+      LineSplitter lines(decodedLines);
+      decodeLines(std::string_view(loaded.text_).substr(detected->markLength), loaded.encoding_,
+                  lines);
+      loaded = std::move(decodedLines);
     }
-    splitter.finish();
   } catch (const TextCodingError& error) {
     throw FileOpenError(path, error.what());
   } catch (const std::length_error& error) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "large_allocator.h"
 #include "safe_file.h"
 
 namespace pennaril {
@@ -265,8 +266,10 @@ void readFileInPieces(
   std::error_code error;
   const auto size = fs::file_size(path, error);
   const std::size_t fileSize = error ? 0 : static_cast<std::size_t>(size);
-  // A small file takes a buffer of its own size, one byte more to see its end at once.
-  std::string piece(!error && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes, '\0');
+  // A small file takes a buffer of its own size, one byte more to see its end
+  // at once; a large one reads through a buffer on huge pages.
+  std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece(
+      !error && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes, '\0');
   try {
     while (true) {
       const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);

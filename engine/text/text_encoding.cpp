@@ -49,6 +49,14 @@ void appendUtf16Unit(std::string& out, char16_t unit, bool littleEndian) {
   out.push_back(littleEndian ? high : low);
 }
 
+// The number of ASCII bytes from `pos` on; eight bytes at a time.
+std::size_t asciiRunLength(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end + 8 <= text.size() && allAscii(text.substr(end, 8))) end += 8;
+  while (end < text.size() && isAscii(static_cast<unsigned char>(text[end]))) ++end;
+  return end - pos;
+}
+
 }  // namespace
 
 DetectedEncoding detectEncoding(std::string_view b) {
@@ -268,20 +276,44 @@ void TextDecoder::finish(std::string& out) {
   }
 }
 
+bool decodesToItself(TextEncoding encoding, std::string_view bytes, const AnsiCodePage& codePage) {
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return false;
+  if (encoding == TextEncoding::Ansi && !codePage.isUtf8()) return allAscii(bytes);
+  // UTF-8: the ASCII eight bytes at a time, every other sequence checked.
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (pos + 8 <= bytes.size() && allAscii(bytes.substr(pos, 8))) {
+      pos += 8;
+    } else if (isAscii(static_cast<unsigned char>(bytes[pos]))) {
+      ++pos;
+    } else {
+      const int length = validUtf8Length(bytes, pos);
+      if (length <= 0) return false;
+      pos += static_cast<std::size_t>(length);
+    }
+  }
+  return true;
+}
+
 void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
                 const AnsiCodePage& codePage) {
   if (encoding == TextEncoding::Ansi && codePage.isUtf8()) encoding = TextEncoding::Utf8;
   const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
   const bool littleEndian = encoding == TextEncoding::Utf16LE;
   for (std::size_t pos = 0; pos < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (isAscii(byte)) {
+    // A run of ASCII goes out at once.
+    const std::size_t run = asciiRunLength(text, pos);
+    if (run > 0) {
       if (utf16) {
-        appendUtf16Unit(out, byte, littleEndian);
+        const std::size_t at = out.size();
+        out.resize(at + 2 * run);
+        for (std::size_t i = 0; i < run; ++i) {
+          out[at + 2 * i + (littleEndian ? 0 : 1)] = text[pos + i];
+          out[at + 2 * i + (littleEndian ? 1 : 0)] = '\0';
+        }
       } else {
-        out.push_back(static_cast<char>(byte));
+        out.append(text.data() + pos, run);
       }
-      ++pos;
+      pos += run;
       continue;
     }
     const std::size_t start = pos;

@@ -60,6 +60,11 @@ class TextDecoder {
   char16_t highSurrogate_ = 0;  // a UTF-16 high surrogate waiting for its pair
 };
 
+// Whether `bytes` (after the mark) decode to the very same bytes of text:
+// ASCII in every 8-bit encoding, and valid UTF-8 in UTF-8.
+bool decodesToItself(TextEncoding encoding, std::string_view bytes,
+                     const AnsiCodePage& codePage = AnsiCodePage::system());
+
 // Appends the bytes of `text` in `encoding`. Throws TextCodingError naming
 // the character when the encoding cannot hold it.
 void encodeText(TextEncoding encoding, std::string_view text, std::string& out,

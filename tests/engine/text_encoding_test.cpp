@@ -152,3 +152,34 @@ TEST(TextEncoding, Utf16EncodingWritesPairsForCharactersBeyondTheBasicPlane) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// Runs of ASCII of every length up to a few words, between characters beyond
+// ASCII, encode as the characters one by one would.
+TEST(TextEncoding, RunsOfAsciiEncodeAsTheirCharactersOneByOne) {
+  const std::string beyond[] = {"\xC3\xA9", "\xF0\x9F\x98\x80", ""};
+  for (const TextEncoding encoding :
+       {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (const std::string& around : beyond) {
+        if (encoding == TextEncoding::Ansi && around.size() == 4) continue;  // no such character
+        std::string text = around;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('A' + i);
+        text += around;
+        std::string oneByOne;
+        for (std::size_t pos = 0; pos < text.size();) {
+          const std::size_t start = pos;
+          nextCodePoint(text, pos);
+          encodeText(encoding, text.substr(start, pos - start), oneByOne);
+        }
+        EXPECT_EQ(encode(encoding, text), oneByOne) << encodingName(encoding) << " " << length;
+        EXPECT_EQ(decodeWhole(encoding, oneByOne), text) << encodingName(encoding) << " " << length;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pennaril

@@ -1,0 +1,254 @@
+#include "raw_lines.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "safe_file.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PENNARIL_SIXTEEN_BYTES 1
+#endif
+
+namespace pennaril {
+
+namespace {
+
+constexpr unsigned kCr = 0x0D;
+constexpr unsigned kLf = 0x0A;
+
+// Word-at-a-time tests on eight bytes, split into lanes of one code unit
+// each. Lane order follows the bytes only on little-endian machines; the
+// others take the unit-by-unit loops.
+constexpr bool kLanesInByteOrder = std::endian::native == std::endian::little;
+
+std::uint64_t load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+#ifdef PENNARIL_SIXTEEN_BYTES
+// Sixteen bytes at a time where the processor has the instructions for it:
+// one bit per byte, both bits of a matching UTF-16 unit set.
+struct SixteenBytes {
+  std::size_t unit;
+
+  __m128i broadcast(std::uint64_t lanes) const {
+    return unit == 1 ? _mm_set1_epi8(static_cast<char>(lanes & 0xFF))
+                     : _mm_set1_epi16(static_cast<short>(lanes & 0xFFFF));
+  }
+  unsigned equal(const char* at, __m128i pattern) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i same =
+        unit == 1 ? _mm_cmpeq_epi8(bytes, pattern) : _mm_cmpeq_epi16(bytes, pattern);
+    return static_cast<unsigned>(_mm_movemask_epi8(same));
+  }
+};
+#endif
+
+}  // namespace
+
+RawLines::Lanes RawLines::lanesFor(std::size_t unit, bool bigEndian) {
+  Lanes lanes{};
+  lanes.bits = static_cast<int>(unit * 8);
+  std::uint64_t ones = 0;
+  for (int shift = 0; shift < 64; shift += lanes.bits) ones |= std::uint64_t{1} << shift;
+  lanes.high = ones << (lanes.bits - 1);
+  lanes.low = ~lanes.high;
+  // A unit as the bytes hold it, read as a number on this machine.
+  auto inMemory = [&](unsigned unit16) -> std::uint64_t {
+    if (unit == 1) return unit16;
+    const unsigned char bytes[2] = {
+        static_cast<unsigned char>(bigEndian ? unit16 >> 8 : unit16 & 0xFF),
+        static_cast<unsigned char>(bigEndian ? unit16 & 0xFF : unit16 >> 8)};
+    std::uint16_t value;
+    std::memcpy(&value, bytes, 2);
+    return value;
+  };
+  lanes.cr = inMemory(kCr) * ones;
+  lanes.lf = inMemory(kLf) * ones;
+  return lanes;
+}
+
+RawLines::RawLines(std::string_view text, TextEncoding encoding)
+    : text_(text),
+      unit_(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1),
+      bigEndian_(encoding == TextEncoding::Utf16BE),
+      lanes_(lanesFor(unit_, bigEndian_)) {}
+
+unsigned RawLines::unitAt(std::size_t at) const {
+  const auto first = static_cast<unsigned char>(text_[at]);
+  if (unit_ == 1) return first;
+  const auto second = static_cast<unsigned char>(text_[at + 1]);
+  return bigEndian_ ? (first << 8) | second : first | (second << 8);
+}
+
+std::string RawLines::encodeAscii(std::string_view ascii) const {
+  if (unit_ == 1) return std::string(ascii);
+  std::string units;
+  units.reserve(ascii.size() * 2);
+  for (const char c : ascii) {
+    units.push_back(bigEndian_ ? '\0' : c);
+    units.push_back(bigEndian_ ? c : '\0');
+  }
+  return units;
+}
+
+std::size_t RawLines::find(std::string_view units, std::size_t from) const {
+  const std::size_t length = units.size();
+  if (length == 0 || length > text_.size()) return std::string_view::npos;
+  const std::size_t last = text_.size() - length;  // the last offset where `units` fits
+  std::size_t pos = from;
+  const std::size_t tail = length - unit_;
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    std::uint64_t firstUnit = 0, lastUnit = 0;
+    std::memcpy(&firstUnit, units.data(), unit_);
+    std::memcpy(&lastUnit, units.data() + tail, unit_);
+    const __m128i first = sixteen.broadcast(firstUnit), lastOne = sixteen.broadcast(lastUnit);
+    const unsigned unitStarts = unit_ == 1 ? 0xFFFF : 0x5555;
+    for (; pos + tail + 16 <= text_.size(); pos += 16) {
+      unsigned hits = sixteen.equal(text_.data() + pos, first) &
+                      sixteen.equal(text_.data() + pos + tail, lastOne) & unitStarts;
+      while (hits != 0) {
+        const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(hits));
+        if (std::memcmp(text_.data() + at, units.data(), length) == 0) return at;
+        hits &= hits - 1;
+      }
+    }
+  }
+#endif
+  if (kLanesInByteOrder) {
+    // Offsets where both the first and the last unit match are checked whole.
+    const Lanes& lanes = lanes_;
+    const std::uint64_t ones = lanes.high >> (lanes.bits - 1);
+    std::uint64_t firstUnit = 0, lastUnit = 0;
+    std::memcpy(&firstUnit, units.data(), unit_);
+    std::memcpy(&lastUnit, units.data() + tail, unit_);
+    firstUnit *= ones;
+    lastUnit *= ones;
+    for (; pos + tail + 8 <= text_.size(); pos += 8) {
+      std::uint64_t hits = lanes.equal(load(text_.data() + pos), firstUnit) &
+                           lanes.equal(load(text_.data() + pos + tail), lastUnit);
+      while (hits != 0) {
+        const std::size_t at =
+            pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 / unit_ * unit_;
+        if (std::memcmp(text_.data() + at, units.data(), length) == 0) return at;
+        hits &= hits - 1;
+      }
+    }
+  }
+  for (; pos <= last; pos += unit_) {
+    if (std::memcmp(text_.data() + pos, units.data(), length) == 0) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
+  std::size_t pos = from;
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+    for (; pos + 16 <= to; pos += 16) {
+      const unsigned hits =
+          sixteen.equal(text_.data() + pos, cr) | sixteen.equal(text_.data() + pos, lf);
+      if (hits != 0) return pos + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+  }
+#endif
+  if (kLanesInByteOrder) {
+    const Lanes& lanes = lanes_;
+    for (; pos + 8 <= to; pos += 8) {
+      const std::uint64_t word = load(text_.data() + pos);
+      const std::uint64_t hits = lanes.equal(word, lanes.cr) | lanes.equal(word, lanes.lf);
+      if (hits != 0)
+        return pos + static_cast<std::size_t>(std::countr_zero(hits)) / 8 / unit_ * unit_;
+    }
+  }
+  for (; pos + unit_ <= to; pos += unit_) {
+    const unsigned unit = unitAt(pos);
+    if (unit == kCr || unit == kLf) return pos;
+  }
+  return to;
+}
+
+std::size_t RawLines::afterBreak(std::size_t at, std::size_t to) const {
+  const std::size_t next = at + unit_;
+  if (unitAt(at) == kCr && next + unit_ <= to && unitAt(next) == kLf) return next + unit_;
+  return next;
+}
+
+bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
+  if (from == to) return true;
+  if (unitAt(to - unit_) != kLf) return false;
+  std::size_t pos = from;
+  bool afterCr = false;
+  // The LF units must be exactly the units right after a CR unit.
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    const SixteenBytes sixteen{unit_};
+    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+    const int shift = static_cast<int>(unit_);
+    unsigned carry = 0;  // the CR in the last unit of the bytes before, moved to the first
+    for (; pos + 16 <= to; pos += 16) {
+      const unsigned crs = sixteen.equal(text_.data() + pos, cr);
+      if (sixteen.equal(text_.data() + pos, lf) != (((crs << shift) | carry) & 0xFFFF)) {
+        return false;
+      }
+      carry = crs >> (16 - shift);
+    }
+    afterCr = carry != 0;
+  }
+#endif
+  if (kLanesInByteOrder) {
+    const Lanes& lanes = lanes_;
+    // The CR in the last lane of the word before, moved to the first.
+    std::uint64_t carry = afterCr ? std::uint64_t{1} << (lanes.bits - 1) : 0;
+    for (; pos + 8 <= to; pos += 8) {
+      const std::uint64_t word = load(text_.data() + pos);
+      const std::uint64_t crs = lanes.equal(word, lanes.cr);
+      if (lanes.equal(word, lanes.lf) != ((crs << lanes.bits) | carry)) return false;
+      carry = crs >> (64 - lanes.bits);
+    }
+    afterCr = carry != 0;
+  }
+  for (; pos < to; pos += unit_) {
+    const unsigned unit = unitAt(pos);
+    if ((unit == kLf) != afterCr) return false;
+    afterCr = unit == kCr;
+  }
+  return !afterCr;
+}
+
+std::size_t RawLines::countLines(std::size_t from, std::size_t to) const {
+  std::size_t lines = 0;
+  for (std::size_t pos = from; pos < to; ++lines) {
+    const std::size_t lineBreak = nextBreak(pos, to);
+    if (lineBreak == to) return lines + 1;
+    pos = afterBreak(lineBreak, to);
+  }
+  return lines;
+}
+
+void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) const {
+  const std::string crLf = encodeAscii("\r\n");
+  std::string buffer;
+  buffer.reserve(kFilePieceBytes + 64);
+  for (std::size_t pos = from; pos < to;) {
+    const std::size_t lineBreak = nextBreak(pos, to);
+    buffer.append(text_.data() + pos, lineBreak - pos).append(crLf);
+    if (buffer.size() >= kFilePieceBytes) {
+      sink.write(buffer);
+      buffer.clear();
+    }
+    if (lineBreak == to) break;
+    pos = afterBreak(lineBreak, to);
+  }
+  sink.write(buffer);
+}
+
+}  // namespace pennaril
