@@ -165,6 +165,22 @@ void TForm3::createControls() {
 
   TotalLabel = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
   Readout = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
+
+  tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (tooltips_ != nullptr) {
+    SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    for (HWND tipped : {PlanBox, OpacitySlider}) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = window_;
+      tool.uId = reinterpret_cast<UINT_PTR>(tipped);
+      tool.lpszText = const_cast<wchar_t*>(L"");
+      SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
   showCalibrationStep();
 }
 
@@ -517,6 +533,8 @@ void TForm3::showModel(const Editor& editor) {
   setText(FitButton, texts.Fit + " (F)");
   setText(BackgroundButton, texts.Background);
   setText(CalibrateButton, texts.Calibrate);
+  setTip(PlanBox, texts.Plan);
+  setTip(OpacitySlider, texts.Opacity);
   showCalibrationStep();
 
   const Route route = routeOfEditor(editor);
@@ -621,6 +639,17 @@ void TForm3::showBeside(HWND mainWindow) {
   shownBefore_ = true;
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
+}
+
+void TForm3::setTip(HWND control, const std::string& text) {
+  if (tooltips_ == nullptr) return;
+  std::wstring wide = wideFromUtf8(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = wide.data();
+  SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm3::rememberPlace() {

@@ -91,10 +91,12 @@ class TForm3 {
   void showCalibrationStep();
   void calibrationClicked(PlanPoint point, std::optional<int> entry);
   void rememberPlace();
+  void setTip(HWND control, const std::string& text);
 
   HWND window_ = nullptr;
   HWND owner_ = nullptr;
   HFONT font_ = nullptr;
+  HWND tooltips_ = nullptr;
   UINT dpi_ = 96;
   MapSettings settings_;
   WindowPlace place_;
