@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include <cmath>
+#include <functional>
 
 #include "map_driver.h"
 #include "route_map.h"
@@ -209,6 +210,52 @@ TEST_F(RouteMapTest, TheMapAndTableFollowTypingAddDeleteAndUndo) {
   chooseMenu(*form, &FormModel::N7);  // Undo brings it back
   ASSERT_EQ(tableRows(map()), 5);
   EXPECT_EQ(cellOf(map(), 2, 2), L"100");
+}
+
+TEST_F(RouteMapTest, TheWheelZoomsAboutThePointerDraggingTheBackgroundPansAndFFits) {
+  openDockingAndTheMap();
+  const HWND view = map().Map->handle();
+  const POINT fitted1 = pointOf(1);
+  const POINT fitted2 = pointOf(2);
+  const auto spread = [this] { return pointOf(2).y - pointOf(1).y; };
+  const int fittedSpread = spread();
+  const auto zoomAt = [&](POINT at) {
+    POINT screen = at;
+    ClientToScreen(view, &screen);
+    SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    pump(*form);
+  };
+  // The point under the pointer stays; the others move away from it.
+  zoomAt(fitted2);
+  EXPECT_NEAR(pointOf(2).x, fitted2.x, 1);
+  EXPECT_NEAR(pointOf(2).y, fitted2.y, 1);
+  EXPECT_NEAR(spread(), fittedSpread * 1.2, 2);
+
+  // A drag on the background moves every point with it and changes nothing.
+  RECT client{};
+  GetClientRect(view, &client);
+  const POINT empty{4, client.bottom / 2};
+  const POINT zoomed1 = pointOf(1);
+  dragOnMap(*form, empty, shifted(empty, 30, 20));
+  EXPECT_EQ(pointOf(1).x, zoomed1.x + 30);
+  EXPECT_EQ(pointOf(1).y, zoomed1.y + 20);
+  EXPECT_EQ(listSelection(), -1);
+  EXPECT_EQ(textOf(form->handle()).rfind(L"*", 0), std::wstring::npos);
+
+  // F, and the Fit button, bring the whole route back as it was fitted.
+  const std::pair<const char*, std::function<void()>> fits[] = {
+      {"F", [&] { pressKey(view, 'F', L'f'); }}, {"Fit", [&] {
+                                                    SendMessageW(map().FitButton, BM_CLICK, 0, 0);
+                                                    pump(*form);
+                                                  }}};
+  for (const auto& [name, fit] : fits) {
+    SCOPED_TRACE(name);
+    zoomAt(shifted(fitted1, 5, 5));
+    ASSERT_NE(pointOf(2).y, fitted2.y);
+    fit();
+    EXPECT_EQ(pointOf(1).x, fitted1.x);
+    EXPECT_EQ(pointOf(2).y, fitted2.y);
+  }
 }
 
 TEST_F(RouteMapTest, ABackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterARestart) {
