@@ -270,19 +270,20 @@ void RouteView::moved(ViewPoint at, bool buttonDown) {
 
 void RouteView::released(ViewPoint at) {
   if (!pressing_) return;
-  pressing_ = false;
   const bool click = distance(at, pressedAt_) < kClickSlack;
+  const bool dragged = dragging_;
   const std::optional<int> entry = pressedEntry_;
-  if (dragging_) {
-    endDrag(false);
+  pressing_ = panning_ = dragging_ = false;
+  pressedEntry_.reset();
+  // The mouse is free before a handler runs: it may show a box.
+  if (GetCapture() == window_) ReleaseCapture();
+  if (dragged) {
+    if (dragFinished) dragFinished();
   } else if (calibrating && click && calibrationClicked) {
     calibrationClicked(view_.toPlan(at), entry);
   } else if (entry && click && entryClicked) {
     entryClicked(*entry);
   }
-  pressedEntry_.reset();
-  panning_ = false;
-  if (GetCapture() == window_) ReleaseCapture();
 }
 
 void RouteView::cancelDrag() {
