@@ -282,13 +282,19 @@ LRESULT TForm3::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ACTIVATE:
-      // The drawing takes the keys (F, Escape) unless a field of the window has them.
-      if (LOWORD(wParam) != WA_INACTIVE) {
+      // The control that had the keys gets them back; at first the drawing (F, Escape).
+      if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (focus == nullptr || !IsChild(window_, focus)) SetFocus(Map->handle());
-        return 0;
+        focusBeforeLeaving_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+        break;
       }
-      break;
+      if (focusBeforeLeaving_ != nullptr && IsWindowVisible(focusBeforeLeaving_) &&
+          IsWindowEnabled(focusBeforeLeaving_)) {
+        SetFocus(focusBeforeLeaving_);
+      } else if (GetFocus() == nullptr || !IsChild(window_, GetFocus())) {
+        SetFocus(Map->handle());
+      }
+      return 0;
     case WM_CLOSE:
       close();
       return 0;

@@ -97,6 +97,7 @@ class TForm3 {
   HWND owner_ = nullptr;
   HFONT font_ = nullptr;
   HWND tooltips_ = nullptr;
+  HWND focusBeforeLeaving_ = nullptr;
   UINT dpi_ = 96;
   MapSettings settings_;
   WindowPlace place_;
