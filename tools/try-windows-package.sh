@@ -3,9 +3,10 @@
 # display: unzips dist/Pennaril-windows-x86_64.zip (tools/package-windows.sh),
 # starts Pennaril.exe with the sample script, under a Russian name, on its
 # command line, clicks the first checkpoint and takes
-# docs/windows-window.png; then types a new X, saves with Ctrl+S and
-# compares the saved bytes with what pennaril-cli on Linux (build/release)
-# writes for the same edit.
+# docs/windows-window.png; then types a new X, saves with Ctrl+S, opens the
+# route map with Ctrl+M and takes docs/windows-route-map.png, and compares
+# the saved bytes with what pennaril-cli on Linux (build/release) writes for
+# the same edit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project="$PWD"
@@ -20,6 +21,7 @@ cp examples/ten-missions.txt "$work/Pennaril/десять миссий.txt"
 export WINEPREFIX="$project/build/windows/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
 wineserver -k 2>/dev/null || true  # wine takes the screen of the display it starts on
 export WORK="$work" PICTURE="$project/docs/windows-window.png"
+export MAP_PICTURE="$project/docs/windows-route-map.png"
 tools/with-virtual-display.sh bash -c '
   set -euo pipefail
   cd "$WORK/Pennaril"
@@ -54,6 +56,10 @@ tools/with-virtual-display.sh bash -c '
   sleep 2
   xdotool key Return  # the notice that the file was saved
   sleep 1
+  xdotool key ctrl+m
+  map=$(find_window "^Route map$")
+  sleep 2
+  import -frame -window "$map" "$MAP_PICTURE"
   wineserver -k || true'
 
 if [ -x build/release/cli/pennaril-cli ]; then
@@ -62,3 +68,4 @@ if [ -x build/release/cli/pennaril-cli ]; then
   echo "Pennaril.exe saved the same bytes as pennaril-cli on Linux"
 fi
 echo "$PICTURE"
+echo "$MAP_PICTURE"

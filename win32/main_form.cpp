@@ -7,7 +7,9 @@
 
 #include "about_form.h"
 #include "main_window.h"
+#include "map_form.h"
 #include "recent_files.h"
+#include "route_map.h"
 #include "win32_controls.h"
 #include "window_texts.h"
 #include "window_wiring.h"
@@ -97,9 +99,12 @@ TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
   centreOnMonitor(window_);
   runHandler([this] { FormCreate(editor_); });
   form2_ = std::make_unique<TForm2>(editor_.Form1, window_);
+  form3_ = std::make_unique<TForm3>(readMapSettings(editor_), window_);
+  connectMap();
 }
 
 TForm1::~TForm1() {
+  form3_.reset();
   form2_.reset();
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -122,8 +127,10 @@ void TForm1::createMenu() {
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].menu == nullptr) AppendMenuW(menu_, MF_STRING, i + 1, L"");
   }
+  recentPosition_ = GetMenuItemCount(menu_);
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), L"");
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"");
+  AppendMenuW(menu_, MF_STRING, kMapCommand, L"");
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].menu == &FormModel::N6) AppendMenuW(editMenu_, MF_STRING, i + 1, L"");
   }
@@ -139,6 +146,7 @@ void TForm1::createShortcuts() {
       keys.push_back({modifiers, virtualKey(shortcut.key), static_cast<WORD>(i + 1)});
     }
   }
+  keys.push_back({FVIRTKEY | FCONTROL, 'M', kMapCommand});
   shortcuts_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
@@ -371,6 +379,8 @@ void TForm1::modelToWidgets() {
     }
   }
 
+  if (form3_ != nullptr && form3_->visible()) form3_->showModel(editor_);
+
   // A group's colour is the text colour of the controls inside that take it.
   RedrawWindow(control(Control::GroupBox1), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -401,6 +411,7 @@ void TForm1::showMenu() {
   }
   captions.push_back(wideFromUtf8(form.N5.Caption));
   captions.push_back(wideFromUtf8(form.N6.Caption));
+  captions.push_back(wideFromUtf8(form.N9.Caption));
   bool redraw = false;
   if (captions != menuShown_) {
     MENUITEMINFOW item{};
@@ -411,11 +422,12 @@ void TForm1::showMenu() {
       SetMenuItemInfoW(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
                        FALSE, &item);
     }
-    const int popups = GetMenuItemCount(menu_) - 2;
     item.dwTypeData = captions[commands.size()].data();
-    SetMenuItemInfoW(menu_, static_cast<UINT>(popups), TRUE, &item);
+    SetMenuItemInfoW(menu_, static_cast<UINT>(recentPosition_), TRUE, &item);
     item.dwTypeData = captions[commands.size() + 1].data();
-    SetMenuItemInfoW(menu_, static_cast<UINT>(popups + 1), TRUE, &item);
+    SetMenuItemInfoW(menu_, static_cast<UINT>(recentPosition_ + 1), TRUE, &item);
+    item.dwTypeData = captions[commands.size() + 2].data();
+    SetMenuItemInfoW(menu_, kMapCommand, FALSE, &item);
     menuShown_ = captions;
     redraw = true;
   }
@@ -439,8 +451,7 @@ void TForm1::showRecentFiles() {
     const std::wstring caption = L"&" + std::to_wstring(k + 1) + L" " + wideFromUtf8(files[k]);
     AppendMenuW(recentMenu_, MF_STRING, kRecentFileCommand + k, caption.c_str());
   }
-  const int position = GetMenuItemCount(menu_) - 2;
-  EnableMenuItem(menu_, static_cast<UINT>(position),
+  EnableMenuItem(menu_, static_cast<UINT>(recentPosition_),
                  MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
   DrawMenuBar(window_);
 }
@@ -451,7 +462,9 @@ void TForm1::openFile(const std::string& path) {
 
 bool TForm1::translateShortcut(MSG& message) {
   if (window_ == nullptr || shortcuts_ == nullptr || message.hwnd == nullptr) return false;
-  if (GetAncestor(message.hwnd, GA_ROOT) != window_) return false;
+  // The map window's keys too: saving, undoing and redoing work from there.
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != window_ && (form3_ == nullptr || root != form3_->handle())) return false;
   return TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
 }
 

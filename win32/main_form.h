@@ -22,11 +22,14 @@
 namespace pennaril::win32 {
 
 class TForm2;
+class TForm3;
 
 // The command identifiers of the menu: a command's is its place in the
 // engine's table of menu commands plus one, a recent file's
 // kRecentFileCommand plus its place among the recent files.
 inline constexpr int kRecentFileCommand = 1000;
+// Map, the route map window: a command of this front end, not of the engine's table.
+inline constexpr int kMapCommand = 900;
 // A pick in a drop-down box's list, handled once the box has closed it.
 inline constexpr UINT kPickMessage = WM_APP + 1;
 
@@ -43,6 +46,7 @@ class TForm1 {
   HWND control(Control which) const { return controls_[static_cast<std::size_t>(which)]; }
   Editor& editor() { return editor_; }
   TForm2& aboutWindow() { return *form2_; }
+  TForm3& mapWindow() { return *form3_; }
   UINT dpi() const { return dpi_; }
 
   // Shows the window centred on its monitor.
@@ -77,6 +81,9 @@ class TForm1 {
   void layOut();
   void command(int id, int notification, HWND from);
   void Button4Click();
+  // Shows the route map window, or brings it to the front.
+  void N9Click();
+  void connectMap();
   void clickEntry(int row);
   void pickFromBox(Control box, int index);
   void pasteIntoField(std::size_t field, HWND edit);
@@ -102,6 +109,7 @@ class TForm1 {
   HMENU menu_ = nullptr;
   HMENU recentMenu_ = nullptr;
   HMENU editMenu_ = nullptr;
+  int recentPosition_ = 0;  // the place of the Recent menu in the menu bar
   HACCEL shortcuts_ = nullptr;
   HWND tooltips_ = nullptr;
   HFONT font_ = nullptr;
@@ -118,6 +126,7 @@ class TForm1 {
   bool languageListOpen_ = false;
   bool showing_ = false;  // the program, not the user, changes the controls
   std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TForm3> form3_;
 };
 
 }  // namespace pennaril::win32

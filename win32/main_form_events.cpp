@@ -10,7 +10,9 @@
 #include "checkpoint_selection.h"
 #include "main_form.h"
 #include "main_window.h"
+#include "map_form.h"
 #include "recent_files.h"
+#include "route_map.h"
 #include "script_document.h"
 #include "settings_and_languages.h"
 #include "value_entry.h"
@@ -179,6 +181,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       bool mayClose = false;
       runHandler([this, &mayClose] { mayClose = FormClose(editor_); });
       if (mayClose) {
+        if (form3_->visible()) form3_->close();
+        form3_.reset();
         form2_.reset();
         const HWND closing = window_;
         SetWindowLongPtrW(closing, GWLP_USERDATA, 0);
@@ -207,7 +211,9 @@ void TForm1::command(int id, int notification, HWND from) {
   if (from == nullptr) {
     // A menu command or its shortcut.
     const std::vector<MenuCommand>& commands = menuCommands();
-    if (id >= kRecentFileCommand) {
+    if (id == kMapCommand) {
+      N9Click();
+    } else if (id >= kRecentFileCommand) {
       const int index = id - kRecentFileCommand;
       runHandler([this, index] { openRecentFile(editor_, index); });
     } else if (id >= 1 && static_cast<std::size_t>(id) <= commands.size()) {
@@ -284,6 +290,46 @@ void TForm1::pickFromBox(Control box, int index) {
 void TForm1::Button4Click() {
   // Not modal: both windows stay usable; a visible About window comes to the front.
   form2_->showOrRaise();
+}
+
+void TForm1::N9Click() {
+  if (window_ == nullptr) return;
+  form3_->showModel(editor_);
+  form3_->showBeside(window_);
+}
+
+// The map's clicks and drags run the engine's handlers as the list's do.
+void TForm1::connectMap() {
+  RouteView& map = *form3_->Map;
+  map.entryClicked = [this](int entry) {
+    runHandler([this, entry] { mapEntryClick(editor_, entry); });
+  };
+  form3_->rowClicked = map.entryClicked;
+  map.startDrag = [this](int entry) {
+    bool started = false;
+    runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
+    return started;
+  };
+  map.dragMoved = [this](Plan plan, PlanPoint point, double scale) {
+    runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
+  };
+  map.dragFinished = [this] { runHandler([this] { finishPointDrag(editor_); }); };
+  map.dragCancelled = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
+  form3_->closing = [this](const MapSettings& settings) {
+    runHandler([this, &settings] { saveMapSettings(editor_, settings); });
+  };
+  form3_->settingsChanged = form3_->closing;
+  form3_->backgroundAsked = [this](MapSettings& settings) {
+    bool chosen = false;
+    runHandler([this, &settings, &chosen] { chosen = chooseBackground(editor_, settings); });
+    return chosen;
+  };
+  form3_->referenceGiven = [this](MapSettings& settings, TwoPointCalibration& steps,
+                                  const std::string& x, const std::string& y) {
+    bool done = false;
+    runHandler([&] { done = confirmReferencePoint(editor_, settings, steps, x, y); });
+    return done;
+  };
 }
 
 void TForm1::clickEntry(int row) {

@@ -1,0 +1,374 @@
+// The route map window of the Windows program driven as a person drives it:
+// opened with Ctrl+M, points clicked and dragged, rows clicked, the map and
+// its table following the edits, a background picture calibrated by two
+// clicks, the warnings of the route in the table.
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <cmath>
+#include <functional>
+
+#include "map_driver.h"
+#include "route_map.h"
+#include "window_fixture.h"
+#include "windows_text.h"
+
+namespace pennaril::test {
+namespace {
+
+// Docking's block: a square route, flat but for the height Z.
+std::vector<std::string> squareRoute(const Point& second) {
+  return missionBlock(75, {"0", "0", "5"}, "-90",
+                      {{{"100", "0", "10"}, "0"}, {second, "1"}, {{"0", "100", "30"}, "2"}});
+}
+
+const Point kSecond{"100", "100", "20"};
+constexpr int kDocking = 3;
+
+class RouteMapTest : public WindowTest {
+ protected:
+  std::vector<std::string> scriptWith(const Point& second) const {
+    return withMissionBlock(tenMissionScript(), kDocking, squareRoute(second));
+  }
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    writeBytes(script, joinLines(scriptWith(kSecond)));
+  }
+
+  TForm3& map() { return form->mapWindow(); }
+
+  void openDockingAndTheMap() {
+    newForm();
+    openScript(kDocking);
+    openMap(*form);
+    ASSERT_TRUE(map().visible());
+  }
+
+  POINT pointOf(int entry) { return pointOnMap(map(), entry); }
+
+  int listSelection() {
+    return static_cast<int>(SendMessageW(control(Control::ListBox1), LB_GETCURSEL, 0, 0));
+  }
+
+  void save() {
+    user.filesToSave = {script};
+    chooseMenu(*form, &FormModel::N3);
+  }
+
+  // A white picture of `width` x `height` pixels, as a PNG file.
+  void writePicture(const std::string& path, int width, int height) {
+    win32::startGdiplus();
+    Gdiplus::Bitmap picture(width, height, PixelFormat24bppRGB);
+    Gdiplus::Graphics(&picture).Clear(Gdiplus::Color(255, 255, 255, 255));
+    const CLSID png = {
+        0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    ASSERT_EQ(picture.Save(wideFromUtf8(path).c_str(), &png, nullptr), Gdiplus::Ok);
+  }
+
+  std::string setting(const std::string& key) {
+    const std::string settings = readBytes(folder.file("settings.ini"));
+    const std::size_t at = settings.find(key + "=");
+    if (at == std::string::npos) return "(none)";
+    const std::size_t from = at + key.size() + 1;
+    return settings.substr(from, settings.find_first_of("\r\n", from) - from);
+  }
+};
+
+TEST_F(RouteMapTest, CtrlMOpensTheMapWithEveryEntryOnThePlanAndInTheTable) {
+  openDockingAndTheMap();
+  EXPECT_EQ(textOf(map().handle()), L"Route map");
+  ASSERT_EQ(tableRows(map()), 4);
+  const std::tuple<int, int, std::wstring> cells[] = {
+      {0, 0, L"Start"}, {0, 4, L"-90"}, {2, 0, L"Checkpoint 2"}, {3, 2, L"100"}, {1, 3, L"10"}};
+  for (const auto& [row, column, text] : cells) EXPECT_EQ(cellOf(map(), row, column), text);
+  // X to the right, Y up: the widest two axes; the whole route in view.
+  EXPECT_GT(pointOf(1).x, pointOf(0).x + 50);
+  EXPECT_LT(pointOf(2).y, pointOf(1).y - 50);
+  EXPECT_EQ(pointOf(3).x, pointOf(0).x);
+  RECT client{};
+  GetClientRect(map().Map->handle(), &client);
+  for (int entry = 0; entry < 4; ++entry) {
+    EXPECT_TRUE(PtInRect(&client, pointOf(entry))) << entry;
+  }
+  // Beside the main window, whole on the screen.
+  RECT mapPlace{};
+  GetWindowRect(map().handle(), &mapPlace);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(
+      GetMonitorInfoW(MonitorFromWindow(form->handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+  RECT inside{};
+  IntersectRect(&inside, &mapPlace, &monitor.rcWork);
+  EXPECT_TRUE(EqualRect(&inside, &mapPlace));
+}
+
+TEST_F(RouteMapTest, ClickingAPointOrRowSelectsThatEntryOrIsRefusedAsTheListRefuses) {
+  openDockingAndTheMap();
+  clickMap(*form, pointOf(2));
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"100");
+  EXPECT_EQ(textOf(control(Control::LabeledEdit3)), L"20");
+  EXPECT_EQ(selectedRow(map()), 2);
+
+  // Incomplete values: the click is refused with the list's warning.
+  retype(control(Control::LabeledEdit3), L"");
+  clickMap(*form, pointOf(1));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_EQ(selectedRow(map()), 2);
+
+  // A row of the table is refused in the same way, then taken.
+  clickRow(*form, 3);
+  EXPECT_EQ(user.shown.size(), 2u);
+  EXPECT_EQ(selectedRow(map()), 2);
+  retype(control(Control::LabeledEdit3), L"21");
+  clickRow(*form, 3);
+  EXPECT_EQ(listSelection(), 3);
+  EXPECT_EQ(selectedRow(map()), 3);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit2)), L"100");
+}
+
+TEST_F(RouteMapTest, DraggingTheSelectedPointChangesItsXAndYInTheSavedFileOnly) {
+  openDockingAndTheMap();
+  clickEntry(*form, 2);
+  const POINT from = pointOf(2);
+  const POINT to = shifted(from, -60, 40);
+  // Another point than the selected one does not move.
+  const POINT other = pointOf(1);
+  dragOnMap(*form, other, shifted(other, 30, 30));
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_EQ(pointOf(1).x, other.x);
+  EXPECT_EQ(pointOf(1).y, other.y);
+
+  dragOnMap(*form, from, to);
+  EXPECT_EQ(pointOf(2).x, to.x);
+  EXPECT_EQ(pointOf(2).y, to.y);
+  const std::string x = utf8TextOf(control(Control::LabeledEdit1));
+  const std::string y = utf8TextOf(control(Control::LabeledEdit2));
+  const ViewTransform& view = map().Map->transform();
+  const PlanPoint expected = view.toPlan({static_cast<double>(to.x), static_cast<double>(to.y)});
+  EXPECT_EQ(x, coordinateText(expected.u, view.scale()));
+  EXPECT_EQ(y, coordinateText(expected.v, view.scale()));
+  EXPECT_NE(x, "100");
+  EXPECT_NE(y, "100");
+  EXPECT_EQ(cellOf(map(), 2, 1), wideFromUtf8(x));
+
+  save();
+  EXPECT_EQ(readBytes(script), joinLines(scriptWith({x, y, "20"})));
+
+  // Ctrl+Z in the map window takes the whole drag back in one step.
+  pressShortcut(*form, map().Map->handle(), 'Z');
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"100");
+  EXPECT_EQ(cellOf(map(), 2, 2), L"100");
+  EXPECT_EQ(pointOf(2).x, from.x);
+  EXPECT_EQ(pointOf(2).y, from.y);
+}
+
+TEST_F(RouteMapTest, EscapeDuringADragPutsThePointBack) {
+  openDockingAndTheMap();
+  clickEntry(*form, 1);
+  const POINT from = pointOf(1);
+  dragOnMap(*form, from, shifted(from, -80, -20), true);
+  EXPECT_EQ(pointOf(1).x, from.x);
+  EXPECT_EQ(pointOf(1).y, from.y);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"100");
+  EXPECT_EQ(textOf(control(Control::LabeledEdit2)), L"0");
+  EXPECT_EQ(textOf(form->handle()).rfind(L"*", 0), std::wstring::npos);
+}
+
+TEST_F(RouteMapTest, TheMapAndTableFollowTypingAddDeleteAndUndo) {
+  openDockingAndTheMap();
+  clickEntry(*form, 1);
+  const POINT before = pointOf(1);
+  retype(control(Control::LabeledEdit2), L"-50");
+  EXPECT_EQ(cellOf(map(), 1, 2), L"-50");
+  EXPECT_GT(pointOf(1).y, before.y);
+  EXPECT_EQ(pointOf(1).x, before.x);
+
+  // A value that is no number takes the point off the map, the row says why.
+  retype(control(Control::LabeledEdit2), L"-");
+  EXPECT_FALSE(map().Map->pointOf(1));
+  EXPECT_NE(map().rowTip(1).find('Y'), std::string::npos);
+  retype(control(Control::LabeledEdit2), L"-5");
+  EXPECT_TRUE(map().Map->pointOf(1));
+  EXPECT_EQ(map().rowTip(1), "");
+
+  clickButton(*form, Control::Button1);  // Add
+  ASSERT_EQ(tableRows(map()), 5);
+  EXPECT_EQ(cellOf(map(), 4, 0), L"Checkpoint 4");
+  EXPECT_TRUE(map().Map->pointOf(4));
+  EXPECT_EQ(selectedRow(map()), 4);
+
+  clickEntry(*form, 2);
+  clickButton(*form, Control::Button2);  // Delete
+  ASSERT_EQ(tableRows(map()), 4);
+  EXPECT_EQ(cellOf(map(), 2, 1), L"0");  // the old third
+
+  chooseMenu(*form, &FormModel::N7);  // Undo brings it back
+  ASSERT_EQ(tableRows(map()), 5);
+  EXPECT_EQ(cellOf(map(), 2, 2), L"100");
+}
+
+TEST_F(RouteMapTest, TheWheelZoomsAboutThePointerDraggingTheBackgroundPansAndFFits) {
+  openDockingAndTheMap();
+  const HWND view = map().Map->handle();
+  const POINT fitted1 = pointOf(1);
+  const POINT fitted2 = pointOf(2);
+  const auto spread = [this] { return pointOf(2).y - pointOf(1).y; };
+  const int fittedSpread = spread();
+  const auto zoomAt = [&](POINT at) {
+    POINT screen = at;
+    ClientToScreen(view, &screen);
+    SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    pump(*form);
+  };
+  // The point under the pointer stays; the others move away from it.
+  zoomAt(fitted2);
+  EXPECT_NEAR(pointOf(2).x, fitted2.x, 1);
+  EXPECT_NEAR(pointOf(2).y, fitted2.y, 1);
+  EXPECT_NEAR(spread(), fittedSpread * 1.2, 2);
+
+  // A drag on the background moves every point with it and changes nothing.
+  RECT client{};
+  GetClientRect(view, &client);
+  const POINT empty{4, client.bottom / 2};
+  const POINT zoomed1 = pointOf(1);
+  dragOnMap(*form, empty, shifted(empty, 30, 20));
+  EXPECT_EQ(pointOf(1).x, zoomed1.x + 30);
+  EXPECT_EQ(pointOf(1).y, zoomed1.y + 20);
+  EXPECT_EQ(listSelection(), -1);
+  EXPECT_EQ(textOf(form->handle()).rfind(L"*", 0), std::wstring::npos);
+
+  // F, and the Fit button, bring the whole route back as it was fitted.
+  const std::pair<const char*, std::function<void()>> fits[] = {
+      {"F", [&] { pressKey(view, 'F', L'f'); }}, {"Fit", [&] {
+                                                    SendMessageW(map().FitButton, BM_CLICK, 0, 0);
+                                                    pump(*form);
+                                                  }}};
+  for (const auto& [name, fit] : fits) {
+    SCOPED_TRACE(name);
+    zoomAt(shifted(fitted1, 5, 5));
+    ASSERT_NE(pointOf(2).y, fitted2.y);
+    fit();
+    EXPECT_EQ(pointOf(1).x, fitted1.x);
+    EXPECT_EQ(pointOf(2).y, fitted2.y);
+  }
+}
+
+TEST_F(RouteMapTest, ABackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterARestart) {
+  const std::string image = folder.file("world map.png");
+  writePicture(image, 400, 300);
+  openDockingAndTheMap();
+  EXPECT_FALSE(map().Map->hasBackground());
+  user.filesToOpen = {image};
+  SendMessageW(map().BackgroundButton, BM_CLICK, 0, 0);
+  pump(*form);
+  ASSERT_TRUE(map().Map->hasBackground());
+  EXPECT_EQ(setting("MapImage"), image);
+
+  SendMessageW(map().CalibrateButton, BM_CLICK, 0, 0);
+  pump(*form);
+  EXPECT_TRUE(IsWindowVisible(map().CalibrationPrompt));
+  EXPECT_FALSE(IsWindowEnabled(map().CalibrationOk));
+  // First point: checkpoint 1, whose world values are offered as they stand.
+  clickMap(*form, pointOf(1));
+  EXPECT_EQ(listSelection(), -1);  // calibrating selects nothing
+  EXPECT_TRUE(IsWindowEnabled(map().CalibrationOk));
+  EXPECT_EQ(textOf(map().CalibrationX).substr(0, 3), L"100");
+  EXPECT_EQ(textOf(map().CalibrationY).substr(0, 1), L"0");
+  SetWindowTextW(map().CalibrationX, L"100");
+  SetWindowTextW(map().CalibrationY, L"0");
+  SendMessageW(map().CalibrationOk, BM_CLICK, 0, 0);
+  pump(*form);
+  // Second point: anywhere, its values typed, Enter to confirm.
+  const POINT second = shifted(pointOf(1), -70, -50);
+  clickMap(*form, second);
+  SetWindowTextW(map().CalibrationX, L"");
+  typeText(map().CalibrationX, L"-50,5");
+  SetWindowTextW(map().CalibrationY, L"");
+  typeText(map().CalibrationY, L"300");
+  pressKey(map().CalibrationY, VK_RETURN, L'\r');
+  pump(*form);
+  EXPECT_FALSE(IsWindowVisible(map().CalibrationPrompt));
+  EXPECT_EQ(SendMessageW(map().CalibrateButton, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  const auto references = ImageCalibration::readReferences(setting("MapImageReferences"));
+  ASSERT_TRUE(references);
+  EXPECT_EQ(references->first.world.u, 100.0);
+  EXPECT_EQ(references->second.world.u, -50.5);
+  EXPECT_EQ(references->second.world.v, 300.0);
+  // The second point lies left of and above the first in the image too.
+  EXPECT_LT(references->second.image.x, references->first.image.x);
+  EXPECT_LT(references->second.image.y, references->first.image.y);
+  const ImageCalibration calibration = map().Map->backgroundCalibration();
+  EXPECT_NEAR(calibration.toWorld(references->first.image).u, 100.0, 1e-9);
+  EXPECT_NEAR(calibration.toWorld(references->second.image).v, 300.0, 1e-6);
+
+  form.reset();
+  newForm();
+  openMap(*form);
+  EXPECT_TRUE(map().Map->hasBackground());
+  EXPECT_EQ(map().Map->backgroundCalibration().scaleX(), calibration.scaleX());
+  EXPECT_EQ(map().Map->backgroundCalibration().offsetY(), calibration.offsetY());
+}
+
+TEST_F(RouteMapTest, AMissingBackgroundIsSaidInTheMapWhichWorksWithoutIt) {
+  folder.writeSettings("Language=English.ini\r\nMapImage=" + folder.file("gone.png") + "\r\n");
+  openDockingAndTheMap();
+  EXPECT_FALSE(map().Map->hasBackground());
+  EXPECT_NE(map().Map->backgroundProblem().find("gone.png"), std::string::npos);
+  clickMap(*form, pointOf(3));
+  EXPECT_EQ(listSelection(), 3);
+  EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(RouteMapTest, AWarnedLegIsMarkedInTheTableWithItsReasonAndTheTotalShown) {
+  // Checkpoint 2 only 4 units from checkpoint 1.
+  writeBytes(script, joinLines(scriptWith({"100", "4", "10"})));
+  openDockingAndTheMap();
+  EXPECT_EQ(cellOf(map(), 2, 5).rfind(L"\u26a0 ", 0), 0u);
+  EXPECT_NE(map().rowTip(2).find("Checkpoint 2"), std::string::npos);
+  EXPECT_EQ(cellOf(map(), 1, 5), wideFromUtf8(legText(std::hypot(100.0, 0.0, 5.0))));
+  EXPECT_EQ(textOf(map().TotalLabel).rfind(L"Total ", 0), 0u);
+  // The warned leg, under the pointer in the map, says why.
+  const POINT a = pointOf(1);
+  const POINT b = pointOf(2);
+  EXPECT_EQ(map().Map->warningAt({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}), map().rowTip(2));
+  // Moving it away clears the warning.
+  clickEntry(*form, 2);
+  retype(control(Control::LabeledEdit2), L"100");
+  EXPECT_EQ(cellOf(map(), 2, 5).find(L"\u26a0"), std::wstring::npos);
+  EXPECT_EQ(map().rowTip(2), "");
+}
+
+TEST_F(RouteMapTest, SizePlaceAndPlanAreRememberedWhenTheMapCloses) {
+  openDockingAndTheMap();
+  SendMessageW(map().PlanBox, CB_SETCURSEL, 2, 0);  // X–Z
+  SendMessageW(map().handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(map().PlanBox));
+  EXPECT_LT(pointOf(3).y, pointOf(0).y);  // Z up: 30 above 5
+  SetWindowPos(map().handle(), nullptr, 60, 50, 560, 610, SWP_NOZORDER);
+  SendMessageW(map().handle(), WM_CLOSE, 0, 0);
+  pump(*form);
+  EXPECT_FALSE(map().visible());
+  EXPECT_EQ(setting("MapPlan"), "xz");
+  const std::pair<const char*, const char*> places[] = {
+      {"MapLeft", "60"}, {"MapTop", "50"}, {"MapWidth", "560"}, {"MapHeight", "610"}};
+  for (const auto& [key, value] : places) EXPECT_EQ(setting(key), value) << key;
+
+  form.reset();
+  newForm();
+  openMap(*form);
+  EXPECT_EQ(SendMessageW(map().PlanBox, CB_GETCURSEL, 0, 0), 2);
+  RECT place{};
+  GetWindowRect(map().handle(), &place);
+  EXPECT_EQ(place.left, 60);
+  EXPECT_EQ(place.right - place.left, 560);
+  EXPECT_EQ(place.bottom - place.top, 610);
+}
+
+}  // namespace
+}  // namespace pennaril::test

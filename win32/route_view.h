@@ -1,0 +1,108 @@
+// The drawing of the route in the map window, a child window drawn with
+// GDI+: the picture of the world under the route, the route with its
+// direction, the Start heading, the numbered points, the finish, the scale
+// bar. It reports clicks, drags, zooming and panning; the map window runs
+// the handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_calibration.h"
+#include "route_geometry.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace pennaril::win32 {
+
+class RouteView {
+ public:
+  explicit RouteView(HWND parent);
+  ~RouteView();
+  RouteView(const RouteView&) = delete;
+  RouteView& operator=(const RouteView&) = delete;
+
+  HWND handle() const { return window_; }
+
+  // What the map window does with the user's actions; a drag begins only
+  // when `startDrag` agrees.
+  std::function<void(int entry)> entryClicked;
+  std::function<bool(int entry)> startDrag;
+  std::function<void(Plan plan, PlanPoint point, double scale)> dragMoved;
+  std::function<void()> dragFinished;
+  std::function<void()> dragCancelled;
+  std::function<void(const std::string& readout)> readoutChanged;
+  // While calibrating, a click reports the plan point under the pointer (and
+  // the placed entry there, if any) instead of selecting.
+  std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
+  bool calibrating = false;
+
+  // Everything the drawing shows.
+  struct Scene {
+    Route route;
+    Plan plan = Plan::XY;
+    HeadingRule heading;
+    int selected = -1;
+    std::vector<std::string> captions;
+    std::string missionName, finish;
+    // Per entry, the warnings that name it, one per line; empty when none.
+    std::vector<std::string> warnings;
+  };
+  void showScene(Scene scene);
+  // The picture under the route, placed by its calibration; none shows none.
+  void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const ImageCalibration& calibration,
+                      int opacity, const std::string& problem);
+  bool hasBackground() const { return image_ != nullptr; }
+  const ImageCalibration& backgroundCalibration() const { return calibration_; }
+  const std::string& backgroundProblem() const { return imageProblem_; }
+
+  // Fits the whole route into the view again.
+  void fit();
+  bool dragging() const { return dragging_; }
+  // Ends a drag as Escape does.
+  void cancelDrag();
+  const ViewTransform& transform() const { return view_; }
+  // Where entry `entry` is drawn, in the view's client pixels, when it is.
+  std::optional<POINT> pointOf(int entry) const;
+  // The warning under a client point: a warned point, or a warned leg ending there.
+  std::string warningAt(ViewPoint pointer) const;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void paint(HDC dc, int width, int height) const;
+  void pressed(ViewPoint at);
+  void moved(ViewPoint at, bool buttonDown);
+  void released(ViewPoint at);
+  void endDrag(bool cancelled);
+  void showReadout(ViewPoint pointer);
+  void updateTip(ViewPoint pointer);
+  void redraw() const;
+  std::optional<int> entryUnder(ViewPoint point) const;
+
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::wstring tipText_;
+  Scene scene_;
+  std::shared_ptr<Gdiplus::Bitmap> image_;
+  ImageCalibration calibration_;
+  int opacity_ = 60;
+  std::string imageProblem_;
+  ViewTransform view_;
+  bool fitted_ = false;  // the user has not zoomed or panned since the last fit
+  std::optional<int> pressedEntry_;
+  ViewPoint pressedAt_, lastAt_;
+  bool pressing_ = false, panning_ = false, dragging_ = false;
+};
+
+// Starts GDI+ for the program, once.
+void startGdiplus();
+
+}  // namespace pennaril::win32
