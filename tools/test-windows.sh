@@ -17,6 +17,8 @@ jobs=$(nproc)
 # window's tests use: wine takes the screen's size when it starts.
 export WINEPREFIX="$root/wine" WINEDEBUG=-all LC_ALL=C.UTF-8 PENNARIL_EXPECTED_ANSI_CODE_PAGE=1252
 export PENNARIL_TEST_BUILD="$root/build" PENNARIL_TEST_JOBS="$jobs"
+# The server of a new prefix needs its folder; wineboot fills it.
+mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true  # one left from an earlier run knows another display
 "$project/tools/with-virtual-display.sh" bash -c '
   set -euo pipefail
