@@ -74,7 +74,7 @@ RouteView::RouteView(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
 }
 
-void RouteView::showScene(Scene scene) {
+void RouteView::showScene(MapScene scene) {
   scene_ = std::move(scene);
   update();
 }
@@ -117,22 +117,13 @@ void RouteView::paintEvent(QPaintEvent*) {
     painter.drawImage(QPointF(0, 0), image_);
     painter.restore();
   }
-  const int heightAxis = axesOf(scene_.plan).height;
-
+  const HeightRange heights = heightRange(scene_.route.entries, scene_.plan);
   std::vector<const RouteEntry*> placed;
-  double low = 0, high = 0;
   for (const RouteEntry& e : scene_.route.entries) {
-    if (!e.placed) continue;
-    const double h = e.world[static_cast<std::size_t>(heightAxis)];
-    low = placed.empty() ? h : std::min(low, h);
-    high = placed.empty() ? h : std::max(high, h);
-    placed.push_back(&e);
+    if (e.placed) placed.push_back(&e);
   }
   auto at = [this](const RouteEntry& e) { return toQt(view_.toView(onPlan(e, scene_.plan))); };
-  auto warned = [this](const RouteEntry& e) {
-    const auto k = static_cast<std::size_t>(e.entry);
-    return k < scene_.warnings.size() && !scene_.warnings[k].isEmpty();
-  };
+  auto warned = [this](const RouteEntry& e) { return !scene_.warningsOf(e.entry).empty(); };
 
   // The route in list order, with a mark on each leg for the direction; a
   // leg whose end is warned about in the warning colour.
@@ -175,7 +166,7 @@ void RouteView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(kFinishColour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(p - QPointF(12, 12), QSizeF(24, 24)));
-    painter.drawText(p + QPointF(-12, 26), scene_.finish);
+    painter.drawText(p + QPointF(-12, 26), toQString(scene_.finish));
     break;
   }
 
@@ -190,8 +181,7 @@ void RouteView::paintEvent(QPaintEvent*) {
     }
     const QColor outline = warned(e) ? kWarningColour : e.start ? kStartColour : QColor(51, 51, 51);
     painter.setPen(QPen(outline, e.start || warned(e) ? 3 : 1.5));
-    painter.setBrush(
-        shadeColour(heightShade(e.world[static_cast<std::size_t>(heightAxis)], low, high)));
+    painter.setBrush(shadeColour(heightShade(e, scene_.plan, heights)));
     painter.drawEllipse(p, kPointRadius, kPointRadius);
     if (!e.start) {
       // Beside the point, and outside the finish square.
@@ -212,7 +202,7 @@ void RouteView::paintEvent(QPaintEvent*) {
 
   // The mission's name, and a scale bar in the lower left corner.
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QPointF(10, 18), scene_.missionName);
+  painter.drawText(QPointF(10, 18), toQString(scene_.missionName));
   if (!imageProblem_.isEmpty()) {
     painter.setPen(kWarningColour);
     painter.drawText(QRectF(10, 24, width() - 20, 40), Qt::TextWordWrap, imageProblem_);
@@ -327,10 +317,7 @@ bool RouteView::event(QEvent* event) {
 }
 
 QString RouteView::warningAt(QPointF pointer) const {
-  const auto warningOf = [this](int entry) {
-    const auto k = static_cast<std::size_t>(entry);
-    return k < scene_.warnings.size() ? scene_.warnings[k] : QString();
-  };
+  const auto warningOf = [this](int entry) { return toQString(scene_.warningsOf(entry)); };
   const std::optional<int> under = entryAt(scene_.route.entries, scene_.plan, view_,
                                            fromQt(pointer), scene_.selected, kPickRadius);
   if (under) return warningOf(*under);
@@ -562,24 +549,10 @@ void TForm3::showModel(const Editor& editor) {
   OpacitySlider->setToolTip(toQString(texts.Opacity));
   showCalibrationStep();
 
-  const Route route = routeOfEditor(editor);
-  const Plan plan = planOf(settings_, route);
-  const RouteReport report = checkRoute(route, plan, settings_.heading, settings_.limits);
-  RouteView::Scene scene;
-  scene.plan = plan;
-  scene.heading = settings_.heading;
-  scene.selected = editor.Form1.ListBox1.ItemIndex;
-  scene.captions = editor.Form1.ListBox1.Items;
-  scene.missionName =
-      toQString(editor.Form1.ListBox1.Items.empty() ? std::string() : editor.Form1.ComboBox3.Text);
-  scene.finish = toQString(texts.Finish);
-  const std::vector<MapTableRow> rows = mapTable(editor, route, report);
-  for (const MapTableRow& row : rows) scene.warnings.push_back(toQString(row.warnings));
-  const QString total = route.entries.empty() ? QString()
-                                              : toQString(texts.Total) + QStringLiteral(" ") +
-                                                    toQString(legText(report.total));
-  TotalLabel->setText(total);
-  scene.route = route;
+  MapScene scene = mapScene(editor, settings_);
+  const Plan plan = scene.plan;
+  TotalLabel->setText(toQString(scene.total));
+  showTable(texts, scene.rows, scene.selected);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
   const std::string block = editor.FilePath + "\n" + editor.MissionLabel + "\n" +
@@ -589,7 +562,6 @@ void TForm3::showModel(const Editor& editor) {
     shownPlan_ = plan;
     Map->fit();
   }
-  showTable(texts, rows, editor.Form1.ListBox1.ItemIndex);
 }
 
 // Warned rows in the warning colour, rows not on the map in red; the reasons as tooltips.

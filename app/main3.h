@@ -37,17 +37,7 @@ class RouteView : public QWidget {
   std::function<void(const QString& readout)> readoutChanged;
 
   // Everything the drawing shows.
-  struct Scene {
-    Route route;
-    Plan plan = Plan::XY;
-    HeadingRule heading;
-    int selected = -1;
-    std::vector<std::string> captions;
-    QString missionName, finish;
-    // Per entry, the warnings that name it, one per line; empty when none.
-    std::vector<QString> warnings;
-  };
-  void showScene(Scene scene);
+  void showScene(MapScene scene);
   // The picture under the route, placed by its calibration; a null image shows none.
   void showBackground(const QImage& image, const ImageCalibration& calibration, int opacity,
                       const QString& problem);
@@ -85,7 +75,7 @@ class RouteView : public QWidget {
   // The warning under `pointer`: a warned point, or a warned leg ending there.
   QString warningAt(QPointF pointer) const;
 
-  Scene scene_;
+  MapScene scene_;
   QImage image_;
   ImageCalibration calibration_;
   int opacity_ = 60;

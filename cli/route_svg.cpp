@@ -74,16 +74,7 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
   const double width = picture.width, height = picture.height;
   const PlanBounds bounds = boundsOf(route.entries, picture.plan);
   const ViewTransform view = ViewTransform::fit(bounds, width, height, kMargin);
-  const int heightAxis = axesOf(picture.plan).height;
-  double low = 0, high = 0;
-  bool any = false;
-  for (const RouteEntry& entry : route.entries) {
-    if (!entry.placed) continue;
-    const double h = entry.world[static_cast<std::size_t>(heightAxis)];
-    low = any ? std::min(low, h) : h;
-    high = any ? std::max(high, h) : h;
-    any = true;
-  }
+  const HeightRange heights = heightRange(route.entries, picture.plan);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(picture.width) +
@@ -160,8 +151,7 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
       const ViewPoint at = view.toView(onPlan(entry, picture.plan));
       svg += " cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +
              number(kPointRadius) + "\" fill=\"" +
-             colourText(heightShade(entry.world[static_cast<std::size_t>(heightAxis)], low, high)) +
-             "\"";
+             colourText(heightShade(entry, picture.plan, heights)) + "\"";
     }
     svg += "/>\n";
     if (entry.placed && !entry.start) {

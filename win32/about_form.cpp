@@ -4,6 +4,7 @@
 #include <string>
 
 #include "form_design.h"
+#include "win32_controls.h"
 #include "window_texts.h"
 #include "windows_text.h"
 
@@ -31,17 +32,8 @@ constexpr std::size_t kHeaderLines = 3;
 constexpr int kLineHeight = 16;
 
 void registerClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  if (!registered) throw std::runtime_error("The About window's class cannot be registered.");
+  registerWindowClass(kClassName, {0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), false},
+                      "The About window's class cannot be registered.");
 }
 
 int textWidth(HWND label, HFONT font) {

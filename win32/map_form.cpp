@@ -27,19 +27,8 @@ const COLORREF kWarningText = RGB(217, 72, 15);
 const COLORREF kProblemText = RGB(176, 0, 0);
 
 void registerClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  if (!registered) throw std::runtime_error("The map window's class cannot be registered.");
+  registerWindowClass(kClassName, {0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true},
+                      "The map window's class cannot be registered.");
 }
 
 HWND createChild(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style,
@@ -543,22 +532,10 @@ void TForm3::showModel(const Editor& editor) {
   setTip(OpacitySlider, texts.Opacity);
   showCalibrationStep();
 
-  const Route route = routeOfEditor(editor);
-  const Plan plan = planOf(settings_, route);
-  const RouteReport report = checkRoute(route, plan, settings_.heading, settings_.limits);
-  RouteView::Scene scene;
-  scene.plan = plan;
-  scene.heading = settings_.heading;
-  scene.selected = editor.Form1.ListBox1.ItemIndex;
-  scene.captions = editor.Form1.ListBox1.Items;
-  scene.missionName =
-      editor.Form1.ListBox1.Items.empty() ? std::string() : editor.Form1.ComboBox3.Text;
-  scene.finish = texts.Finish;
-  rows_ = mapTable(editor, route, report);
-  for (const MapTableRow& row : rows_) scene.warnings.push_back(row.warnings);
-  setText(TotalLabel,
-          route.entries.empty() ? std::string() : texts.Total + " " + legText(report.total));
-  scene.route = route;
+  MapScene scene = mapScene(editor, settings_);
+  const Plan plan = scene.plan;
+  rows_ = scene.rows;
+  setText(TotalLabel, scene.total);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
   const std::string block = editor.FilePath + "\n" + editor.MissionLabel + "\n" +

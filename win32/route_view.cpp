@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "form_design.h"
+#include "win32_controls.h"
 #include "windows_text.h"
 
 namespace pennaril::win32 {
@@ -69,17 +70,8 @@ void drawText(Gdiplus::Graphics& graphics, const Gdiplus::Font& font, const Gdip
 }
 
 void registerClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  if (!registered) throw std::runtime_error("The map's drawing class cannot be registered.");
+  registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW, nullptr, false},
+                      "The map's drawing class cannot be registered.");
 }
 
 }  // namespace
@@ -125,7 +117,7 @@ void RouteView::redraw() const {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
-void RouteView::showScene(Scene scene) {
+void RouteView::showScene(MapScene scene) {
   scene_ = std::move(scene);
   redraw();
 }
@@ -298,10 +290,7 @@ void RouteView::endDrag(bool cancelled) {
 }
 
 std::string RouteView::warningAt(ViewPoint pointer) const {
-  const auto warningOf = [this](int entry) {
-    const auto k = static_cast<std::size_t>(entry);
-    return k < scene_.warnings.size() ? scene_.warnings[k] : std::string();
-  };
+  const auto warningOf = [this](int entry) { return scene_.warningsOf(entry); };
   if (const std::optional<int> under = entryUnder(pointer)) return warningOf(*under);
   // A leg: within a few pixels of the line between two consecutive placed points.
   std::optional<ViewPoint> before;
@@ -392,21 +381,13 @@ void RouteView::paint(HDC dc, int width, int height) const {
     graphics.ResetTransform();
   }
 
-  const int heightAxis = axesOf(scene_.plan).height;
+  const HeightRange heights = heightRange(scene_.route.entries, scene_.plan);
   std::vector<const RouteEntry*> placed;
-  double low = 0, high = 0;
   for (const RouteEntry& e : scene_.route.entries) {
-    if (!e.placed) continue;
-    const double h = e.world[static_cast<std::size_t>(heightAxis)];
-    low = placed.empty() ? h : std::min(low, h);
-    high = placed.empty() ? h : std::max(high, h);
-    placed.push_back(&e);
+    if (e.placed) placed.push_back(&e);
   }
   const auto at = [this](const RouteEntry& e) { return view_.toView(onPlan(e, scene_.plan)); };
-  const auto warned = [this](const RouteEntry& e) {
-    const auto k = static_cast<std::size_t>(e.entry);
-    return k < scene_.warnings.size() && !scene_.warnings[k].empty();
-  };
+  const auto warned = [this](const RouteEntry& e) { return !scene_.warningsOf(e.entry).empty(); };
 
   // The route in list order, with a mark on each leg for the direction; a
   // leg whose end is warned about in the warning colour.
@@ -459,7 +440,7 @@ void RouteView::paint(HDC dc, int width, int height) const {
                            static_cast<Gdiplus::REAL>(p.y - r), static_cast<Gdiplus::REAL>(2 * r),
                            static_cast<Gdiplus::REAL>(2 * r));
     }
-    const Colour shade = heightShade(e.world[static_cast<std::size_t>(heightAxis)], low, high);
+    const Colour shade = heightShade(e, scene_.plan, heights);
     Gdiplus::SolidBrush fill(Gdiplus::Color(255, static_cast<BYTE>(shade.red),
                                             static_cast<BYTE>(shade.green),
                                             static_cast<BYTE>(shade.blue)));

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "image_calibration.h"
-#include "route_geometry.h"
+#include "route_map.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -45,17 +45,7 @@ class RouteView {
   bool calibrating = false;
 
   // Everything the drawing shows.
-  struct Scene {
-    Route route;
-    Plan plan = Plan::XY;
-    HeadingRule heading;
-    int selected = -1;
-    std::vector<std::string> captions;
-    std::string missionName, finish;
-    // Per entry, the warnings that name it, one per line; empty when none.
-    std::vector<std::string> warnings;
-  };
-  void showScene(Scene scene);
+  void showScene(MapScene scene);
   // The picture under the route, placed by its calibration; none shows none.
   void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const ImageCalibration& calibration,
                       int opacity, const std::string& problem);
@@ -90,7 +80,7 @@ class RouteView {
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring tipText_;
-  Scene scene_;
+  MapScene scene_;
   std::shared_ptr<Gdiplus::Bitmap> image_;
   ImageCalibration calibration_;
   int opacity_ = 60;

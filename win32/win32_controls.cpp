@@ -1,5 +1,7 @@
 #include "win32_controls.h"
 
+#include <stdexcept>
+
 #include "windows_text.h"
 
 namespace pennaril::win32 {
@@ -87,6 +89,25 @@ void showList(HWND list, const ListBoxModel& model) {
   }
   if (SendMessageW(list, LB_GETCURSEL, 0, 0) != model.ItemIndex) {
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(model.ItemIndex), 0);
+  }
+}
+
+void registerWindowClass(const wchar_t* name, const WindowClassLook& look, const char* failure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = look.style;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  if (look.programIcon) {
+    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  }
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = look.background;
+  windowClass.lpszClassName = name;
+  // A class registered before is kept: each window registers on creation.
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error(failure);
   }
 }
 

@@ -25,4 +25,17 @@ void takeBox(HWND box, ComboBoxModel& model);
 // A list box's entries and the selected one.
 void showList(HWND list, const ListBoxModel& model);
 
+// How a window class of the program looks: its class styles, its background
+// (none: the window paints it) and whether it shows the program's icon.
+struct WindowClassLook {
+  UINT style = 0;
+  HBRUSH background = nullptr;
+  bool programIcon = false;
+};
+
+// Registers the window class `name` once; its windows start with the
+// default window procedure until each puts in its own. Raises
+// std::runtime_error with `failure` when the class cannot be registered.
+void registerWindowClass(const wchar_t* name, const WindowClassLook& look, const char* failure);
+
 }  // namespace pennaril::win32

@@ -296,4 +296,26 @@ std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
   return rows;
 }
 
+const std::string& MapScene::warningsOf(int entry) const {
+  static const std::string none;
+  const auto k = static_cast<std::size_t>(entry);
+  return entry >= 0 && k < rows.size() ? rows[k].warnings : none;
+}
+
+MapScene mapScene(const Editor& editor, const MapSettings& settings) {
+  const MapTexts texts = mapTexts(editor);
+  MapScene scene;
+  scene.route = routeOfEditor(editor);
+  scene.plan = planOf(settings, scene.route);
+  scene.heading = settings.heading;
+  scene.selected = editor.Form1.ListBox1.ItemIndex;
+  scene.captions = editor.Form1.ListBox1.Items;
+  scene.missionName = scene.captions.empty() ? std::string() : editor.Form1.ComboBox3.Text;
+  scene.finish = texts.Finish;
+  const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
+  scene.rows = mapTable(editor, scene.route, report);
+  if (!scene.route.entries.empty()) scene.total = texts.Total + " " + legText(report.total);
+  return scene;
+}
+
 }  // namespace pennaril

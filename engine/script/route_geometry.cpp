@@ -213,4 +213,23 @@ Colour heightShade(double height, double low, double high) {
   return {mix(205, 20), mix(225, 60), mix(255, 150)};
 }
 
+HeightRange heightRange(const std::vector<RouteEntry>& route, Plan plan) {
+  const auto axis = static_cast<std::size_t>(axesOf(plan).height);
+  HeightRange range;
+  bool any = false;
+  for (const RouteEntry& entry : route) {
+    if (!entry.placed) continue;
+    const double h = entry.world[axis];
+    range.low = any ? std::min(range.low, h) : h;
+    range.high = any ? std::max(range.high, h) : h;
+    any = true;
+  }
+  return range;
+}
+
+Colour heightShade(const RouteEntry& entry, Plan plan, const HeightRange& range) {
+  return heightShade(entry.world[static_cast<std::size_t>(axesOf(plan).height)], range.low,
+                     range.high);
+}
+
 }  // namespace pennaril

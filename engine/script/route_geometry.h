@@ -135,4 +135,12 @@ struct Colour {
 // for the lowest, dark for the highest.
 Colour heightShade(double height, double low, double high);
 
+// The lowest and the highest height (the axis the plan leaves out) of the placed entries.
+struct HeightRange {
+  double low = 0, high = 0;
+};
+HeightRange heightRange(const std::vector<RouteEntry>& route, Plan plan);
+// The shade of a placed entry among the route's heights.
+Colour heightShade(const RouteEntry& entry, Plan plan, const HeightRange& range);
+
 }  // namespace pennaril

@@ -224,6 +224,20 @@ TEST_F(EntryAt, AnEntryNotPlacedIsNeverHit) {
   EXPECT_EQ(at(route, 10, 10, 1), 0);
 }
 
+TEST(HeightRange, TheLowestAndHighestPlacedHeightOnThePlan) {
+  std::vector<RouteEntry> route = {placedAt(0, 1, 50, -4), placedAt(1, 2, -7, 9)};
+  route.push_back(routeEntry(2, "3", false, {"0", "1000", "x"}));
+  const HeightRange onXY = heightRange(route, Plan::XY);
+  EXPECT_DOUBLE_EQ(onXY.low, -4);
+  EXPECT_DOUBLE_EQ(onXY.high, 9);
+  const HeightRange onXZ = heightRange(route, Plan::XZ);
+  EXPECT_DOUBLE_EQ(onXZ.low, -7);
+  EXPECT_DOUBLE_EQ(onXZ.high, 50);
+  const Colour lowest = heightShade(route[0], Plan::XY, onXY);
+  const Colour highest = heightShade(route[1], Plan::XY, onXY);
+  EXPECT_GT(lowest.red, highest.red);  // light for the lowest, dark for the highest
+}
+
 TEST(CoordinateText, OneDecimalPlaceTwoWhenZoomedFarInWithAComma) {
   struct Case {
     double value, scale;

@@ -355,3 +355,29 @@ TEST_F(RouteMapTest, RouteLimitsComeFromTheSettingsWhenPositiveNumbers) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+TEST_F(RouteMapTest, TheSceneHoldsWhatAMapWindowShows) {
+  test::clickEntry(editor, 2);
+  MapSettings settings;
+  settings.limits.heightStep = 1000;
+  settings.limits.closeDistance = 100;  // every leg of the block is shorter
+  const MapScene scene = mapScene(editor, settings);
+  EXPECT_EQ(scene.selected, 2);
+  EXPECT_EQ(scene.captions, editor.Form1.ListBox1.Items);
+  EXPECT_EQ(scene.plan, widestPlan(scene.route.entries));
+  EXPECT_EQ(scene.finish, "Finish");
+  ASSERT_EQ(scene.rows.size(), 4u);
+  EXPECT_EQ(scene.warningsOf(2), scene.rows[2].warnings);
+  EXPECT_FALSE(scene.warningsOf(2).empty());
+  EXPECT_TRUE(scene.warningsOf(0).empty());
+  EXPECT_TRUE(scene.warningsOf(9).empty());
+  EXPECT_TRUE(scene.total.starts_with("Total "));
+  N4Click(editor);
+  EXPECT_TRUE(mapScene(editor, settings).total.empty());
+}
+
+}  // namespace
+}  // namespace pennaril
