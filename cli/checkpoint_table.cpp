@@ -167,10 +167,16 @@ std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
   if (value.kind != JsonValue::Kind::Number) return "\"" + name + "\" is no number or string";
   double number = 0;
   const std::string& digits = value.text;
-  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (fault != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
-    return "\"" + name + "\" is out of range";
+  if (const auto plain = readValueNumber(digits)) {
+    number = plain->value();  // a number too small for a double is 0, as `list` takes it
+  } else {
+    const auto [end, fault] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (fault != std::errc() || end != digits.data() + digits.size()) {
+      return "\"" + name + "\" is out of range";
+    }
   }
+  if (!std::isfinite(number)) return "\"" + name + "\" is out of range";
   if (hasText && valueAsNumber(foundText->second.text) == number) {
     text = foundText->second.text;
   } else if (const auto plain = readValueNumber(digits)) {

@@ -51,9 +51,10 @@ bool xmlCharacter(char32_t c) {
   return !isSurrogate(c) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-// Text for an attribute or an element: markup characters as entities, and
-// every character XML cannot hold, or a byte that is no character (kept as
-// a lone surrogate), as U+FFFD.
+// Text for an attribute or an element: markup characters and tab as
+// references (an attribute would read a raw tab as a space), and every
+// character XML cannot hold, or a byte that is no character (kept as a lone
+// surrogate), as U+FFFD.
 std::string escaped(std::string_view text) {
   std::string result;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -80,6 +81,9 @@ std::string escaped(std::string_view text) {
         break;
       case '"':
         result += "&quot;";
+        break;
+      case '\t':
+        result += "&#9;";
         break;
       default:
         result += c;
