@@ -91,7 +91,10 @@ TEST_F(CliOutputTest, NoInfinityOrNanInTablesOrPictures) {
   const std::string json =
       outputParsed({"list", edited, "-m", "1", "--format", "json"}, "json", "i.json");
   EXPECT_NE(json.find("{\"entry\": 1, \"leg\": null, "), std::string::npos) << json;
-  EXPECT_NE(json.find("\"x_text\": \"1" + std::string(300, '0') + "\""), std::string::npos);
+  // The digits of the double nearest 1e300, no number by the rule of values.
+  EXPECT_NE(json.find("\"x\": null, \"x_text\": \"1000000000000000052504760255204420248704"),
+            std::string::npos)
+      << json;
   EXPECT_EQ(json.find("\"total\": null"), std::string::npos) << json;
 
   // A world picture under it: its transform is finite too.
