@@ -43,9 +43,9 @@ std::string preciseNumber(double value) {
   return std::string(digits, written.ptr);
 }
 
-// A character XML 1.0 can hold: tab, line feed and carriage return among
-// the controls (these three only where a value cannot hold them either), no
-// DEL, no surrogate, not U+FFFE or U+FFFF.
+// A character the picture writes as it is: of the controls only tab (a line
+// break would read as a space in an attribute), no DEL, and only what XML
+// 1.0 can hold: no surrogate, not U+FFFE or U+FFFF.
 bool xmlCharacter(char32_t c) {
   if (c < 0x20 || c == 0x7F) return c == '\t';
   return !isSurrogate(c) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
