@@ -27,12 +27,11 @@ RouteReport legsOf(const MissionValues& values) {
   return checkRoute(route, widestPlan(route.entries), {}, {});
 }
 
-// A length in JSON: two decimal places with a point; null for none.
+// A length in JSON: two decimal places with a point; null for none, and for
+// one too large to write.
 std::string jsonLength(std::optional<double> length) {
   if (!length) return "null";
-  std::string text = legText(*length);
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
+  return fixedText(*length, 2).value_or("null");
 }
 
 std::string csvRow(const std::vector<std::string>& fields) {
@@ -115,10 +114,12 @@ bool isUtf8Sequences(std::string_view text) {
   return true;
 }
 
-// "x": NUMBER, "x_text": "TEXT" when the text is a number, else "x": null.
+// "x": NUMBER, "x_text": "TEXT" when the text is a number, else (also for a
+// number too large) "x": null.
 std::string jsonValue(const std::string& name, const std::string& text) {
   const auto number = readValueNumber(text);
-  return "\"" + name + "\": " + (number ? number->jsonText() : "null") + ", \"" + name +
+  const bool shown = number && !number->tooLarge();
+  return "\"" + name + "\": " + (shown ? number->jsonText() : "null") + ", \"" + name +
          "_text\": " + jsonString(text);
 }
 
@@ -166,10 +167,16 @@ std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
   if (value.kind != JsonValue::Kind::Number) return "\"" + name + "\" is no number or string";
   double number = 0;
   const std::string& digits = value.text;
-  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (fault != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
-    return "\"" + name + "\" is out of range";
+  if (const auto plain = readValueNumber(digits)) {
+    number = plain->value();  // a number too small for a double is 0, as `list` takes it
+  } else {
+    const auto [end, fault] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (fault != std::errc() || end != digits.data() + digits.size()) {
+      return "\"" + name + "\" is out of range";
+    }
   }
+  if (!std::isfinite(number)) return "\"" + name + "\" is out of range";
   if (hasText && valueAsNumber(foundText->second.text) == number) {
     text = foundText->second.text;
   } else if (const auto plain = readValueNumber(digits)) {

@@ -485,6 +485,12 @@ SvgBackground svgBackground(const Arguments& a) {
   SvgBackground background;
   if (a.calibrate) {
     const auto references = ImageCalibration::readReferences(*a.calibrate);
+    const std::string_view tooLarge = ImageCalibration::tooLargeReference(*a.calibrate);
+    if (!references && !tooLarge.empty()) {
+      throw UsageError("no calibration \"" + shownText(*a.calibrate) + "\": the number \"" +
+                           shownText(tooLarge) + "\" is out of range (at most 1000000000 in size)",
+                       a.command);
+    }
     if (!references) {
       throw UsageError("no calibration \"" + shownText(*a.calibrate) +
                            "\": give eight numbers X1;Y1;PX1;PY1;X2;Y2;PX2;PY2",

@@ -208,7 +208,26 @@ JsonValue readJson(std::string_view text) {
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
-  for (const char c : text) {
+  auto escape = [&out](char32_t code) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(code));
+    out += escaped;
+  };
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char c = text[pos];
+    if (!isAscii(static_cast<unsigned char>(c))) {
+      // A lone surrogate, which stands for an odd byte of a script, is no
+      // UTF-8: its escape keeps the JSON readable and reads back as it.
+      const std::size_t start = pos;
+      const char32_t code = nextCodePoint(text, pos);
+      if (isSurrogate(code)) {
+        escape(code);
+      } else {
+        out.append(text.substr(start, pos - start));
+      }
+      continue;
+    }
+    ++pos;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -227,9 +246,7 @@ std::string jsonString(std::string_view text) {
         break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
+          escape(static_cast<unsigned char>(c));
         } else {
           out.push_back(c);
         }

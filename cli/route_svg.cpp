@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
+
+#include "unicode.h"
+#include "value_number.h"
 
 namespace pennaril::cli {
 
@@ -12,10 +16,19 @@ constexpr double kMargin = 40;
 constexpr double kPointRadius = 6;
 constexpr double kHeadingLength = 36;
 
+// The picture's coordinates are finite by construction (the view fits the
+// placed entries, which are no larger than kLargestNumber); one that is not
+// would be a fault here, never a number in the picture.
+void checkFinite(double value) {
+  if (!std::isfinite(value)) throw std::logic_error("a number of the route picture is not finite");
+}
+
 std::string number(double value) {
-  char digits[64];
+  checkFinite(value);
+  char digits[400];  // any finite double with two decimal places
   const auto written =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+  if (written.ec != std::errc()) throw std::logic_error("a number of the route picture is too long");
   std::string text(digits, written.ptr);
   if (text == "-0.00") text = "0.00";
   return text;
@@ -23,14 +36,39 @@ std::string number(double value) {
 
 // Exactly as the double holds it; SVG reads exponents too.
 std::string preciseNumber(double value) {
+  checkFinite(value);
   char digits[64];
   const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  if (written.ec != std::errc()) throw std::logic_error("a number of the route picture is too long");
   return std::string(digits, written.ptr);
 }
 
+// A character the picture writes as it is: of the controls only tab (a line
+// break would read as a space in an attribute), no DEL, and only what XML
+// 1.0 can hold: no surrogate, not U+FFFE or U+FFFF.
+bool xmlCharacter(char32_t c) {
+  if (c < 0x20 || c == 0x7F) return c == '\t';
+  return !isSurrogate(c) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// Text for an attribute or an element: markup characters and tab as
+// references (an attribute would read a raw tab as a space), and every
+// character XML cannot hold, or a byte that is no character (kept as a lone
+// surrogate), as U+FFFD.
 std::string escaped(std::string_view text) {
   std::string result;
-  for (const char c : text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t code = nextCodePoint(text, pos);
+    if (!xmlCharacter(code)) {
+      result += "\xEF\xBF\xBD";  // U+FFFD
+      continue;
+    }
+    if (pos - start > 1) {
+      result.append(text.substr(start, pos - start));
+      continue;
+    }
+    const char c = text[start];
     switch (c) {
       case '&':
         result += "&amp;";
@@ -43,6 +81,9 @@ std::string escaped(std::string_view text) {
         break;
       case '"':
         result += "&quot;";
+        break;
+      case '\t':
+        result += "&#9;";
         break;
       default:
         result += c;
@@ -68,6 +109,19 @@ std::string arrowhead(ViewPoint at, double dx, double dy, double size) {
   return "M" + pointText(tip) + " L" + pointText(left) + " L" + pointText(right) + " Z";
 }
 
+// The background's matrix: the scale of each axis, and where its top left
+// corner lies in the picture; nothing when a number is not finite.
+std::optional<std::array<double, 4>> backgroundPlacing(const ImageCalibration& c,
+                                                       const ViewTransform& view) {
+  const ViewPoint origin = view.toView({c.offsetX(), c.offsetY()});
+  const std::array<double, 4> placing = {c.scaleX() * view.scale(), c.scaleY() * view.scale(),
+                                         origin.x, origin.y};
+  for (const double value : placing) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
+  return placing;
+}
+
 }  // namespace
 
 std::string routeSvg(const Route& route, std::string_view missionName, const SvgPicture& picture) {
@@ -89,17 +143,18 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
       ".heading{stroke:#1b7a1b;stroke-width:2;fill:#1b7a1b}.finish{fill:none;stroke:#b00;"
       "stroke-width:2}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfbf8\"/>\n";
-  if (picture.background) {
-    // Pixel to world by the calibration, world to picture by the view.
+  // Pixel to world by the calibration, world to picture by the view; a
+  // calibration that takes the picture beyond the doubles leaves it out.
+  const std::optional<std::array<double, 4>> placing =
+      picture.background ? backgroundPlacing(picture.background->calibration, view) : std::nullopt;
+  if (placing) {
     const SvgBackground& image = *picture.background;
-    const ImageCalibration& c = image.calibration;
-    const ViewPoint origin = view.toView({c.offsetX(), c.offsetY()});
+    const auto& [scaleX, scaleY, originX, originY] = *placing;
     svg += "<image class=\"background\" href=\"" + escaped(image.href) + "\" width=\"" +
            std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
            "\" preserveAspectRatio=\"none\" opacity=\"" + number(image.opacity) +
-           "\" transform=\"matrix(" + preciseNumber(c.scaleX() * view.scale()) + " 0 0 " +
-           preciseNumber(-c.scaleY() * view.scale()) + " " + preciseNumber(origin.x) + " " +
-           preciseNumber(origin.y) + ")\"/>\n";
+           "\" transform=\"matrix(" + preciseNumber(scaleX) + " 0 0 " + preciseNumber(-scaleY) +
+           " " + preciseNumber(originX) + " " + preciseNumber(originY) + ")\"/>\n";
   }
   svg += "<text class=\"mission\" x=\"10\" y=\"18\">" + escaped(missionName) + "</text>\n";
 
@@ -147,6 +202,11 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
     svg += "<circle class=\"" + kind + "\" data-entry=\"" + std::to_string(entry.entry) +
            "\" data-x=\"" + escaped(entry.values.x) + "\" data-y=\"" + escaped(entry.values.y) +
            "\" data-z=\"" + escaped(entry.values.z) + "\"";
+    if (!entry.placed) {
+      svg += " data-problem=\"" +
+             std::string(entry.tooLarge ? kTooLarge : entry.noRecord ? "no record" : "no number") +
+             "\"";
+    }
     if (entry.placed) {
       const ViewPoint at = view.toView(onPlan(entry, picture.plan));
       svg += " cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "unicode.h"
+
 namespace pennaril::fuzz {
 
 namespace fs = std::filesystem;
@@ -76,6 +78,24 @@ std::vector<std::string> linesOf(const LineList& list) {
 void fail(const std::string& what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
   std::abort();
+}
+
+std::string editorText(std::string_view bytes) {
+  std::string text;
+  char32_t high = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const char32_t c = nextCodePoint(bytes, pos);
+    if (high != 0 && c >= 0xDC00 && c <= 0xDFFF) {
+      appendCodePoint(text, 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00));
+      high = 0;
+      continue;
+    }
+    if (high != 0) appendCodePoint(text, high);
+    high = c >= 0xD800 && c <= 0xDBFF ? c : 0;
+    if (high == 0) appendCodePoint(text, c);
+  }
+  if (high != 0) appendCodePoint(text, high);
+  return text;
 }
 
 }  // namespace pennaril::fuzz

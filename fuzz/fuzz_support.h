@@ -36,6 +36,11 @@ std::string readFile(const std::string& path);
 
 std::vector<std::string> linesOf(const LineList& list);
 
+// Bytes as the editor holds text: a byte that is no UTF-8 as its escape
+// (a lone surrogate), two surrogates written as three-byte forms that make a
+// pair as their character.
+std::string editorText(std::string_view bytes);
+
 // Stops the process with a message: the fuzzer keeps the input that did it.
 [[noreturn]] void fail(const std::string& what);
 

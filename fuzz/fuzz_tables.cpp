@@ -6,6 +6,7 @@
 #include "checkpoint_table.h"
 #include "fuzz_support.h"
 #include "json_reader.h"
+#include "strict_readers.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;
@@ -36,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool json = input.choice(2) == 1;
   const std::string_view bytes = input.rest();
 
-  // Any text is written as a JSON string that reads back as itself.
-  const JsonValue string = readJson(jsonString(bytes));
-  require(string.kind == JsonValue::Kind::String && string.text == bytes,
+  // Any text is written as a JSON string in UTF-8 that reads back as the
+  // editor holds the text (as itself for every text the editor holds).
+  const std::string written = jsonString(bytes);
+  require(validUtf8(written), "a JSON string is no UTF-8");
+  const JsonValue string = readJson(written);
+  require(string.kind == JsonValue::Kind::String && string.text == editorText(bytes),
           "a JSON string did not read back as its text");
 
   TableRead read;

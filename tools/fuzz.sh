@@ -11,7 +11,7 @@ seconds=${1:-30}
 source tools/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
-targets=(load_save editing_session script_check tables line_list block_in_file)
+targets=(load_save editing_session script_check tables line_list block_in_file route_output number_text command_values)
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPENNARIL_FUZZ=ON -DPENNARIL_WINDOW=OFF -DPENNARIL_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"

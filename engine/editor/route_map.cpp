@@ -76,6 +76,7 @@ Route routeOfEditor(const Editor& editor) {
     route.entries.push_back(
         routeEntry(entry, std::to_string(number + 1), false, recordValues(block, line)));
   }
+  leaveOffTooLongLegs(route.entries);
   return route;
 }
 
@@ -106,8 +107,12 @@ void dragPointTo(Editor& editor, Plan plan, PlanPoint point, double scale) {
     return;
   }
   const PlanAxes axes = axesOf(plan);
-  writeAxis(editor, axes.right, coordinateText(point.u, scale));
-  writeAxis(editor, axes.up, coordinateText(point.v, scale));
+  // A point no value can hold (beyond the largest number) moves nothing.
+  const std::string right = coordinateText(point.u, scale);
+  const std::string up = coordinateText(point.v, scale);
+  if (right.empty() || up.empty()) return;
+  writeAxis(editor, axes.right, right);
+  writeAxis(editor, axes.up, up);
 }
 
 void finishPointDrag(Editor& editor) {
@@ -234,6 +239,7 @@ MapTexts mapTexts(const Editor& editor) {
   t.Entry = texts.value("MapEntry");
   t.Angle = texts.value("MapAngle");
   t.NotPlaced = texts.value("MapNotPlaced");
+  t.TooLarge = texts.value("MapTooLarge");
   t.NoRecord = texts.value("MapNoRecord");
   t.Background = texts.value("MapBackground");
   t.Calibrate = texts.value("MapCalibrate");
@@ -288,6 +294,8 @@ std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
     }
     if (entry.noRecord) {
       row.problem = texts.NoRecord;
+    } else if (entry.tooLarge) {
+      row.problem = texts.TooLarge.empty() ? std::string(kTooLarge) : texts.TooLarge;
     } else if (!entry.placed) {
       row.problem = replaceFirst(texts.NotPlaced, "%s", entry.problem);
     }

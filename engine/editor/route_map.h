@@ -79,6 +79,7 @@ struct MapTexts {
   std::string Fit, Plan, PlanAuto, Finish;
   std::string Entry, Angle;  // table headings
   std::string NotPlaced;     // "%s" stands for why
+  std::string TooLarge;      // a value or the leg to the entry too large
   std::string NoRecord;
   std::string Background, Calibrate, Opacity, Leg, Total, Images;
   std::string ImageMissing;  // "%s" stands for the file

@@ -1,7 +1,7 @@
 #include "image_calibration.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "value_number.h"
@@ -10,13 +10,13 @@ namespace pennaril {
 
 namespace {
 
+// Empty for a number no value can hold, which then reads as no calibration.
 std::string numberText(double value) {
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  std::string text(digits, written.ptr);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return fixedTextWithComma(value).value_or(std::string());
+}
+
+bool finite(double value) {
+  return std::isfinite(value);
 }
 
 }  // namespace
@@ -34,6 +34,13 @@ ImageCalibration ImageCalibration::fromReferences(const ReferencePoint& first,
   calibration.offsetX_ = first.world.u - first.image.x * calibration.scaleX_;
   calibration.scaleY_ = (second.world.v - first.world.v) / (second.image.y - first.image.y);
   calibration.offsetY_ = first.world.v - first.image.y * calibration.scaleY_;
+  // Points a tiny fraction of a pixel or of a world unit apart give a scale
+  // beyond the doubles, or none.
+  if (!finite(calibration.scaleX_) || !finite(calibration.scaleY_) ||
+      !finite(calibration.offsetX_) || !finite(calibration.offsetY_) ||
+      calibration.scaleX_ == 0 || calibration.scaleY_ == 0) {
+    throw CalibrationError("the two points are too close together to give a scale");
+  }
   return calibration;
 }
 
@@ -43,6 +50,15 @@ PlanPoint ImageCalibration::toWorld(ImagePoint point) const {
 
 ImagePoint ImageCalibration::toImage(PlanPoint point) const {
   return {(point.u - offsetX_) / scaleX_, (point.v - offsetY_) / scaleY_};
+}
+
+std::string_view ImageCalibration::tooLargeReference(std::string_view text) {
+  while (true) {
+    const std::size_t end = text.find(';');
+    if (valueTooLarge(text.substr(0, end))) return text.substr(0, end);
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
 }
 
 std::optional<std::pair<ReferencePoint, ReferencePoint>> ImageCalibration::readReferences(

@@ -34,7 +34,8 @@ class ImageCalibration {
   ImageCalibration() = default;
 
   // Raises CalibrationError when the two points share an X or a Y, in the
-  // image or in the world: one axis would then have no scale.
+  // image or in the world: one axis would then have no scale; also when they
+  // are so close that the scale is beyond the doubles.
   static ImageCalibration fromReferences(const ReferencePoint& first, const ReferencePoint& second);
 
   PlanPoint toWorld(ImagePoint point) const;
@@ -47,9 +48,12 @@ class ImageCalibration {
   double offsetY() const { return offsetY_; }
 
   // The two references as eight numbers "X1;Y1;PX1;PY1;X2;Y2;PX2;PY2",
-  // world values with a decimal comma or point; nothing when it is not so.
+  // world values with a decimal comma or point; nothing when it is not so,
+  // also when a number is larger than kLargestNumber.
   static std::optional<std::pair<ReferencePoint, ReferencePoint>> readReferences(
       std::string_view text);
+  // The first of the numbers that is too large, or empty.
+  static std::string_view tooLargeReference(std::string_view text);
   static std::string referencesText(const ReferencePoint& first, const ReferencePoint& second);
 
  private:

@@ -1,9 +1,10 @@
 #include "route_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
+
+#include "value_number.h"
 
 namespace pennaril {
 
@@ -33,12 +34,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 std::string legText(double length) {
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed, 2);
-  std::string text(digits, written.ptr);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return fixedTextWithComma(length, 2).value_or(std::string());
 }
 
 RouteReport checkRoute(const Route& route, Plan plan, const HeadingRule& heading,

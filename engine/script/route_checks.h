@@ -40,7 +40,9 @@ struct RouteReport {
 RouteReport checkRoute(const Route& route, Plan plan, const HeadingRule& heading,
                        const RouteCheckLimits& limits);
 
-// A length as the table and the command line show it: two decimal places, a decimal comma.
+// A length as the table and the command line show it: two decimal places, a
+// decimal comma; empty for a length that is not finite or too large (above
+// kLargestNumber).
 std::string legText(double length);
 
 }  // namespace pennaril

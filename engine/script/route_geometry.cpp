@@ -1,7 +1,6 @@
 #include "route_geometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +13,9 @@ namespace {
 constexpr std::array<std::string_view, 3> kAxisNames = {"X", "Y", "Z"};
 // A route without extent (a single point) is shown as this many world units across.
 constexpr double kExtentWithoutSpread = 10;
+// A side of smaller extent has none: a larger scale would take the view's
+// pixels of points far from the origin beyond what a double holds exactly.
+constexpr double kSmallestExtent = 1e-6;
 // Points closer than this to the nearest count as equally near.
 constexpr double kTiePixels = 0.5;
 
@@ -24,17 +26,41 @@ const std::string& valueText(const PointValues& values, int axis) {
 }  // namespace
 
 RouteEntry routeEntry(int entry, std::string number, bool start, const PointValues& values) {
-  RouteEntry result{entry, std::move(number), start, values, {}, false, {}, false};
+  RouteEntry result{entry, std::move(number), start, values, {}, false, {}, false, false};
   for (int axis = 0; axis < 3; ++axis) {
-    const std::optional<double> value = valueAsNumber(valueText(values, axis));
-    if (!value) {
+    const std::optional<ValueNumber> read = readValueNumber(valueText(values, axis));
+    if (!read) {
       result.problem = std::string(kAxisNames[static_cast<std::size_t>(axis)]);
       return result;
     }
-    result.world[static_cast<std::size_t>(axis)] = *value;
+    if (read->tooLarge()) {
+      result.problem = std::string(kTooLarge);
+      result.tooLarge = true;
+      return result;
+    }
+    result.world[static_cast<std::size_t>(axis)] = read->value();
   }
   result.placed = true;
   return result;
+}
+
+void leaveOffTooLongLegs(std::vector<RouteEntry>& route) {
+  const RouteEntry* before = nullptr;
+  for (RouteEntry& entry : route) {
+    if (!entry.placed) continue;
+    if (before != nullptr) {
+      const double dx = entry.world[0] - before->world[0];
+      const double dy = entry.world[1] - before->world[1];
+      const double dz = entry.world[2] - before->world[2];
+      if (!(std::sqrt(dx * dx + dy * dy + dz * dz) <= kLargestNumber)) {
+        entry.placed = false;
+        entry.problem = std::string(kTooLarge);
+        entry.tooLarge = true;
+        continue;
+      }
+    }
+    before = &entry;
+  }
 }
 
 Route routeOfValues(const MissionValues& values) {
@@ -45,6 +71,7 @@ Route routeOfValues(const MissionValues& values) {
         routeEntry(checkpoint.entry, std::to_string(static_cast<long long>(checkpoint.number) + 1),
                    false, checkpoint.at));
   }
+  leaveOffTooLongLegs(route.entries);
   return route;
 }
 
@@ -123,6 +150,8 @@ ViewTransform ViewTransform::fit(const PlanBounds& bounds, double width, double 
                                  double margin) {
   double extentU = bounds.maxU - bounds.minU;
   double extentV = bounds.maxV - bounds.minV;
+  if (!(extentU >= kSmallestExtent)) extentU = 0;
+  if (!(extentV >= kSmallestExtent)) extentV = 0;
   if (extentU <= 0 && extentV <= 0) extentU = extentV = kExtentWithoutSpread;
   if (extentU <= 0) extentU = extentV;
   if (extentV <= 0) extentV = extentU;
@@ -178,11 +207,9 @@ std::optional<int> entryAt(const std::vector<RouteEntry>& route, Plan plan,
 
 std::string coordinateText(double value, double scale) {
   const int places = scale > 10 ? 2 : 1;
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-  std::string text(digits, written.ptr);
-  std::replace(text.begin(), text.end(), '.', ',');
+  std::optional<std::string> written = fixedTextWithComma(value, places);
+  if (!written) return {};
+  std::string text = std::move(*written);
   if (text.starts_with('-') && text.find_first_not_of("-0,") == std::string::npos) text.erase(0, 1);
   return text;
 }
@@ -197,12 +224,7 @@ double scaleBarLength(double scale, double maxPixels) {
 }
 
 std::string lengthText(double length) {
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed);
-  std::string text(digits, written.ptr);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return fixedTextWithComma(length).value_or(std::string());
 }
 
 Colour heightShade(double height, double low, double high) {

@@ -19,17 +19,29 @@ struct RouteEntry {
   std::string number;  // the number its caption shows; empty for Start
   bool start = false;
   PointValues values;  // the texts as the fields show them
-  // The values read as numbers (X, Y, Z); an entry is placed only when all three are numbers.
+  // The values read as numbers (X, Y, Z); an entry is placed only when all
+  // three are numbers, none too large.
   std::array<double, 3> world{};
   bool placed = false;
   // Why an entry is not placed: the first axis ("X", "Y", "Z") whose value
-  // is no number, or that it stands for no record.
+  // is no number, or that it stands for no record, or "too large".
   std::string problem;
   bool noRecord = false;
+  // Not placed because a value, or the leg to it, is larger than kLargestNumber.
+  bool tooLarge = false;
 };
 
-// The entry for `values`: placed when X, Y and Z are numbers.
+// The entry for `values`: placed when X, Y and Z are numbers no larger than
+// kLargestNumber.
 RouteEntry routeEntry(int entry, std::string number, bool start, const PointValues& values);
+
+// The reason of an entry left off for a size beyond kLargestNumber.
+inline constexpr std::string_view kTooLarge = "too large";
+
+// Leaves off each placed entry whose leg from the placed entry before it
+// would be longer than kLargestNumber, as too large; the next leg then runs
+// from the entry before it. Every route of a block goes through this.
+void leaveOffTooLongLegs(std::vector<RouteEntry>& route);
 
 // A mission's entries in list order, and the Start entry's turning angle.
 struct Route {
@@ -95,7 +107,8 @@ class ViewTransform {
   // The bounds fitted into a view of `width` x `height` pixels with `margin`
   // pixels on every side, centred, the same scale on both axes. Empty bounds,
   // a single point or a straight line still get a view: a side without extent
-  // counts as the other side's extent, or as ten world units.
+  // (less than a millionth of a world unit) counts as the other side's
+  // extent, or as ten world units.
   static ViewTransform fit(const PlanBounds& bounds, double width, double height, double margin);
 
   ViewPoint toView(PlanPoint point) const;
@@ -120,12 +133,15 @@ std::optional<int> entryAt(const std::vector<RouteEntry>& route, Plan plan,
 
 // A plan coordinate as a value field takes it: a decimal comma, one decimal
 // place, two when one pixel is less than a tenth of a world unit; never "-0,0".
+// Empty for a coordinate that is not finite or too large (see kLargestNumber):
+// no value can hold it.
 std::string coordinateText(double value, double scale);
 
 // The length of a scale bar of at most `maxPixels`: 1, 2 or 5 times a power of ten world units.
 double scaleBarLength(double scale, double maxPixels);
 
-// A scale bar's length as its label shows it: "500", "0,2".
+// A scale bar's length as its label shows it: "500", "0,2"; empty for a
+// length that is not finite or too large.
 std::string lengthText(double length);
 
 struct Colour {

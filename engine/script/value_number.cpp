@@ -1,6 +1,9 @@
 #include "value_number.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace pennaril {
 
@@ -46,17 +49,51 @@ std::string ValueNumber::scriptText() const {
 }
 
 double ValueNumber::value() const {
-  // from_chars reads the same in every locale.
+  // from_chars reads the same in every locale; out of the doubles' range it
+  // leaves the result alone and says so.
   const std::string text = jsonText();
   double result = 0;
-  std::from_chars(text.data(), text.data() + text.size(), result);
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), result);
+  if (read.ec == std::errc::result_out_of_range) {
+    const bool beyond = whole.find_first_not_of('0') != std::string::npos;
+    result = beyond ? std::numeric_limits<double>::infinity() : 0.0;
+    if (negative) result = -result;
+  }
   return result;
+}
+
+bool ValueNumber::tooLarge() const {
+  return !(std::abs(value()) <= kLargestNumber);
 }
 
 std::optional<double> valueAsNumber(std::string_view text) {
   const auto number = readValueNumber(text);
-  if (!number) return std::nullopt;
+  if (!number || number->tooLarge()) return std::nullopt;
   return number->value();
+}
+
+bool valueTooLarge(std::string_view text) {
+  const auto number = readValueNumber(text);
+  return number && number->tooLarge();
+}
+
+std::optional<std::string> fixedText(double value, std::optional<int> places) {
+  if (!(std::abs(value) <= kLargestNumber)) return std::nullopt;
+  // The longest text is the shortest exact form of the smallest double:
+  // "-0," then some 330 digits.
+  char digits[400];
+  const auto written =
+      places ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                             *places)
+             : std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (written.ec != std::errc()) return std::nullopt;
+  return std::string(digits, written.ptr);
+}
+
+std::optional<std::string> fixedTextWithComma(double value, std::optional<int> places) {
+  std::optional<std::string> text = fixedText(value, places);
+  if (text) std::replace(text->begin(), text->end(), '.', ',');
+  return text;
 }
 
 }  // namespace pennaril

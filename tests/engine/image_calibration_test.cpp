@@ -36,6 +36,17 @@ TEST(ImageCalibration, RefusedWhenThePointsShareAnXOrAY) {
   }
 }
 
+TEST(ImageCalibration, RefusedWhenThePointsAreTooCloseForAFiniteScale) {
+  const ReferencePoint first{{-1e9, -1e9}, {0, 0}};
+  const ReferencePoint cases[] = {
+      {{1e9, 1e9}, {1e-300, 1e-300}},  // a world too large for a pixel so small
+      {{-1e9 + 1e-300, 1e9}, {1e9, 1}},  // a world X too close to make a scale
+  };
+  for (const ReferencePoint& second : cases) {
+    EXPECT_THROW(ImageCalibration::fromReferences(first, second), CalibrationError);
+  }
+}
+
 TEST(ImageCalibration, UncalibratedOnePixelIsOneWorldUnit) {
   const ImageCalibration c;
   EXPECT_DOUBLE_EQ(c.toWorld({3, 4}).u, 3);
@@ -56,7 +67,15 @@ TEST(ImageCalibration, ReferencesReadAndWrittenAsEightNumbers) {
   for (const char* bad : {"", "1;2;3;4;5;6;7", "1;2;3;4;5;6;7;8;9", "1;2;3;4;5;6;7;x",
                           "1;2;3;4;5;6;7;", "1e3;2;3;4;5;6;7;8"}) {
     EXPECT_FALSE(ImageCalibration::readReferences(bad)) << bad;
+    EXPECT_EQ(ImageCalibration::tooLargeReference(bad), "") << bad;
   }
+  // A number beyond the largest is out of range, never taken as 0.
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string text = "5;0;0;0;" + huge + ";1;1;1";
+  EXPECT_FALSE(ImageCalibration::readReferences(text));
+  EXPECT_EQ(ImageCalibration::tooLargeReference(text), huge);
+  EXPECT_EQ(ImageCalibration::tooLargeReference("1;2;3;4;5;6;7;-1000000000,5"), "-1000000000,5");
+  EXPECT_EQ(ImageCalibration::tooLargeReference("1;2;3;4;5;6;7;-1000000000"), "");
 }
 
 TEST(TwoPointCalibration, TwoClicksWithTheirValuesCalibrate) {

@@ -54,6 +54,7 @@ KeyValues englishTexts() {
           {"MapEntry", "Entry"},
           {"MapAngle", "Angle"},
           {"MapNotPlaced", "Not on the map: %s is no number"},
+          {"MapTooLarge", "Not on the map: too large"},
           {"MapNoRecord", "Not on the map: no record"},
           {"MapBackground", "&Background..."},
           {"MapCalibrate", "Calibrate"},

@@ -44,6 +44,13 @@ TEST(RouteChecks, LegsAreThreeDimensionalAndAddUpToTheTotal) {
   EXPECT_EQ(legText(*report.legs[1]), "13,00");
 }
 
+TEST(RouteChecks, ALengthNoTextCanHoldIsWrittenAsNothing) {
+  EXPECT_EQ(legText(1e9), "1000000000,00");
+  for (const double length : {1e9 + 1, 1e80, HUGE_VAL, std::nan("")}) {
+    EXPECT_EQ(legText(length), "") << length;
+  }
+}
+
 TEST(RouteChecks, CloseConsecutivePointsAtTheThresholdEdge) {
   RouteCheckLimits limits;
   limits.closeDistance = 10;

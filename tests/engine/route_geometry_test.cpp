@@ -42,6 +42,30 @@ TEST(RouteEntry, PlacedOnlyWhenEveryValueIsANumber) {
   }
 }
 
+TEST(RouteOfValues, AValueOrALegBeyondTheLargestNumberLeavesTheEntryOffAsTooLarge) {
+  MissionValues values;
+  values.start = {"0", "0", "0"};
+  values.angle = "1" + std::string(400, '0');  // no heading, never one of 0 degrees
+  values.checkpoints = {
+      {1, 0, {"1" + std::string(80, '0'), "0", "0"}},  // far beyond the doubles' fixed texts
+      {2, 1, {"900000000", "0", "0"}},
+      {3, 2, {"-900000000", "0", "0"}},  // 1,8e9 from the checkpoint before
+      {4, 3, {"0", "400000000", "0"}},  // 985 million from 900000000, 0, 0
+      {5, 4, {"0", "0", "1000000000,5"}},
+  };
+  const Route route = routeOfValues(values);
+  ASSERT_EQ(route.entries.size(), 6u);
+  EXPECT_FALSE(route.angleDegrees);
+  const bool placed[] = {true, false, true, false, true, false};
+  for (std::size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    const RouteEntry& entry = route.entries[k];
+    EXPECT_EQ(entry.placed, placed[k]);
+    EXPECT_EQ(entry.tooLarge, !placed[k]);
+    EXPECT_EQ(entry.problem, placed[k] ? "" : "too large");
+  }
+}
+
 TEST(RouteOfValues, EntriesInListOrderNumberedAsTheirCaptions) {
   MissionValues values;
   values.start = {"1", "2", "3"};
@@ -160,6 +184,9 @@ TEST(ViewTransform, ASinglePointOrALineStillGetsAFiniteView) {
       {{0, 0, 0, 0, true}, 10},     // nothing placed
       {{0, 50, 7, 7, false}, 2},    // a line along the first axis
       {{3, 3, -25, 25, false}, 2},  // a line along the second
+      // Far from the origin, less than a millionth of a unit across: a single point.
+      {{1e9, 1e9, -1e9, -1e9 + 1e-7, false}, 10},
+      {{-1e-300, 1e-300, 0, 5e-324, false}, 10},
   };
   for (const auto& c : cases) {
     const ViewTransform view = ViewTransform::fit(c.bounds, 100, 100, 0);
@@ -249,6 +276,13 @@ TEST(CoordinateText, OneDecimalPlaceTwoWhenZoomedFarInWithAComma) {
       {2.25, 10, "2,2"},      {1e6 + 0.06, 1, "1000000,1"},
   };
   for (const Case& c : cases) EXPECT_EQ(coordinateText(c.value, c.scale), c.text) << c.value;
+  // No value can hold these: nothing is written for them.
+  for (const double value : {1e9 + 1, -1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    EXPECT_EQ(coordinateText(value, 1), "") << value;
+    EXPECT_EQ(coordinateText(value, 100), "") << value;
+    EXPECT_EQ(lengthText(value), "") << value;
+  }
+  EXPECT_EQ(lengthText(1e-7), "0,0000001");
 }
 
 TEST(ScaleBar, OneTwoOrFiveTimesAPowerOfTen) {

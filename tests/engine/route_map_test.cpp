@@ -172,6 +172,36 @@ TEST_F(RouteMapTest, DraggingWritesThePlanCoordinatesOfThatRecordOnlyAsOneStep) 
   EXPECT_EQ(savedBlock(), expected);
 }
 
+TEST_F(RouteMapTest, ADragToAPointNoValueCanHoldChangesNothing) {
+  test::clickEntry(editor, 2);
+  ASSERT_TRUE(startPointDrag(editor, 2));
+  dragPointTo(editor, Plan::XY, {-3.04, 8.96}, 1);
+  const Lines dragged = savedBlock();
+  for (const PlanPoint far : {PlanPoint{2e9, 0}, PlanPoint{0, -1e300}, PlanPoint{HUGE_VAL, 1},
+                              PlanPoint{1, std::nan("")}}) {
+    dragPointTo(editor, Plan::XY, far, 1);
+    EXPECT_EQ(savedBlock(), dragged) << far.u << " " << far.v;
+    EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-3,0");
+    EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "9,0");
+  }
+  finishPointDrag(editor);
+  const Route route = routeOfEditor(editor);
+  EXPECT_TRUE(route.entries[2].placed);
+  EXPECT_EQ(route.entries[2].values.x, "-3,0");
+}
+
+TEST_F(RouteMapTest, AnEntryTooLargeIsMarkedSoInTheTable) {
+  Lines block = test::missionBlock(
+      72, {"1", "2", "3"}, "-90",
+      {{{"1" + std::string(80, '0'), "20", "30"}, "0"}, {{"x", "0", "12"}, "1"}});
+  test::putBlock(editor, block);
+  const MapScene scene = mapScene(editor, readMapSettings(editor));
+  ASSERT_EQ(scene.rows.size(), 3u);
+  EXPECT_EQ(scene.rows[1].problem, "Not on the map: too large");
+  EXPECT_EQ(scene.rows[1].cells[5], "");
+  EXPECT_EQ(scene.rows[2].problem, "Not on the map: X is no number");
+}
+
 TEST_F(RouteMapTest, DraggingOnTheXZPlanWritesXAndZ) {
   test::clickEntry(editor, 0);
   ASSERT_TRUE(startPointDrag(editor, 0));
