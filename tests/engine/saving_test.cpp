@@ -201,6 +201,8 @@ TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
   editor.Form1.ComboBox3.Text = "Docking";
   N1Click(editor);
   typeX(1, "Ж");  // pasted: the filter never saw it
+  // Left for another entry, the text is no longer a field's that Save refuses.
+  test::clickEntry(editor, 0);
   EXPECT_EQ(createErrorOf([&] { save(saved); }),
             "Cannot create file \"" + saved +
                 "\". Line 13 holds the character U+0416, which the ANSI code page "

@@ -47,7 +47,7 @@ TEST(EntryFilter, TakesACommaOnlyIntoAFieldWithoutOneOrInPlaceOfItsOwn) {
       {"12,5", 0, 0, false}, {"12,", 3, 0, false},  {",5", 2, 0, false},  {"12,5", 2, 1, true},
       {"12,5", 1, 2, true},  {"12,5", 0, 4, true},  {"1,2", 0, 1, false},  // the comma stays
       {"1,2", 3, 0, false},  {"1,2,3", 1, 1, false},  // pasted commas: one stays still
-      {"Ð,1", 1, 1, true},  // positions count characters, not bytes
+      {"\xd0\x96,1", 1, 1, true},  // positions count characters, not bytes
   };
   for (const auto& c : cases) {
     EXPECT_EQ(acceptsTypedCharacter(u',', c.text, c.start, c.length), c.accepted)
@@ -61,7 +61,7 @@ TEST(NumberRule, DigitsWithAnOptionalMinusAndAtMostOneCommaBetweenDigits) {
       {"", false},      {"-", false},     {",", false},      {"1,", false},    {",5", false},
       {"-,5", false},   {"-1,", false},   {"1,2,3", false},  {"1,,2", false},  {"12.5", false},
       {"1.5,2", false}, {"--1", false},   {"1-2", false},    {"+1", false},    {" 1", false},
-      {"1 ", false},    {"1e5", false},   {"Ù¡", false},
+      {"1 ", false},    {"1e5", false},   {"\xd9\xa1", false},
   };
   for (const auto& [text, number] : cases) {
     EXPECT_EQ(isNumberWithDecimalComma(text), number) << "'" << text << "'";
