@@ -55,8 +55,7 @@ bool isNumberWithDecimalComma(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
   const std::size_t comma = text.find(',');
   const auto digits = [](std::string_view part) {
-    return !part.empty() &&
-           part.find_first_not_of("0123456789") == std::string_view::npos;
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
   };
   return digits(text.substr(0, comma)) &&
          (comma == std::string_view::npos || digits(text.substr(comma + 1)));

@@ -46,6 +46,13 @@ class CheckpointEditingTest : public QObject {
     while (!field->text().isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
   }
 
+  // Ctrl+S on the keyboard while the X field has the focus, through the
+  // window as the system delivers it: the shortcut takes the key press.
+  void pressCtrlS() {
+    form->LabeledEdit1->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  }
+
   // A key event as a real X11 keyboard sends it, control character as text.
   void sendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -237,11 +244,11 @@ class CheckpointEditingTest : public QObject {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     clickEntry(1);
-    for (const QString typed : {QString(), QStringLiteral(","), QStringLiteral("1,")}) {
+    for (const QString& typed : {QString(), QStringLiteral(","), QStringLiteral("1,")}) {
       clearField(form->LabeledEdit1);
       QTest::keyClicks(form->LabeledEdit1, typed);
       user->shown.clear();
-      QTest::keyClick(form->LabeledEdit1, Qt::Key_S, Qt::ControlModifier);
+      pressCtrlS();
       QCOMPARE(user->shown.size(), std::size_t{1});
       QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Incomplete values"));
       QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Attention"));
@@ -272,7 +279,7 @@ class CheckpointEditingTest : public QObject {
     QTest::keyClick(form->LabeledEdit1, Qt::Key_End);
     QTest::keyClicks(form->LabeledEdit1, "5");
     user->filesToSave = {script};
-    QTest::keyClick(form->LabeledEdit1, Qt::Key_S, Qt::ControlModifier);
+    pressCtrlS();
     QCOMPARE(toQString(user->shown.back().text), QStringLiteral("Saved"));
     QVERIFY(QString::fromStdString(test::readBytes(script)).contains("PushF 1,5\r\n"));
   }

@@ -100,7 +100,8 @@ TEST_F(CliImportTest, AValueWithMoreThanOneDecimalSignOrADigitlessSideIsRefused)
   const std::string rule =
       "\" is no number (digits with at most one decimal comma between them and a leading minus "
       "sign; --raw writes it as it stands)";
-  EXPECT_EQ(csv.err, file + ":2:1: x \"1,2,3" + rule + "\n" + file + ":2:2: y \"1.5.2\" cannot be " +
+  EXPECT_EQ(csv.err, file + ":2:1: x \"1,2,3" + rule + "\n" + file +
+                         ":2:2: y \"1.5.2\" cannot be " +
                          "typed into the field (digits, commas and a leading minus sign; --raw " +
                          "writes it as it stands)\n" + file + ":3:1: x \"1," + rule + "\n" + file +
                          ":3:2: y \",5" + rule + "\n" + file + ":3:3: z \"-.5\" cannot be typed " +

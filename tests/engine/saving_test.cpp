@@ -573,11 +573,28 @@ TEST_F(SavingTest, TheYesOfEveryQuestionIsRefusedAndTheCommandStops) {
     EXPECT_EQ(editor.Form1.ComboBox3.Text, std::string(kMissionNames[0]));
     EXPECT_TRUE(hasPendingChange(editor));
   }
-  // No still drops the change without writing it.
+  // No drops the change without writing it.
   user.answers = {MessageAnswer::No};
   N4Click(editor);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
   EXPECT_EQ(readBytes(script), scriptBytes);
+}
+
+TEST_F(SavingTest, OnceRefusedTheValueIsFinishedAndSaved) {
+  for (const bool byQuestion : {false, true}) {
+    SCOPED_TRACE(byQuestion ? "Yes to closing the file" : "Save");
+    open(test::tenMissionScript());
+    typeX(1, "1,");
+    user.answers = {MessageAnswer::Yes};
+    byQuestion ? N4Click(editor) : N3Click(editor);
+    editor.Form1.LabeledEdit1.Text = "1,5";
+    LabeledEdit1KeyUp(editor);
+    user.shown.clear();
+    save(script);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Saved");
+    EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
+  }
 }
 
 }  // namespace
