@@ -127,6 +127,10 @@ struct Session {
       block->saveToFile(target, editor.FileLines);
       return;
     }
+    // The values given were checked as they were typed, and --raw ones are
+    // written as they stand: Save finds no selected entry to check.
+    clearSelection(editor);
+    showBlockWithoutSelection(editor.Form1);
     user.saveTarget = target;
     N3Click(editor);
   }
@@ -152,7 +156,8 @@ int entryIndex(const Arguments& a, const Editor& editor) {
 }
 
 // Why a value could not be typed into the field, or nothing: digits, commas
-// and a minus sign in front, and at least one digit.
+// and a minus sign in front, and at least one digit; and then a number with
+// the decimal comma, as the field holds it when it is saved.
 std::optional<std::string> untypeableValue(const std::string& value) {
   if (!passesEntryRules(value)) {
     return "\"" + shownText(value) +
@@ -161,6 +166,11 @@ std::optional<std::string> untypeableValue(const std::string& value) {
   }
   if (value.find_first_of("0123456789") == std::string::npos) {
     return "\"" + shownText(value) + "\" holds no digit";
+  }
+  if (!isNumberWithDecimalComma(value)) {
+    return "\"" + shownText(value) +
+           "\" is no number (digits with at most one decimal comma between them and a leading "
+           "minus sign; --raw writes it as it stands)";
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "script_layout.h"
 #include "text_compare.h"
 #include "unicode.h"
+#include "value_entry.h"
 #include "whole_number.h"
 
 namespace pennaril {
@@ -70,11 +71,6 @@ void fillAndTagAngle(Editor& editor) {
   }
 }
 
-void warnIncompleteValues(Editor& editor) {
-  editor.ui.showMessage(editor.MB_CheckpParam_Text, editor.LanguageList.value("MB_Attention"),
-                        MessageIcon::Warning, MessageButtons::Ok);
-}
-
 // The entry being left keeps the selection until its values are complete.
 // Only fields the user can type into are looked at: with nothing selected,
 // or an entry that has nothing to type, there is nothing to complete.
@@ -99,6 +95,19 @@ int countStartMarkers(const LineList& block) {
 
 bool isComplete(const EditModel& field) {
   return !field.Text.empty() && field.Text != "-";
+}
+
+bool selectedValuesCanBeSaved(const FormModel& form) {
+  if (!form.GroupBox3.Enabled) return true;
+  for (const EditModel* field : {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3}) {
+    if (!isNumberWithDecimalComma(field->Text)) return false;
+  }
+  return !form.GroupBox5.Enabled || isNumberWithDecimalComma(form.Edit1.Text);
+}
+
+void warnIncompleteValues(Editor& editor) {
+  editor.ui.showMessage(editor.MB_CheckpParam_Text, editor.LanguageList.value("MB_Attention"),
+                        MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void ListBox1MouseEnter(Editor& editor) {

@@ -51,6 +51,16 @@ void recaptionEntries(Editor& editor);
 // A field counts as complete when it is neither empty nor only a minus sign.
 bool isComplete(const EditModel& field);
 
+// Whether the values of the selected entry may be saved: every field the user
+// can type into (X, Y and Z while their group is enabled, the angle while its
+// group is enabled too) reads as a number with the decimal comma. An empty
+// field, a lone minus sign, "1,", ",5" or "1,2,3" holds Save and the Yes of
+// the save-changes question back.
+bool selectedValuesCanBeSaved(const FormModel& form);
+
+// The warning that the values of the selected entry are incomplete.
+void warnIncompleteValues(Editor& editor);
+
 // What a command that asks the user first changes before the question: the
 // selection, the tags, the fields and their states. A command that stops
 // (Cancel, a cancelled dialog, a failed save) puts them back as they were.

@@ -33,10 +33,12 @@ void closingHead(Editor& editor) {
 
 PromptOutcome closeCurrentBlock(Editor& editor) {
   const SelectionSnapshot before(editor);
+  // The closing head empties the fields: whether they may be saved is seen first.
+  const bool valuesCanBeSaved = selectedValuesCanBeSaved(editor.Form1);
   closingHead(editor);
   PromptOutcome outcome = PromptOutcome::Stop;
   try {
-    outcome = saveChangesPrompt(editor);
+    outcome = saveChangesPrompt(editor, valuesCanBeSaved);
   } catch (...) {
     before.restore(editor);
     throw;

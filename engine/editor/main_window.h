@@ -18,7 +18,8 @@ void FormCreate(Editor& editor);
 void closingHead(Editor& editor);
 
 // The closing head, then the question whether to save a pending change.
-// When the command stops there (Cancel, the save dialog cancelled, a save
+// When the command stops there (Cancel, the save dialog cancelled, Yes
+// refused for values of the selected entry that are no number, a save
 // that failed) the selection, tags, fields and their states are put back
 // as they were before the command, so that the user goes on where they were.
 PromptOutcome closeCurrentBlock(Editor& editor);

@@ -49,6 +49,12 @@ void N3Click(Editor& editor) {
                           MessageButtons::Ok);
     return;
   }
+  // Nothing is written while a value typed into the selected entry is no
+  // number: the warning, and the fields keep their text to be finished.
+  if (!selectedValuesCanBeSaved(editor.Form1)) {
+    warnIncompleteValues(editor);
+    return;
+  }
   const auto path = chooseSaveTarget(editor);
   if (!path) return;
   // A save that fails leaves the selection, tags and fields as they were.
@@ -96,11 +102,15 @@ bool hasPendingChangeApartFromTags(const Editor& editor) {
   return untagged.text() != editor.SnapshotLines.text();
 }
 
-PromptOutcome saveChangesPrompt(Editor& editor) {
+PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
   if (!hasPendingChange(editor)) return PromptOutcome::GoOn;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return PromptOutcome::GoOn;
   if (answer != MessageAnswer::Yes) return PromptOutcome::Stop;
+  if (!valuesCanBeSaved) {
+    warnIncompleteValues(editor);
+    return PromptOutcome::Stop;
+  }
   const auto path = chooseSaveTarget(editor);
   if (!path) return PromptOutcome::Stop;
   emptyValueFields(editor.Form1);

@@ -20,7 +20,9 @@ void writeBack(Editor& editor);
 // Then tells the user that the file was saved.
 void saveToPath(Editor& editor, const std::string& path);
 
-// The Save command.
+// The Save command. While a value of the selected entry is no number
+// (selectedValuesCanBeSaved), it shows the incomplete-values warning instead
+// and writes nothing.
 void N3Click(Editor& editor);
 
 // Whether the block, its tags set aside, differs from its snapshot.
@@ -37,6 +39,9 @@ enum class PromptOutcome { GoOn, Stop };
 // After the closing head: asks whether to save a pending change. Yes saves
 // to the file chosen in the save dialog and empties the three document
 // lists; Cancel, or Yes with the dialog cancelled, stops the command.
-PromptOutcome saveChangesPrompt(Editor& editor);
+// `valuesCanBeSaved` tells whether the entry selected before the closing
+// head held values that may be saved; when not, Yes shows the
+// incomplete-values warning and stops the command, before any dialog.
+PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved);
 
 }  // namespace pennaril

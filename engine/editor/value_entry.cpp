@@ -36,14 +36,29 @@ FieldValue fieldValue(std::string_view text) {
 bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
                            std::size_t selectionLength) {
   if (typed == kCopyCharacter || typed == kBackspaceCharacter || typed == kPasteCharacter ||
-      typed == u',' || (typed >= u'0' && typed <= u'9')) {
+      (typed >= u'0' && typed <= u'9')) {
     return true;
   }
-  if (typed != u'-' || selectionStart != 0) return false;
-  // What the typed sign would stand before: the text after the selection.
   const std::u16string text = toUtf16(fieldText);
-  const std::size_t kept = std::min(selectionLength, text.size());
-  return text.find(u'-', kept) == std::u16string::npos;
+  const std::size_t start = std::min(selectionStart, text.size());
+  const std::size_t end = start + std::min(selectionLength, text.size() - start);
+  // What stays of the field around the typed character: all but the selection.
+  const auto keeps = [&](char16_t c) {
+    return text.find(c) < start || text.find(c, end) != std::u16string::npos;
+  };
+  if (typed == u',') return !keeps(u',');
+  if (typed != u'-' || selectionStart != 0) return false;
+  return !keeps(u'-');
+}
+
+bool isNumberWithDecimalComma(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t comma = text.find(',');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(text.substr(0, comma)) &&
+         (comma == std::string_view::npos || digits(text.substr(comma + 1)));
 }
 
 bool passesEntryRules(std::string_view text) {

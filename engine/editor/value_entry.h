@@ -16,11 +16,12 @@ inline constexpr char16_t kCopyCharacter = 3;
 inline constexpr char16_t kBackspaceCharacter = 8;
 inline constexpr char16_t kPasteCharacter = 22;
 
-// Whether a value field takes the typed character: digits, the comma, the
-// characters of Backspace, copy and paste, and a minus sign typed first, at
-// the caret position 0, into a field without one. A selection starting at 0
-// replaces what it holds, so it may hold the old minus sign. Positions and
-// lengths count characters of the field's text.
+// Whether a value field takes the typed character: digits, the comma into a
+// field without one, the characters of Backspace, copy and paste, and a
+// minus sign typed first, at the caret position 0, into a field without one.
+// The typed character replaces the selection, so the selection may hold the
+// old comma or minus sign. Positions and lengths count characters of the
+// field's text.
 bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
                            std::size_t selectionLength);
 
@@ -42,6 +43,12 @@ void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
 // raises ListIndexError before anything changes. Returns whether the block changed.
 bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value);
+
+// Whether `text` reads as a number with the decimal comma: an optional
+// leading minus sign, digits, and at most one comma with digits after it.
+// Only such a value may be saved or given on the command line; "", "-",
+// "1," and ",5" are what typing passes through on the way to one.
+bool isNumberWithDecimalComma(std::string_view text);
 
 // Whether a field may hold `text` as a whole: digits and commas, with at most
 // one minus sign, in front. Text that arrives all at once (pasted or dropped)

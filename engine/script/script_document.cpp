@@ -104,7 +104,13 @@ bool settlePendingChange(Editor& editor) {
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return true;
   std::optional<std::string> path;
-  if (answer == MessageAnswer::Yes) path = chooseSaveTarget(editor);
+  if (answer == MessageAnswer::Yes) {
+    if (selectedValuesCanBeSaved(editor.Form1)) {
+      path = chooseSaveTarget(editor);
+    } else {
+      warnIncompleteValues(editor);
+    }
+  }
   if (!path) {
     showCurrentMission(editor);
     return false;

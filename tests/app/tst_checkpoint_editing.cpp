@@ -1,4 +1,5 @@
 // Selecting checkpoints and typing values in the real window, offscreen.
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -43,6 +44,13 @@ class CheckpointEditingTest : public QObject {
   void clearField(QLineEdit* field) {
     QTest::keyClick(field, Qt::Key_End);
     while (!field->text().isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+  }
+
+  // Ctrl+S on the keyboard while the X field has the focus, through the
+  // window as the system delivers it: the shortcut takes the key press.
+  void pressCtrlS() {
+    form->LabeledEdit1->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   }
 
   // A key event as a real X11 keyboard sends it, control character as text.
@@ -208,6 +216,72 @@ class CheckpointEditingTest : public QObject {
     QCOMPARE(user->shown.size(), std::size_t{1});
     QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Incomplete values"));
     QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Attention"));
+  }
+
+  void aSecondCommaBeepsAndIsRefused() {
+    clickEntry(2);
+    clearField(form->LabeledEdit2);
+    QTest::keyClicks(form->LabeledEdit2, "1,5,2");
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("1,52"));
+    QCOMPARE(user->beeps, 1);
+    // Typed over the selected comma, a comma is taken; a trailing one while typing too.
+    form->LabeledEdit2->setSelection(1, 1);
+    QTest::keyClicks(form->LabeledEdit2, ",");
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("1,52"));
+    clearField(form->LabeledEdit2);
+    QTest::keyClicks(form->LabeledEdit2, "-7,");
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("-7,"));
+    QCOMPARE(user->beeps, 1);
+    QCOMPARE(taggedLineAndNext("PushF_y"), (QStringList{"PushF_y 7,", "NegF"}));
+  }
+
+  // Ctrl+S, and Yes to every question whether to save, refuse a value of
+  // the selected entry that is no number: the warning, nothing written, the
+  // user stays in the window with the field as typed and the change pending.
+  void saveAndEveryYesAreRefusedWhileAFieldIsNoNumber() {
+    const std::string script = folder->file("script.txt");
+    const std::string bytes = test::readBytes(script);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    clickEntry(1);
+    for (const QString& typed : {QString(), QStringLiteral(","), QStringLiteral("1,")}) {
+      clearField(form->LabeledEdit1);
+      QTest::keyClicks(form->LabeledEdit1, typed);
+      user->shown.clear();
+      pressCtrlS();
+      QCOMPARE(user->shown.size(), std::size_t{1});
+      QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Incomplete values"));
+      QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Attention"));
+      QCOMPARE(form->LabeledEdit1->text(), typed);
+      QVERIFY(form->GroupBox3->isEnabled());
+      QCOMPARE(test::readBytes(script), bytes);
+    }
+    const QList<QAction*> commands = {form->N2, form->N1, form->N4};
+    for (QAction* command : commands) {
+      user->shown.clear();
+      user->answers = {MessageAnswer::Yes};
+      command->trigger();  // no dialog is scripted: none may be shown
+      QCOMPARE(user->shown.size(), std::size_t{2});
+      QCOMPARE(toQString(user->shown[1].text), QStringLiteral("Incomplete values"));
+      QCOMPARE(form->ListBox1->currentRow(), 1);
+      QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("1,"));
+      QCOMPARE(test::readBytes(script), bytes);
+    }
+    user->shown.clear();
+    user->answers = {MessageAnswer::Yes};
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    QCOMPARE(user->shown.size(), std::size_t{2});
+    QCOMPARE(toQString(user->shown[1].text), QStringLiteral("Incomplete values"));
+    QCOMPARE(test::readBytes(script), bytes);
+
+    // Completed, the value is saved.
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_End);
+    QTest::keyClicks(form->LabeledEdit1, "5");
+    user->filesToSave = {script};
+    pressCtrlS();
+    QCOMPARE(toQString(user->shown.back().text), QStringLiteral("Saved"));
+    QVERIFY(QString::fromStdString(test::readBytes(script)).contains("PushF 1,5\r\n"));
   }
 };
 

@@ -89,6 +89,28 @@ TEST_F(CliImportTest, EveryRefusedCellIsReportedAtItsRowAndColumnBeforeAnythingI
   EXPECT_FALSE(fs::exists(output()));
 }
 
+TEST_F(CliImportTest, AValueWithMoreThanOneDecimalSignOrADigitlessSideIsRefused) {
+  const std::string before = readBytes(script());
+  const Outcome csv = importTable("commas.csv",
+                                  "x;y;z\n"
+                                  "\"1,2,3\";1.5.2;7\n"
+                                  "1,;,5;-.5\n");
+  EXPECT_EQ(csv.exitCode, 3);
+  const std::string file = "pennaril-cli: " + dir.path("commas.csv");
+  const std::string rule =
+      "\" is no number (digits with at most one decimal comma between them and a leading minus "
+      "sign; --raw writes it as it stands)";
+  EXPECT_EQ(csv.err, file + ":2:1: x \"1,2,3" + rule + "\n" + file +
+                         ":2:2: y \"1.5.2\" cannot be " +
+                         "typed into the field (digits, commas and a leading minus sign; --raw " +
+                         "writes it as it stands)\n" + file + ":3:1: x \"1," + rule + "\n" + file +
+                         ":3:2: y \",5" + rule + "\n" + file + ":3:3: z \"-.5\" cannot be typed " +
+                         "into the field (digits, commas and a leading minus sign; --raw writes " +
+                         "it as it stands)\n");
+  EXPECT_FALSE(fs::exists(output()));
+  EXPECT_EQ(readBytes(script()), before);
+}
+
 TEST_F(CliImportTest, JsonNumbersReadAsNumbersAndEditedNumbersAreTaken) {
   const Outcome listed = run({"list", script(), "-m", "3", "--format", "json"});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;

@@ -196,6 +196,15 @@ TEST_F(CliTest, MistakesInTheCommandLineAreUsageErrors) {
       {{"set", path, "-m", "1", "-c", "1", "--x", "1.5", "--in-place"}, "cannot be typed"},
       {{"set", path, "-m", "1", "-c", "1", "--x", "1-", "--in-place"}, "cannot be typed"},
       {{"set", path, "-m", "1", "-c", "1", "--x", "-", "--in-place"}, "holds no digit"},
+      // A value is a number with at most one decimal comma between digits.
+      {{"set", path, "-m", "1", "-c", "1", "--x", "1,2,3", "--in-place"},
+       "--x \"1,2,3\" is no number (digits with at most one decimal comma between them"},
+      {{"set", path, "-m", "1", "-c", "1", "--y", "1,", "--in-place"}, "--y \"1,\" is no number"},
+      {{"set", path, "-m", "1", "-c", "1", "--z", ",5", "--in-place"}, "--z \",5\" is no number"},
+      {{"set", path, "-m", "1", "-c", "start", "--angle", "-,5", "--in-place"},
+       "--angle \"-,5\" is no number"},
+      {{"add", path, "-m", "1", "--x", "1", "--y", "2", "--z", "3,,", "--in-place"},
+       "--z \"3,,\" is no number"},
       {{"set", path, "-m", "1", "-c", "9", "--x", "1", "--in-place"}, "no checkpoint \"9\""},
       {{"set", path, "-m", "1", "-c", "1", "--angle", "1", "--in-place"}, "--angle belongs"},
       {{"delete", path, "-m", "1", "-c", "start", "--in-place"}, "Start record cannot be deleted"},
@@ -211,13 +220,16 @@ TEST_F(CliTest, MistakesInTheCommandLineAreUsageErrors) {
 }
 
 TEST_F(CliTest, RawWritesAValueAsItStands) {
-  const Outcome r =
-      run({"set", script(), "-m", "1", "-c", "1", "--x", "1.5", "--raw", "-o", output()});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  auto records = tenMissionParts(0).records;
-  records[0].at.x = "1.5";
-  EXPECT_EQ(readBytes(output()),
-            joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records))));
+  for (const char* value : {"1.5", "1,2,3", ","}) {
+    const Outcome r =
+        run({"set", script(), "-m", "1", "-c", "1", "--x", value, "--raw", "-o", output()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto records = tenMissionParts(0).records;
+    records[0].at.x = value;
+    EXPECT_EQ(readBytes(output()),
+              joinLines(withMissionBlock(tenMissionScript(), 0, block(0, records))))
+        << value;
+  }
 }
 
 TEST_F(CliTest, FileErrorsCarryTheWindowsMessages) {

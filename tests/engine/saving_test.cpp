@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "checkpoint_selection.h"
 #include "errors.h"
@@ -200,6 +201,8 @@ TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
   editor.Form1.ComboBox3.Text = "Docking";
   N1Click(editor);
   typeX(1, "Ж");  // pasted: the filter never saw it
+  // Left for another entry, the text is no longer a field's that Save refuses.
+  test::clickEntry(editor, 0);
   EXPECT_EQ(createErrorOf([&] { save(saved); }),
             "Cannot create file \"" + saved +
                 "\". Line 13 holds the character U+0416, which the ANSI code page "
@@ -479,6 +482,119 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
   EXPECT_TRUE(user.shown.empty()) << "no change, no question";
   EXPECT_NE(editor.BlockLines.text().find("PushF 2\r\nNegF"), std::string::npos)
       << "the saved edit is in the file the block is cut from";
+}
+
+// A value of the selected entry that is no number is never written: Save
+// and the Yes of the question show the incomplete-values warning instead.
+TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
+  const std::string scriptBytes = joinLines(test::tenMissionScript());
+  struct Field {
+    const char* name;
+    int entry;
+    EditModel FormModel::*field;
+    void (*keyUp)(Editor&);
+  };
+  const Field fields[] = {{"X", 1, &FormModel::LabeledEdit1, LabeledEdit1KeyUp},
+                          {"Z", 1, &FormModel::LabeledEdit3, LabeledEdit3KeyUp},
+                          {"angle", 0, &FormModel::Edit1, Edit1KeyUp}};
+  for (const Field& f : fields) {
+    for (const char* text : {"", "-", ",", "1,", ",5", "-,", "-12,", "1,2,3"}) {
+      SCOPED_TRACE(std::string(f.name) + " '" + text + "'");
+      open(test::tenMissionScript());
+      test::clickEntry(editor, f.entry);
+      (editor.Form1.*f.field).Text = text;
+      f.keyUp(editor);
+      const std::string block = editor.BlockLines.text();
+      const std::size_t dialogs = user.dialogs.size();
+      user.shown.clear();
+      N3Click(editor);
+      ASSERT_EQ(user.shown.size(), 1u);
+      EXPECT_EQ(user.shown[0].text, "Incomplete values");
+      EXPECT_EQ(user.shown[0].caption, "Attention");
+      EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+      EXPECT_EQ(user.dialogs.size(), dialogs) << "no save dialog";
+      EXPECT_EQ(readBytes(script), scriptBytes);
+      EXPECT_EQ((editor.Form1.*f.field).Text, text) << "the field keeps its text";
+      EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, f.entry);
+      EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
+      EXPECT_EQ(editor.BlockLines.text(), block) << "still tagged, nothing written back";
+      EXPECT_TRUE(hasPendingChange(editor));
+    }
+    // Once the value is a number, Save writes it.
+    for (const char* text : {"0", "-0,5", "12"}) {
+      SCOPED_TRACE(std::string(f.name) + " '" + text + "'");
+      open(test::tenMissionScript());
+      test::clickEntry(editor, f.entry);
+      (editor.Form1.*f.field).Text = text;
+      f.keyUp(editor);
+      user.shown.clear();
+      save(script);
+      ASSERT_EQ(user.shown.size(), 1u);
+      EXPECT_EQ(user.shown[0].text, "Saved");
+    }
+  }
+}
+
+TEST_F(SavingTest, TheYesOfEveryQuestionIsRefusedAndTheCommandStops) {
+  const std::string scriptBytes = joinLines(test::tenMissionScript());
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Open", [&] { N2Click(editor); }},
+      {"Create", [&] { N1Click(editor); }},
+      {"Close file", [&] { N4Click(editor); }},
+      {"closing the window", [&] { EXPECT_FALSE(FormClose(editor)) << "the window stays"; }},
+      {"mission switch",
+       [&] {
+         editor.Form1.ComboBox3.ItemIndex = 3;
+         editor.Form1.ComboBox3.Text = std::string(kMissionNames[3]);
+         ComboBox3Click(editor);
+       }},
+  };
+  open(test::tenMissionScript());
+  typeX(1, "1,");
+  const std::string block = editor.BlockLines.text();
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    user.shown.clear();
+    user.answers = {MessageAnswer::Yes};
+    const std::size_t dialogs = user.dialogs.size();
+    command();  // a dialog would throw: none may be shown
+    ASSERT_EQ(user.shown.size(), 2u);
+    EXPECT_EQ(user.shown[0].text, "Save changes?");
+    EXPECT_EQ(user.shown[1].text, "Incomplete values");
+    EXPECT_EQ(user.shown[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(user.dialogs.size(), dialogs);
+    EXPECT_EQ(readBytes(script), scriptBytes);
+    // The user stays where they were, with the change pending.
+    EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+    EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1,");
+    EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
+    EXPECT_EQ(editor.BlockLines.text(), block);
+    EXPECT_EQ(editor.MissionLabel, missionLabel(0));
+    EXPECT_EQ(editor.Form1.ComboBox3.Text, std::string(kMissionNames[0]));
+    EXPECT_TRUE(hasPendingChange(editor));
+  }
+  // No drops the change without writing it.
+  user.answers = {MessageAnswer::No};
+  N4Click(editor);
+  EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
+  EXPECT_EQ(readBytes(script), scriptBytes);
+}
+
+TEST_F(SavingTest, OnceRefusedTheValueIsFinishedAndSaved) {
+  for (const bool byQuestion : {false, true}) {
+    SCOPED_TRACE(byQuestion ? "Yes to closing the file" : "Save");
+    open(test::tenMissionScript());
+    typeX(1, "1,");
+    user.answers = {MessageAnswer::Yes};
+    byQuestion ? N4Click(editor) : N3Click(editor);
+    editor.Form1.LabeledEdit1.Text = "1,5";
+    LabeledEdit1KeyUp(editor);
+    user.shown.clear();
+    save(script);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Saved");
+    EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,38 @@ TEST(EntryFilter, TakesOneMinusSignAndOnlyInFront) {
   }
 }
 
+TEST(EntryFilter, TakesACommaOnlyIntoAFieldWithoutOneOrInPlaceOfItsOwn) {
+  const struct {
+    std::string text;
+    std::size_t start, length;
+    bool accepted;
+  } cases[] = {
+      {"", 0, 0, true},           {"12", 2, 0, true},     {"-", 1, 0, true},
+      {"12,5", 4, 0, false},      {"12,5", 0, 0, false},  {"12,", 3, 0, false},
+      {",5", 2, 0, false},        {"12,5", 2, 1, true},   {"12,5", 1, 2, true},
+      {"12,5", 0, 4, true},       {"1,2", 0, 1, false},    // the comma stays
+      {"1,2", 3, 0, false},       {"1,2,3", 1, 1, false},  // pasted commas: one stays still
+      {"\xd0\x96,1", 1, 1, true},                          // positions count characters, not bytes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(acceptsTypedCharacter(u',', c.text, c.start, c.length), c.accepted)
+        << c.text << " at " << c.start << "+" << c.length;
+  }
+}
+
+TEST(NumberRule, DigitsWithAnOptionalMinusAndAtMostOneCommaBetweenDigits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true},      {"12", true},   {"-12,5", true},     {"007,50", true}, {"-0", true},
+      {"", false},      {"-", false},   {",", false},        {"1,", false},    {",5", false},
+      {"-,5", false},   {"-1,", false}, {"1,2,3", false},    {"1,,2", false},  {"12.5", false},
+      {"1.5,2", false}, {"--1", false}, {"1-2", false},      {"+1", false},    {" 1", false},
+      {"1 ", false},    {"1e5", false}, {"\xd9\xa1", false},
+  };
+  for (const auto& [text, number] : cases) {
+    EXPECT_EQ(isNumberWithDecimalComma(text), number) << "'" << text << "'";
+  }
+}
+
 TEST(EntryFilter, ARefusedKeyIsEatenWithOneBeep) {
   test::ScriptedUser user;
   Editor editor(user);

@@ -17,8 +17,9 @@ struct Typed {
 
 TEST_F(WindowTest, TheFieldsTakeOnlyWhatTheEntryRulesAllow) {
   const Typed cases[] = {
-      {L"12,5", L"12,5", 0}, {L"-7", L"-7", 0},  {L"12a,5", L"12,5", 1}, {L"7.5", L"75", 1},
-      {L"3-", L"3", 1},      {L"--4", L"-4", 1}, {L" 1", L"1", 1},       {L"x", L"", 1},
+      {L"12,5", L"12,5", 0}, {L"-7", L"-7", 0},   {L"12a,5", L"12,5", 1}, {L"7.5", L"75", 1},
+      {L"3-", L"3", 1},      {L"--4", L"-4", 1},  {L" 1", L"1", 1},       {L"1,2,3", L"1,23", 1},
+      {L",,5", L",5", 1},    {L"-1,", L"-1,", 0}, {L"-", L"-", 0},        {L"x", L"", 1},
   };
   newForm();
   openScript();
@@ -74,6 +75,55 @@ TEST_F(WindowTest, PastedTextIsTakenOnlyWhenTheWholeFieldPassesTheRules) {
   // Undo takes back to the value the entry had.
   chooseMenu(*form, &FormModel::N7);
   EXPECT_EQ(utf8TextOf(control(Control::LabeledEdit2)), tenMissionParts(0).records[0].at.y);
+}
+
+// Ctrl+S, and Yes to every question whether to save, refuse a value of the
+// selected entry that is no number: the warning, nothing written, the user
+// stays in the window with the field as typed and the change pending.
+TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
+  newForm();
+  openScript();
+  const std::string bytes = readBytes(script);
+  const HWND x = control(Control::LabeledEdit1);
+  clickEntry(*form, 1);
+  for (const std::wstring typed : {L"", L",", L"1,"}) {
+    SCOPED_TRACE(utf8FromWide(typed));
+    retype(x, typed);
+    user.shown.clear();
+    pressShortcut(*form, x, 'S');
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Incomplete values");
+    EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(textOf(x), typed);
+    EXPECT_TRUE(IsWindowEnabled(x));
+    EXPECT_EQ(readBytes(script), bytes);
+  }
+  for (MenuItemModel FormModel::*command : {&FormModel::N2, &FormModel::N1, &FormModel::N4}) {
+    user.shown.clear();
+    user.answers = {MessageAnswer::Yes};
+    chooseMenu(*form, command);  // no dialog is scripted: none may be shown
+    ASSERT_EQ(user.shown.size(), 2u);
+    EXPECT_EQ(user.shown[0].text, "Save changes?");
+    EXPECT_EQ(user.shown[1].text, "Incomplete values");
+    EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(textOf(x), L"1,");
+  }
+  user.shown.clear();
+  user.answers = {MessageAnswer::Yes};
+  SendMessageW(form->handle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form->closed());
+  ASSERT_EQ(user.shown.size(), 2u);
+  EXPECT_EQ(user.shown[1].text, "Incomplete values");
+  EXPECT_EQ(readBytes(script), bytes);
+  EXPECT_EQ(textOf(form->handle()), L"*script.txt - Pennaril") << "the change is pending";
+
+  // Completed, the value is saved.
+  pressKey(x, VK_END, 0);
+  typeText(x, L"5");
+  user.filesToSave = {script};
+  pressShortcut(*form, x, 'S');
+  EXPECT_EQ(user.shown.back().text, "Saved");
+  EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, TabAndEnterMoveBetweenTheValueFields) {
