@@ -33,8 +33,12 @@ class Input {
 std::string scratchPath(const std::string& name);
 void writeFile(const std::string& path, std::string_view bytes);
 std::string readFile(const std::string& path);
+// Reads the whole file into `bytes`, whose room is used again.
+void readFileInto(const std::string& path, std::string& bytes);
 
 std::vector<std::string> linesOf(const LineList& list);
+// Whether the two lists hold the same lines, without copying them.
+bool sameLines(const LineList& one, const LineList& other);
 
 // Stops the process with a message: the fuzzer keeps the input that did it.
 [[noreturn]] void fail(const std::string& what);

@@ -145,9 +145,13 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
 }
 
 std::string LineList::bytes() const {
+  return bytes(encoding_);
+}
+
+std::string LineList::bytes(TextEncoding encoding) const {
   std::string bytes;
   FileSink sink(bytes);
-  writeTo(sink, encoding_);
+  writeTo(sink, encoding);
   return bytes;
 }
 
