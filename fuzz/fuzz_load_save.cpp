@@ -99,28 +99,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(sameLines(readInPieces(bytes, pieceSize), loaded),
           "reading in pieces of " + std::to_string(pieceSize) + " bytes gave other lines");
 
-  const DetectedEncoding detected = detectEncoding(bytes);
-  const std::string own = loaded.bytes();
-  if ((detected.encoding == TextEncoding::Ansi || detected.encoding == TextEncoding::Utf8) &&
-      onlyCrLfLines(bytes.substr(detected.markLength))) {
-    require(own == bytes, "a file of CR LF lines did not go back byte for byte");
-  }
-
   static const std::string saved = scratchPath("saved.txt");
   std::optional<std::string> made[4];
+  std::size_t own = 0;  // the file's own encoding in kEncodings
   for (std::size_t i = 0; i < 4; ++i) {
+    if (kEncodings[i] == loaded.encoding()) own = i;
     made[i] = savedBytes(loaded, kEncodings[i]);
     if (!made[i]) continue;  // the encoding cannot hold a character
     LineList reread;
     reread.loadFromBytes(*made[i], saved);
     requireReadsBack(reread, loaded, kEncodings[i], *made[i]);
   }
+  // What was read from a file can always be saved in the file's own encoding.
+  require(made[own].has_value(), "the lines cannot be saved in the encoding they were read in");
+  const DetectedEncoding detected = detectEncoding(bytes);
+  if ((detected.encoding == TextEncoding::Ansi || detected.encoding == TextEncoding::Utf8) &&
+      onlyCrLfLines(bytes.substr(detected.markLength))) {
+    require(*made[own] == bytes, "a file of CR LF lines did not go back byte for byte");
+  }
 
   static std::string written;
   if (realSave == 0) {
     loaded.saveToFile(saved);
     readFileInto(saved, written);
-    require(written == own, "a save wrote other bytes than those made in memory");
+    require(written == *made[own], "a save wrote other bytes than those made in memory");
     return 0;
   }
   const TextEncoding encoding = kEncodings[realSave - 1];
