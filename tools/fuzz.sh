@@ -94,8 +94,9 @@ for target in "${chosen[@]}"; do
       "fuzz/corpus/$target" "$scratch/$target" 2>"$scratch/merge.log" ||
       { tail -n 60 "$scratch/merge.log"; exit 1; }
     after=(fuzz/corpus/"$target"/*)
-    echo "== fuzz_$target: merged $((${#after[@]} - ${#before[@]})) of" \
-      "$(find "$scratch/$target" -type f | wc -l) new inputs into fuzz/corpus/$target" \
-      "(now ${#after[@]} files)"
+    found=("$scratch/$target"/*)
+    echo "== fuzz_$target: merged $((${#after[@]} - ${#before[@]})) of the ${#found[@]} inputs" \
+      "the run kept into fuzz/corpus/$target (now ${#after[@]} files)"
+    grep -E "MERGE-OUTER: [0-9]+ new files" "$scratch/merge.log" || true
   fi
 done
