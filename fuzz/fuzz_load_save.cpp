@@ -96,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a file that is no UTF-16 was refused");
     return 0;
   }
-  require(sameLines(readInPieces(bytes, pieceSize), loaded),
-          "reading in pieces of " + std::to_string(pieceSize) + " bytes gave other lines");
+  if (!sameLines(readInPieces(bytes, pieceSize), loaded)) {
+    fail("reading in pieces of " + std::to_string(pieceSize) + " bytes gave other lines");
+  }
 
   static const std::string saved = scratchPath("saved.txt");
   std::optional<std::string> made[4];

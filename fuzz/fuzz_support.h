@@ -46,5 +46,9 @@ bool sameLines(const LineList& one, const LineList& other);
 inline void require(bool holds, const std::string& what) {
   if (!holds) fail(what);
 }
+// The same for a fixed message, which then costs nothing while the check holds.
+inline void require(bool holds, const char* what) {
+  if (!holds) fail(what);
+}
 
 }  // namespace pennaril::fuzz
