@@ -3,6 +3,11 @@
 // save and reopen. Every save reads back as the lines the editor holds, only
 // one mission block differs from the file before, and a failed save leaves
 // the file as it was.
+//
+// The sample in its four encodings is made once; each session writes the one
+// it starts from as plain bytes. After every step the file is read whole and
+// compared with what it held before, so any change is seen; a file that
+// changed is read back as lines from those same bytes.
 #include <cstdint>
 
 #include "checkpoint_commands.h"
@@ -21,8 +26,6 @@ using namespace pennaril;
 using namespace pennaril::fuzz;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // Answers each question as the input says and saves to the session's file.
 class SessionUser : public UserInterface {
@@ -51,36 +54,52 @@ bool isLabelLine(std::string_view line) {
 
 // The lines that differ between the two files lie inside one mission block
 // of the old file: after its label line and before its end line.
-void requireOneBlockChanged(const Lines& before, const Lines& after) {
-  std::size_t first = 0;
-  while (first < before.size() && first < after.size() && before[first] == after[first]) ++first;
-  if (first == before.size() && first == after.size()) return;
-  std::size_t fromEnd = 0;
-  while (fromEnd < before.size() - first && fromEnd < after.size() - first &&
-         before[before.size() - 1 - fromEnd] == after[after.size() - 1 - fromEnd]) {
+void requireOneBlockChanged(const LineList& before, const LineList& after) {
+  const int beforeCount = before.count();
+  const int afterCount = after.count();
+  int first = 0;
+  while (first < beforeCount && first < afterCount && before[first] == after[first]) ++first;
+  if (first == beforeCount && first == afterCount) return;
+  int fromEnd = 0;
+  while (fromEnd < beforeCount - first && fromEnd < afterCount - first &&
+         before[beforeCount - 1 - fromEnd] == after[afterCount - 1 - fromEnd]) {
     ++fromEnd;
   }
-  const std::size_t lastChanged = before.size() - fromEnd;  // one past the old lines that changed
-  std::size_t label = first;
+  const int lastChanged = beforeCount - fromEnd;  // one past the old lines that changed
+  int label = first;
   while (label > 0 && !isLabelLine(before[label - 1])) --label;
   require(label > 0, "lines before every mission block changed");
-  std::size_t end = label;
-  while (end < before.size() && before[end] != kBlockEndLine) ++end;
-  require(end < before.size() && end >= lastChanged && end >= first,
+  int end = label;
+  while (end < beforeCount && before[end] != kBlockEndLine) ++end;
+  require(end < beforeCount && end >= lastChanged && end >= first,
           "lines outside the edited mission block changed");
 }
+
+const TextEncoding kEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
+                                   TextEncoding::Utf16BE};
+
+// The sample script as saved in each of the four encodings, and as read back.
+struct Sample {
+  std::string bytes[4];
+  LineList lines[4];
+  Sample() {
+    LineList start;
+    start.setText(readFile(PENNARIL_EXAMPLES_DIR "/ten-missions.txt"));
+    for (int i = 0; i < 4; ++i) {
+      bytes[i] = start.bytes(kEncodings[i]);
+      lines[i].loadFromBytes(bytes[i], "sample");
+    }
+  }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input(data, size);
-  const std::string path = scratchPath("session.txt");
-  static const std::string sample = readFile(PENNARIL_EXAMPLES_DIR "/ten-missions.txt");
-  LineList start;
-  start.setText(sample);
-  const TextEncoding encodings[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
-                                    TextEncoding::Utf16BE};
-  start.saveToFile(path, encodings[input.choice(4)]);
+  static const std::string path = scratchPath("session.txt");
+  static const Sample sample;
+  const unsigned encoding = input.choice(4);
+  writeFile(path, sample.bytes[encoding]);
 
   SessionUser user(input, path);
   Editor editor(user);
@@ -91,12 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     openScriptFile(editor, path);
   } catch (const EditorError&) {
   }
-  std::string onDisk = readFile(path);
-  LineList beforeLines;  // the file on disk, as lines
-  beforeLines.loadFromFile(path);
+  // The file on disk, as bytes and as lines; the bytes a step leaves go to `now`.
+  static std::string onDisk;
+  static std::string now;
+  readFileInto(path, onDisk);
+  require(onDisk == sample.bytes[encoding], "opening changed the file");
+  LineList beforeLines = sample.lines[encoding];
   for (int step = 0; step < 64 && !input.empty(); ++step) {
     FormModel& form = editor.Form1;
-    const std::string before = onDisk;
     bool saving = false;
     try {
       switch (input.choice(9)) {
@@ -144,18 +165,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EditorError&) {
       // The window shows the error and the session goes on.
     }
-    onDisk = readFile(path);
-    if (onDisk == before) continue;
+    readFileInto(path, now);
+    if (now == onDisk) continue;
+    onDisk.swap(now);
     require(saving, "the file changed without a save");
     LineList reread;
-    reread.loadFromFile(path);
+    reread.loadFromBytes(onDisk, path);
     require(reread.encoding() == beforeLines.encoding(), "a save changed the encoding");
-    requireOneBlockChanged(linesOf(beforeLines), linesOf(reread));
+    requireOneBlockChanged(beforeLines, reread);
     if (!editor.FileLines.empty()) {
-      require(linesOf(reread) == linesOf(editor.FileLines),
+      require(sameLines(reread, editor.FileLines),
               "the saved file reads back as other lines than the editor holds");
     }
-    beforeLines = reread;
+    beforeLines = std::move(reread);
   }
   return 0;
 }

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "unicode.h"
 
@@ -58,21 +56,42 @@ std::string scratchPath(const std::string& name) {
   return (folder.path / name).string();
 }
 
+// Plain C streams: a file stream costs far more per call under the sanitizers.
 void writeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) fail("cannot write " + path);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) fail("cannot write " + path);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if ((std::fclose(out) != 0) || !written) fail("cannot write " + path);
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  readFileInto(path, bytes);
+  return bytes;
+}
+
+void readFileInto(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return;  // a missing file reads as no bytes
+  char piece[16384];
+  std::size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, in)) > 0) bytes.append(piece, got);
+  std::fclose(in);
 }
 
 std::vector<std::string> linesOf(const LineList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.count(); ++i) lines.emplace_back(list[i]);
   return lines;
+}
+
+bool sameLines(const LineList& one, const LineList& other) {
+  if (one.count() != other.count()) return false;
+  for (int i = 0; i < one.count(); ++i) {
+    if (one[i] != other[i]) return false;
+  }
+  return true;
 }
 
 void fail(const std::string& what) {

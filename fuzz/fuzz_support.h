@@ -33,8 +33,12 @@ class Input {
 std::string scratchPath(const std::string& name);
 void writeFile(const std::string& path, std::string_view bytes);
 std::string readFile(const std::string& path);
+// Reads the whole file into `bytes`, whose room is used again.
+void readFileInto(const std::string& path, std::string& bytes);
 
 std::vector<std::string> linesOf(const LineList& list);
+// Whether the two lists hold the same lines, without copying them.
+bool sameLines(const LineList& one, const LineList& other);
 
 // Bytes as the editor holds text: a byte that is no UTF-8 as its escape
 // (a lone surrogate), two surrogates written as three-byte forms that make a
@@ -45,6 +49,10 @@ std::string editorText(std::string_view bytes);
 [[noreturn]] void fail(const std::string& what);
 
 inline void require(bool holds, const std::string& what) {
+  if (!holds) fail(what);
+}
+// The same for a fixed message, which then costs nothing while the check holds.
+inline void require(bool holds, const char* what) {
   if (!holds) fail(what);
 }
 

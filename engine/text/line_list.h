@@ -66,6 +66,9 @@ class LineList {
   void loadFromBytes(std::string_view bytes, const std::string& name);
   // The bytes saveToFile writes.
   std::string bytes() const;
+  // The same in an encoding chosen by the caller; TextCodingError when the
+  // encoding cannot hold a character.
+  std::string bytes(TextEncoding encoding) const;
   // Writes every line and CR LF in the remembered encoding, with its mark,
   // replacing the file only once the whole text is written (FileCreateError).
   void saveToFile(const std::string& path) const;

@@ -127,6 +127,8 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
     loaded.encoding_ = detected.encoding;
     TextDecoder decoder(detected.encoding);
     bytes.remove_prefix(detected.markLength);
+    // Room for most texts at once: UTF-16 grows by half at most as UTF-8.
+    decoded.reserve(bytes.size() + bytes.size() / 2 + 16);
     decoder.decode(bytes, decoded);
     decoder.finish(decoded);
     splitter.feed(decoded);
@@ -145,9 +147,13 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
 }
 
 std::string LineList::bytes() const {
+  return bytes(encoding_);
+}
+
+std::string LineList::bytes(TextEncoding encoding) const {
   std::string bytes;
   FileSink sink(bytes);
-  writeTo(sink, encoding_);
+  writeTo(sink, encoding);
   return bytes;
 }
 

@@ -233,5 +233,30 @@ TEST(LineListBytes, BytesLoadLikeAFileAndComeBackAsSavingWritesThem) {
   EXPECT_EQ(linesOf(list), (std::vector<std::string>{"kept"}));
 }
 
+// The bytes in a chosen encoding are those a save in that encoding writes;
+// an encoding that cannot hold a character refuses as the save does.
+TEST(LineListBytes, BytesInAChosenEncodingAreWhatASaveInItWrites) {
+  TempDir dir;
+  LineList list;
+  list.setText(joinLines(test::tenMissionScript()) + "caf\xC3\xA9\r\n");
+  for (TextEncoding encoding : kAllEncodings) {
+    list.saveToFile(dir.path("out.txt"), encoding);
+    EXPECT_EQ(list.bytes(encoding), readBytes(dir.path("out.txt"))) << encodingName(encoding);
+  }
+  EXPECT_EQ(list.bytes(TextEncoding::Ansi), list.bytes());
+
+  list.add("PushF \xD0\x96");
+  try {
+    (void)list.bytes(TextEncoding::Ansi);
+    ADD_FAILURE() << "no error";
+  } catch (const TextCodingError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Line " + std::to_string(list.count()) +
+                  " holds the character U+0416, which the ANSI code page (Windows-1252) "
+                  "cannot hold");
+  }
+  EXPECT_EQ(list.bytes(TextEncoding::Utf8).substr(0, 3), "\xEF\xBB\xBF");
+}
+
 }  // namespace
 }  // namespace pennaril
