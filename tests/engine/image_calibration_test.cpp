@@ -71,9 +71,9 @@ TEST(ImageCalibration, ReferencesReadAndWrittenAsEightNumbers) {
   }
   // A number beyond the largest is out of range, never taken as 0.
   const std::string huge = "1" + std::string(400, '0');
-  const std::string text = "5;0;0;0;" + huge + ";1;1;1";
-  EXPECT_FALSE(ImageCalibration::readReferences(text));
-  EXPECT_EQ(ImageCalibration::tooLargeReference(text), huge);
+  const std::string beyond = "5;0;0;0;" + huge + ";1;1;1";
+  EXPECT_FALSE(ImageCalibration::readReferences(beyond));
+  EXPECT_EQ(ImageCalibration::tooLargeReference(beyond), huge);
   EXPECT_EQ(ImageCalibration::tooLargeReference("1;2;3;4;5;6;7;-1000000000,5"), "-1000000000,5");
   EXPECT_EQ(ImageCalibration::tooLargeReference("1;2;3;4;5;6;7;-1000000000"), "");
 }
