@@ -86,7 +86,7 @@ void LineList::loadFromFile(const std::string& path) {
         decoded.clear();
       }
     });
-    if (wholeBytes) loaded.looksLikeUtf16_ = looksLikeUtf16WithoutMark(loaded.text_);
+    if (wholeBytes) loaded.looksLikeUtf16_ = pennaril::looksLikeUtf16WithoutMark(loaded.text_);
     if (!detected) {
       // An empty file: no lines, the ANSI code page.
     } else if (!wholeBytes) {
@@ -128,7 +128,7 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
   try {
     const DetectedEncoding detected = detectEncoding(bytes);
     loaded.encoding_ = detected.encoding;
-    loaded.looksLikeUtf16_ = looksLikeUtf16WithoutMark(bytes);
+    loaded.looksLikeUtf16_ = pennaril::looksLikeUtf16WithoutMark(bytes);
     TextDecoder decoder(detected.encoding);
     bytes.remove_prefix(detected.markLength);
     decoder.decode(bytes, decoded);

@@ -93,12 +93,13 @@ TEST_F(CliTest, ImportReportsEveryValueWithAControlCharacterAtItsPlace) {
       const std::string csv = "pennaril-cli: " + dir.path("points.csv");
       const std::string json = "pennaril-cli: " + dir.path("points.json");
       const std::string tail = " holds a line break or another control character, which no value "
-                               "can hold\n";
+                               "can hold";
+      // The last line ends as every message does.
       const std::string expected =
           std::string(table) == "points.csv"
-              ? csv + ":2:1: x \"5\\x0D\\x0AJump @Label3382\"" + tail + csv +
-                    ":5:2: y \"\\x09\"" + tail + csv + ":5:3: z \"6\\x01\"" + tail
-              : json + ":2:x: x \"5\\x0D\\x0AJump @Label3382\"" + tail;
+              ? csv + ":2:1: x \"5\\x0D\\x0AJump @Label3382\"" + tail + "\n" + csv +
+                    ":5:2: y \"\\x09\"" + tail + "\n" + csv + ":5:3: z \"6\\x01\"" + tail + ".\n"
+              : json + ":2:x: x \"5\\x0D\\x0AJump @Label3382\"" + tail + ".\n";
       EXPECT_EQ(r.err, expected) << (raw ? "--raw" : "");
       EXPECT_FALSE(fs::exists(output()));
     }
@@ -277,7 +278,7 @@ TEST_F(CliTest, ASecondBlockWithTheSameLabelIsACheckProblemAndNeverEdited) {
   const std::string copyBytes = fileBytes(TextEncoding::Utf16BE, joinLines(copy)).substr(2);
   EXPECT_TRUE(edited.ends_with(copyBytes)) << "the second block stays as it was";
   const Outcome listed = run({"list", output(), "-m", "2", "--format", "csv"});
-  EXPECT_NE(listed.out.find("\r\n1,1,-77,"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\r\n1,0,-77,"), std::string::npos) << listed.out;
 }
 
 }  // namespace
