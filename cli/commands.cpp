@@ -452,8 +452,8 @@ int check(const Arguments& a, std::ostream& out) {
   bool problems = false, warnings = false, unreadable = false;
   std::string json = "[";
   auto jsonEntry = [&](const std::string& file, const std::string& fields) {
-    json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) + fields +
-            "}";
+    json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
+            fields + "}";
   };
   auto report = [&](const std::string& file, const ScriptProblem& p, bool warning) {
     // A problem of the whole file (line 0, no mission) names the file alone.

@@ -17,7 +17,7 @@ struct MissionRow {
   int checkpoints = -1;             // -1 when the list could not be built
   std::string problem;              // why the list could not be built
   std::vector<int> overlaps;        // the numbers of the missions whose blocks share lines
-  int runsInto = 0;  // a block without its end line: the number of the mission whose label follows
+  int runsInto = 0;                 // no end line: the number of the mission whose label follows
 };
 
 // Every mission's row; `editor` holds the opened file.

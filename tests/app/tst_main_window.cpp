@@ -217,6 +217,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(test::readBytes(script), before);
   }
 
+  // UTF-16 without its byte-order mark is read as ANSI text and has no label:
+  // the error box says why.
+  void aFileThatLooksLikeUtf16WithoutAMarkIsSaidToBeOne() {
+    const std::string bytes =
+        test::fileBytes(TextEncoding::Utf16LE, test::joinLines(test::tenMissionScript()));
+    test::writeBytes(script, bytes.substr(2));
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text),
+             QStringLiteral("The mission \"Cargo Haul\" has no label line \":Label3372\" in this "
+                            "file. The file looks like UTF-16 without a byte-order mark: it is "
+                            "read as ANSI text, so add the mark (save it as UTF-16 with a "
+                            "byte-order mark) to edit it."));
+    QVERIFY(itemsOf(form->ListBox1).isEmpty());
+    QCOMPARE(test::readBytes(script), bytes.substr(2));
+  }
+
   void theAboutWindowListsTheCommandsWithoutAccessKeys() {
     auto form = newForm();
     form->Button4->click();
