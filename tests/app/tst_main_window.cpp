@@ -214,6 +214,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(user->shown.size(), shown + 1);
     QCOMPARE(toQString(user->shown.back().text), message);
     nothingToEditOrSave();
+    // A failed switch keeps the snapshot of the block before it, so switching
+    // on asks about that change; No goes on and writes nothing.
+    user->answers = {MessageAnswer::No};
+    test::pickMission(*form, 0);
+    QVERIFY(itemsOf(form->ListBox1).size() > 1);
     QCOMPARE(test::readBytes(script), before);
   }
 

@@ -274,7 +274,7 @@ TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
     EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(form->editor().BlockLines.count(), 0);
     EXPECT_FALSE(IsWindowEnabled(control(Control::Button2)));
-    EXPECT_FALSE(IsWindowEnabled(control(Control::LabeledEdit1)));
+    EXPECT_FALSE(IsWindowEnabled(control(Control::GroupBox3)));
     const std::size_t shown = user.shown.size();
     if (IsWindowEnabled(control(Control::Button1))) clickButton(*form, Control::Button1);  // Add
     EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
@@ -290,11 +290,16 @@ TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
   EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
   pickFromList(*form, Control::ComboBox3, 1);
   nothingToEditOrSave("the mission switch");
+  // A failed switch keeps the snapshot of the block before it, so switching
+  // on asks about that change; No goes on and writes nothing.
+  user.answers = {MessageAnswer::No};
   pickFromList(*form, Control::ComboBox3, 2);  // Getting Wood is whole
   EXPECT_GT(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(readBytes(script), before);
   pickFromList(*form, Control::ComboBox3, 1);
   nothingToEditOrSave("the mission switch back");
   user.filesToOpen = {script};
+  user.answers = {MessageAnswer::No};
   chooseMenu(*form, &FormModel::N2);  // Open with the box on Long Way Round
   nothingToEditOrSave("Open");
   EXPECT_EQ(readBytes(script), before);
