@@ -17,9 +17,11 @@
 #include "checkpoint_values.h"
 #include "cli_user.h"
 #include "control_states.h"
+#include "error_report.h"
 #include "errors.h"
 #include "image_calibration.h"
 #include "json_reader.h"
+#include "missing_lines.h"
 #include "mission_overview.h"
 #include "new_block.h"
 #include "route_checks.h"
@@ -36,6 +38,7 @@
 #include "unicode.h"
 #include "value_entry.h"
 #include "value_number.h"
+#include "window_texts.h"
 
 namespace pennaril::cli {
 
@@ -155,6 +158,14 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   return entry;
 }
 
+// Why no value can be `value`, --raw or not, or nothing: a control character,
+// a line break above all, would add lines to the block.
+std::optional<std::string> controlCharacterValue(const std::string& value) {
+  if (!holdsControlCharacter(value)) return std::nullopt;
+  return "\"" + shownText(value) + "\" holds a line break or another control character, " +
+         "which no value can hold";
+}
+
 // Why a value could not be typed into the field, or nothing: digits, commas
 // and a minus sign in front, and at least one digit; and then a number with
 // the decimal comma, as the field holds it when it is saved.
@@ -178,6 +189,9 @@ std::optional<std::string> untypeableValue(const std::string& value) {
 // A value given with an option must be what could be typed into the field;
 // --raw takes it as it stands.
 void checkTypedValue(const Arguments& a, const std::string& option, const std::string& value) {
+  if (const auto problem = controlCharacterValue(value)) {
+    throw UsageError("--" + option + " " + *problem, a.command);
+  }
   if (a.raw) return;
   if (const auto problem = untypeableValue(value)) {
     throw UsageError("--" + option + " " + *problem, a.command);
@@ -249,6 +263,12 @@ int missions(const Arguments& a, std::ostream& out) {
     out << missionsAsJson(rows);
   } else {
     out << missionsAsTable(rows);
+  }
+  if (s.editor.FileLines.looksLikeUtf16WithoutMark()) {
+    out.flush();
+    const std::string& file = a.files[0];
+    writeErrorLines((file == "-" ? std::string(kStandardInputName) : shownText(file)) + ": " +
+                    utf16WithoutMarkNotice());
   }
   return 0;
 }
@@ -336,7 +356,12 @@ std::vector<PointValues> importedCheckpoints(const Arguments& a) {
     std::string* values[] = {&p.x, &p.y, &p.z};
     for (std::size_t k = 0; k < 3; ++k) {
       std::string& value = *values[k];
-      if (a.raw || read.places[i][k].empty()) continue;
+      if (read.places[i][k].empty()) continue;
+      if (const auto problem = controlCharacterValue(value)) {
+        problems.push_back(read.places[i][k] + ": " + names[k] + " " + *problem);
+        continue;
+      }
+      if (a.raw) continue;
       if (const auto number = readValueNumber(value)) value = number->scriptText();
       if (const auto problem = untypeableValue(value)) {
         problems.push_back(read.places[i][k] + ": " + names[k] + " " + *problem);
@@ -434,38 +459,63 @@ int check(const Arguments& a, std::ostream& out) {
   if (format != "text" && format != "json") {
     throw UsageError("no format \"" + format + "\": give text or json", a.command);
   }
-  bool problems = false, warnings = false;
+  bool problems = false, warnings = false, unreadable = false;
   std::string json = "[";
+  auto jsonEntry = [&](const std::string& file, const std::string& fields) {
+    json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
+            fields + "}";
+  };
   auto report = [&](const std::string& file, const ScriptProblem& p, bool warning) {
+    // A problem of the whole file (line 0, no mission) names the file alone.
     if (format == "json") {
-      json += std::string(json.size() > 1 ? "," : "") + "\n  {\"file\": " + jsonString(file) +
-              ", \"line\": " + std::to_string(p.line) + ", \"mission\": " + jsonString(p.mission) +
-              (warning ? ", \"warning\": true" : "") + ", \"message\": " + jsonString(p.message) +
-              "}";
+      jsonEntry(file, ", \"line\": " + std::to_string(p.line) + ", \"mission\": " +
+                          (p.mission.empty() ? "null" : jsonString(p.mission)) +
+                          (warning ? ", \"warning\": true" : "") +
+                          ", \"message\": " + jsonString(p.message));
     } else {
-      out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "") << ": mission " << p.mission
-          << ": " << (warning ? "warning: " : "") << p.message << "\n";
+      out << file << (p.line > 0 ? ":" + std::to_string(p.line) : "")
+          << (p.mission.empty() ? "" : ": mission " + p.mission) << ": "
+          << (warning ? "warning: " : "") << p.message << "\n";
     }
   };
   for (const std::string& file : a.files) {
-    const std::string bytes = file == "-" ? readStandardInput() : std::string();
-    LineList lines;
-    if (file == "-") {
-      lines.loadFromBytes(bytes, kStandardInputName);
-    } else {
-      lines.loadFromFile(file);
-    }
-    for (const ScriptProblem& p : checkScript(lines)) {
-      problems = true;
-      report(file, p, false);
-    }
-    if (!a.route) continue;
-    for (const ScriptProblem& p : routeWarnings(file, bytes)) {
-      warnings = true;
-      report(file, p, true);
+    // A file that cannot be read is said on the error output, as any command
+    // says it, and the check goes on with the next file; JSON also lists it
+    // as an entry with "error": true.
+    try {
+      const std::string bytes = file == "-" ? readStandardInput() : std::string();
+      LineList lines;
+      if (file == "-") {
+        lines.loadFromBytes(bytes, kStandardInputName);
+      } else {
+        lines.loadFromFile(file);
+      }
+      for (const ScriptProblem& p : checkScript(lines)) {
+        problems = true;
+        report(file, p, false);
+      }
+      if (!a.route) continue;
+      for (const ScriptProblem& p : routeWarnings(file, bytes)) {
+        warnings = true;
+        report(file, p, true);
+      }
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      unreadable = true;
+      Arguments one;
+      one.files = {file};
+      const std::string message = messageNamingFile(errorBoxText(error.what()), one);
+      if (format == "json") {
+        jsonEntry(file, ", \"line\": 0, \"mission\": null, \"error\": true, \"message\": " +
+                            jsonString(message));
+      }
+      out.flush();
+      writeErrorLines(message);
     }
   }
   if (format == "json") out << json << (json.size() > 1 ? "\n]\n" : "]\n");
+  if (unreadable) return 3;
   return problems || (a.strict && warnings) ? 1 : 0;
 }
 

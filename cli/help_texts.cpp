@@ -18,7 +18,8 @@ const char* const kWriteOptions =
 const char* const kValueOptions =
     "  --x V, --y V, --z V    a coordinate, typed as in the window: digits, one comma,\n"
     "                         a leading minus sign\n";
-const char* const kRawOption = "  --raw                  write values as they stand, unchecked\n";
+const char* const kRawOption =
+    "  --raw                  write values as they stand (never a control character)\n";
 const char* const kHelpOption = "  -h, --help             show this help\n";
 
 const std::map<std::string, std::string>& commandHelps() {
@@ -26,7 +27,8 @@ const std::map<std::string, std::string>& commandHelps() {
       {"missions",
        std::string("pennaril-cli missions FILE [--format table|csv|json]\n"
                    "  The ten missions of FILE: number, name, label, the block's first and last\n"
-                   "  line, and its number of checkpoints. Blocks that overlap are marked.\n\n"
+                   "  line, and its number of checkpoints. Blocks that overlap are marked; a\n"
+                   "  block without its end line names the mission it runs into.\n\n"
                    "Options:\n"
                    "  --format FORMAT        table (the default), csv or json\n") +
            kHelpOption +
@@ -150,7 +152,10 @@ const std::map<std::string, std::string>& commandHelps() {
       {"check",
        std::string("pennaril-cli check FILE... [--format text|json] [--route [--strict]]\n"
                    "  Reports every problem found in the ten mission blocks of each file, as\n"
-                   "  FILE:LINE: mission NAME: message, and blocks that overlap.\n\n"
+                   "  FILE:LINE: mission NAME: message, blocks that overlap and second blocks\n"
+                   "  with the same label. A file that cannot be read is said on the error\n"
+                   "  output (and in JSON), the other files are still checked, and the exit\n"
+                   "  code is 3.\n\n"
                    "Options:\n"
                    "  --format FORMAT        text (the default) or json\n"
                    "  --route                also warn of what a racer would notice: consecutive\n"

@@ -25,6 +25,23 @@ std::string csvField(const std::string& text) {
   return quoted + "\"";
 }
 
+// The index of the mission whose label line comes first after the label line
+// at `first`, within the end line's search; -1 when none.
+int missionRunInto(const LineList& file, int first) {
+  const int own = missionOfLabelLine(file[first]);
+  const long long last = std::min<long long>(first + 1LL + kEndSearchLines, file.count());
+  for (long long i = first + 1LL; i < last; ++i) {
+    const int other = missionOfLabelLine(file[static_cast<int>(i)]);
+    if (other >= 0 && other != own) return other;
+  }
+  return -1;
+}
+
+std::string runsIntoText(int number) {
+  return "runs into mission " + std::to_string(number) + " " +
+         std::string(kMissionNames[static_cast<std::size_t>(number - 1)]);
+}
+
 }  // namespace
 
 std::vector<MissionRow> missionRows(Editor& e) {
@@ -49,6 +66,7 @@ std::vector<MissionRow> missionRows(Editor& e) {
         row.state = "missing";
       } else if (!e.BlockWhole) {
         row.state = "no end line";
+        row.runsInto = missionRunInto(e.FileLines, e.BlockStart) + 1;
       } else {
         row.problem = error.what();
       }
@@ -73,7 +91,9 @@ std::string missionsAsTable(const std::vector<MissionRow>& rows) {
     std::string block = row.firstLine > 0 ? "lines " + std::to_string(row.firstLine) + "-" +
                                                 std::to_string(row.lastLine)
                                           : row.state;
-    const std::string count = row.checkpoints >= 0 ? std::to_string(row.checkpoints) : row.problem;
+    const std::string count = row.checkpoints >= 0 ? std::to_string(row.checkpoints)
+                              : row.runsInto > 0 ? runsIntoText(row.runsInto)
+                                                 : row.problem;
     std::string name = row.name;
     name.resize(std::max<std::size_t>(name.size(), 20), ' ');
     std::string number = std::to_string(row.number);
@@ -90,13 +110,15 @@ std::string missionsAsTable(const std::vector<MissionRow>& rows) {
 }
 
 std::string missionsAsCsv(const std::vector<MissionRow>& rows) {
-  std::string csv = "number,mission,label,block,first_line,last_line,checkpoints,overlaps\r\n";
+  std::string csv =
+      "number,mission,label,block,first_line,last_line,checkpoints,overlaps,runs_into\r\n";
   for (const MissionRow& row : rows) {
     csv += std::to_string(row.number) + "," + csvField(row.name) + "," + row.label + "," +
            row.state + "," + (row.firstLine > 0 ? std::to_string(row.firstLine) : "") + "," +
            (row.firstLine > 0 ? std::to_string(row.lastLine) : "") + "," +
            (row.checkpoints >= 0 ? std::to_string(row.checkpoints) : "") + "," +
-           csvField(numberList(row.overlaps, " ")) + "\r\n";
+           csvField(numberList(row.overlaps, " ")) + "," +
+           (row.runsInto > 0 ? std::to_string(row.runsInto) : "") + "\r\n";
   }
   return csv;
 }
@@ -112,7 +134,8 @@ std::string missionsAsJson(const std::vector<MissionRow>& rows) {
             ", \"first_line\": " + orNull(row.firstLine > 0, row.firstLine) +
             ", \"last_line\": " + orNull(row.firstLine > 0, row.lastLine) +
             ", \"checkpoints\": " + orNull(row.checkpoints >= 0, row.checkpoints) +
-            ", \"overlaps\": [" + numberList(row.overlaps, ", ") + "]}";
+            ", \"overlaps\": [" + numberList(row.overlaps, ", ") +
+            "], \"runs_into\": " + orNull(row.runsInto > 0, row.runsInto) + "}";
   }
   return json + "\n]\n";
 }

@@ -15,7 +15,9 @@
 namespace pennaril {
 
 void writeBack(Editor& editor) {
-  if (editor.BlockStart < 0) throw missingLabelLine(editor.MissionLabel);
+  if (editor.BlockStart < 0) {
+    throw missingLabelLine(editor.MissionLabel, editor.FileLines.looksLikeUtf16WithoutMark());
+  }
   if (!editor.BlockWhole) {
     throw BlockCutOutError("The mission block \"" + editor.MissionLabel +
                            "\" was not found whole in the file, so it cannot be put back");

@@ -107,8 +107,21 @@ void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
   filterKey(editor, key, editor.Form1.Edit1, selectionStart, selectionLength);
 }
 
+bool holdsControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
 bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value) {
+  if (holdsControlCharacter(fieldText)) throw ControlCharacterError();
   const std::string tagged = std::string(prefix) + value;
   const int at = block.find(tagged);
   // The follower is read first, then the tagged line: a missing line fails
@@ -119,17 +132,9 @@ bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
   const std::string line = std::string(prefix) + next.magnitude;
 
   const bool changed = line != stored || signBelow != next.negative;
-  if (line.find_first_of("\r\n") != std::string::npos) {
-    // A line break in the text makes further lines: join, replace, cut again.
-    if (signBelow && !next.negative) block.remove(at + 1);
-    const std::string replacement =
-        next.negative && !signBelow ? line + "\r" + std::string(kSignLine) : line;
-    block.setText(replaceFirst(block.text(), stored, replacement));
-  } else {
-    block.put(at, line);
-    if (signBelow && !next.negative) block.remove(at + 1);
-    if (!signBelow && next.negative) block.insert(at + 1, kSignLine);
-  }
+  block.put(at, line);
+  if (signBelow && !next.negative) block.remove(at + 1);
+  if (!signBelow && next.negative) block.insert(at + 1, kSignLine);
   value = next.magnitude;
   return changed;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor_state.h"
+#include "errors.h"
 
 namespace pennaril {
 
@@ -36,11 +37,24 @@ void LabeledEdit3KeyPress(Editor& editor, char16_t& key, std::size_t selectionSt
 void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                    std::size_t selectionLength);
 
+// Whether `text` (UTF-8) holds a control character: U+0000 to U+001F, among
+// them the line breaks and the tab, U+007F, or U+0080 to U+009F.
+bool holdsControlCharacter(std::string_view text);
+
+// A value that holds a control character: a line break in it would add lines
+// to the block, so no value is ever written with one.
+class ControlCharacterError : public EditorError {
+ public:
+  ControlCharacterError()
+      : EditorError("A value cannot hold a line break or another control character.") {}
+};
+
 // Writes `fieldText` into the block line tagged `prefix` (the tag and a
 // blank) whose value is `value`: the magnitude on that line, "NegF" below it
 // when the text begins with a minus sign, the placeholder "*" when it holds
 // no number. `value` becomes the value written. A block without that line
-// raises ListIndexError before anything changes. Returns whether the block changed.
+// raises ListIndexError, a text with a control character
+// ControlCharacterError, before anything changes. Returns whether the block changed.
 bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view fieldText,
                      std::string& value);
 

@@ -81,6 +81,20 @@ std::size_t findLabelLine(const RawLines& raw, std::string_view label) {
   return std::string_view::npos;
 }
 
+// The mission whose label line, letter case ignored, is the line of
+// `length` bytes at `at`; -1 when it is none.
+int missionOfRawLine(const RawLines& raw, std::size_t at, std::size_t length) {
+  const std::size_t unit = raw.unitBytes();
+  if (length != missionLabel(0).size() * unit) return -1;
+  std::string line;
+  for (std::size_t i = 0; i < length; i += unit) {
+    const unsigned u = raw.unitAt(at + i);
+    if (u >= 0x80) return -1;
+    line += static_cast<char>(u);
+  }
+  return missionOfLabelLine(line);
+}
+
 }  // namespace
 
 std::optional<BlockInFile> BlockInFile::read(const std::string& path, std::string_view label) {
@@ -106,8 +120,11 @@ std::optional<BlockInFile> BlockInFile::find(std::string_view bytes, std::string
 
   const std::size_t start = findLabelLine(raw, label);
   if (start == std::string_view::npos) return std::nullopt;
-  // The end line is looked for from the label line on, at most kEndSearchLines after it.
+  // The end line is looked for from the label line on, at most kEndSearchLines
+  // after it. Another mission's label line on the way means the block lacks
+  // its own end line; the full load says so.
   const std::string endLine = raw.encodeAscii(kBlockEndLine);
+  const int own = missionOfLabelLine(label);
   std::size_t pos = start;
   for (int line = 0; line <= kEndSearchLines && pos < block.text_.size(); ++line) {
     const std::size_t lineBreak = raw.nextBreak(pos);
@@ -117,6 +134,8 @@ std::optional<BlockInFile> BlockInFile::find(std::string_view bytes, std::string
       block.restBegin_ = lineBreak == block.text_.size() ? lineBreak : raw.afterBreak(lineBreak);
       return block;
     }
+    const int other = line > 0 ? missionOfRawLine(raw, pos, lineBreak - pos) : -1;
+    if (other >= 0 && other != own) return std::nullopt;
     if (lineBreak == block.text_.size()) break;
     pos = raw.afterBreak(lineBreak);
   }

@@ -26,7 +26,8 @@ class BlockInFile {
 
   // Finds the block labelled `label` in `bytes`, a whole file with its
   // byte-order mark; the bytes must outlive the result. Returns nothing for
-  // a label line or end line not found, a label whose letter case cannot be
+  // a label line or end line not found, another mission's label line
+  // (any letter case) before the end line, a label whose letter case cannot be
   // told on raw bytes, UTF-16 of an odd length, an ANSI code page of
   // two-byte characters and a file too large for the line list.
   static std::optional<BlockInFile> find(std::string_view bytes, std::string_view label,

@@ -23,9 +23,26 @@ std::string missionNameOfLabel(std::string_view label) {
   return std::string(label);
 }
 
-MissingLineError missingLabelLine(std::string_view label) {
-  return MissingLineError(
-      -1, theMission(label) + " has no label line " + quoted(label) + " in this file.");
+MissingLineError missingLabelLine(std::string_view label, bool looksLikeUtf16) {
+  return MissingLineError(-1, theMission(label) + " has no label line " + quoted(label) +
+                                  " in this file." +
+                                  (looksLikeUtf16 ? " " + utf16WithoutMarkNotice() : ""));
+}
+
+std::string utf16WithoutMarkNotice() {
+  return "The file looks like UTF-16 without a byte-order mark: it is read as ANSI text, so "
+         "add the mark (save it as UTF-16 with a byte-order mark) to edit it.";
+}
+
+std::string beforeNextLabel(int nextMission, long long nextIndex) {
+  return "before the label " + quoted(missionLabel(nextMission)) + " of mission " +
+         std::string(kMissionNames[static_cast<std::size_t>(nextMission)]) + " at line " +
+         std::to_string(nextIndex + 1);
+}
+
+BlockCutOutError blockRunsIntoNext(std::string_view label, int nextMission, long long nextIndex) {
+  return BlockCutOutError(theMission(label) + " has no end line " + quoted(kBlockEndLine) + " " +
+                          beforeNextLabel(nextMission, nextIndex) + ".");
 }
 
 MissingLineError missingEndLine(std::string_view label, long long index) {

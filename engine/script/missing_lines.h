@@ -14,8 +14,20 @@ namespace pennaril {
 // none of the ten.
 std::string missionNameOfLabel(std::string_view label);
 
-// The file has no label line for the mission.
-MissingLineError missingLabelLine(std::string_view label);
+// The file has no label line for the mission. `looksLikeUtf16` adds that the
+// file looks like UTF-16 without a byte-order mark, which is why no label is found.
+MissingLineError missingLabelLine(std::string_view label, bool looksLikeUtf16 = false);
+
+// What is said of a file that has no byte-order mark but looks like UTF-16.
+std::string utf16WithoutMarkNotice();
+
+// The words of a missing end line whose block runs on into the next
+// mission's block: "before the label ":Label3374" of mission Getting Wood at line 120".
+std::string beforeNextLabel(int nextMission, long long nextIndex);
+
+// The block's own end line is missing: the end line found lies past the
+// label line of another mission, at `nextIndex`.
+BlockCutOutError blockRunsIntoNext(std::string_view label, int nextMission, long long nextIndex);
 
 // The file ends before the mission's end line; `index` is the line read past the end.
 MissingLineError missingEndLine(std::string_view label, long long index);

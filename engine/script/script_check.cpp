@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "line_tags.h"
+#include "missing_lines.h"
 #include "script_layout.h"
 #include "text_compare.h"
 #include "whole_number.h"
@@ -250,21 +251,26 @@ int findBlockEnd(const LineList& file, int label) {
 }  // namespace
 
 std::vector<ScriptProblem> checkScript(const LineList& file) {
-  std::array<int, kMissionNames.size()> labels{};
-  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
-    labels[k] = file.find(missionLabel(static_cast<int>(k)));
-  }
-  // The mission whose label comes next after line `first`; -1 when none.
-  const auto nextLabel = [&](int first) {
-    int next = -1;
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-      if (labels[k] > first && (next < 0 || labels[k] < labels[static_cast<std::size_t>(next)])) {
-        next = static_cast<int>(k);
-      }
-    }
-    return next;
-  };
   std::vector<ScriptProblem> problems;
+  if (file.looksLikeUtf16WithoutMark()) problems.push_back({0, "", utf16WithoutMarkNotice()});
+  // Every label line of the file, in file order, with its mission.
+  std::vector<std::pair<int, int>> labelLines;
+  std::array<int, kMissionNames.size()> labels{};
+  labels.fill(-1);
+  for (int i = 0; i < file.count(); ++i) {
+    const int k = missionOfLabelLine(file[i]);
+    if (k < 0) continue;
+    labelLines.emplace_back(i, k);
+    if (labels[static_cast<std::size_t>(k)] < 0) labels[static_cast<std::size_t>(k)] = i;
+  }
+  // The first label line after line `first` of a mission other than `own`:
+  // its mission, or -1 when none, and its line.
+  const auto nextLabel = [&](int first, int own) {
+    for (const auto& [line, k] : labelLines) {
+      if (line > first && k != own) return std::pair(k, line);
+    }
+    return std::pair(-1, -1);
+  };
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
     const std::string_view mission = kMissionNames[k];
     const std::string label = missionLabel(static_cast<int>(k));
@@ -273,21 +279,37 @@ std::vector<ScriptProblem> checkScript(const LineList& file) {
       problems.push_back({0, std::string(mission), "no label line " + quoted(label)});
       continue;
     }
+    // Only the first block with the label is ever edited; the others are
+    // problems too, among the block's own in line order.
+    const auto missionStart = static_cast<std::ptrdiff_t>(problems.size());
+    const auto addSeconds = [&](const std::vector<ScriptProblem>& seconds) {
+      problems.insert(problems.end(), seconds.begin(), seconds.end());
+      std::stable_sort(
+          problems.begin() + missionStart, problems.end(),
+          [](const ScriptProblem& a, const ScriptProblem& b) { return a.line < b.line; });
+    };
+    std::vector<ScriptProblem> seconds;
+    for (const auto& [line, other] : labelLines) {
+      if (other == static_cast<int>(k) && line > first) {
+        seconds.push_back({line + 1, std::string(mission),
+                            "a second block with the label " + quoted(label) +
+                                "; only the first, at line " + std::to_string(first + 1) +
+                                ", is edited"});
+      }
+    }
     int last = findBlockEnd(file, first);
-    const int next = nextLabel(first);
-    const int nextLine = next < 0 ? -1 : labels[static_cast<std::size_t>(next)];
-    const std::string beforeNext =
-        next < 0 ? ""
-                 : " before the label " + quoted(missionLabel(next)) + " of mission " +
-                       std::string(kMissionNames[static_cast<std::size_t>(next)]) + " at line " +
-                       std::to_string(nextLine + 1);
+    const auto [next, nextLine] = nextLabel(first, static_cast<int>(k));
+    const std::string beforeNext = next < 0 ? "" : " " + beforeNextLabel(next, nextLine);
     if (last < 0) {
       problems.push_back(
           {first + 1, std::string(mission),
            "no end line " + quoted(kBlockEndLine) +
                (next < 0 ? " within " + std::to_string(kEndSearchLines) + " lines after the label"
                          : beforeNext)});
-      if (next < 0) continue;
+      if (next < 0) {
+        addSeconds(seconds);
+        continue;
+      }
     } else if (next >= 0 && nextLine < last) {
       // The end line is missing before the next block: the block runs on
       // into that one, and so they overlap.
@@ -302,6 +324,7 @@ std::vector<ScriptProblem> checkScript(const LineList& file) {
     auto found = BlockCheck(file, first, last, mission).run();
     problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                     std::make_move_iterator(found.end()));
+    addSeconds(seconds);
   }
   return problems;
 }

@@ -16,17 +16,25 @@ void cutOutBlock(Editor& editor) {
   editor.BlockWhole = false;
   const LineList& file = editor.FileLines;
   editor.BlockStart = file.find(editor.MissionLabel);
-  if (editor.BlockStart < 0) throw missingLabelLine(editor.MissionLabel);
+  if (editor.BlockStart < 0) {
+    throw missingLabelLine(editor.MissionLabel, file.looksLikeUtf16WithoutMark());
+  }
+  const int own = missionOfLabelLine(editor.MissionLabel);
   const long long last = static_cast<long long>(editor.BlockStart) + kEndSearchLines;
   bool found = false;
   // Reading past either end of the file stops the search with the index error.
   for (long long i = editor.BlockStart; i <= last; ++i) {
     if (i >= file.count()) throw missingEndLine(editor.MissionLabel, i);
-    if (file[static_cast<int>(i)] == kBlockEndLine) {
+    const std::string_view line = file[static_cast<int>(i)];
+    if (line == kBlockEndLine) {
       editor.BlockEnd = static_cast<int>(i);
       found = true;
       break;
     }
+    // Every block ends with the same end line: a block that lacks its own
+    // would take the next mission's, so another label line ends the search.
+    const int other = i > editor.BlockStart ? missionOfLabelLine(line) : -1;
+    if (other >= 0 && other != own) throw blockRunsIntoNext(editor.MissionLabel, other, i);
   }
   if (!found) {
     throw BlockCutOutError("The mission block \"" + editor.MissionLabel + "\" has no end line \"" +

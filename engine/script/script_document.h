@@ -13,7 +13,11 @@ namespace pennaril {
 // sets BlockStart and BlockEnd. The label is found whatever its letter case;
 // the end line must match exactly. A missing label raises ListIndexError(-1),
 // a file that ends first ListIndexError(line count), and no end line within
-// the search BlockCutOutError; BlockLines then stays empty.
+// the search BlockCutOutError, as does another mission's label line (in any
+// letter case) before the end line: every block ends with the same end line,
+// so a block that lacks its own would otherwise take the next one's.
+// BlockLines then stays empty. A missing label in a file that looks like
+// UTF-16 without a byte-order mark says so.
 void cutOutBlock(Editor& editor);
 
 // Whether the block differs from the snapshot taken when it was last cut

@@ -20,6 +20,22 @@ inline std::string missionLabel(int missionIndex) {
   return ":Label33" + std::to_string(kFirstLabelNumber + missionIndex);
 }
 
+// The index of the mission whose label line `line` is, letter case ignored;
+// -1 when it is none. A label holds no letter that folds from beyond ASCII,
+// so comparing ASCII letters alone gives the same answer as full case folding.
+inline int missionOfLabelLine(std::string_view line) {
+  constexpr std::string_view stem = ":label33";
+  if (line.size() != stem.size() + 2) return -1;
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    const char c = line[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != stem[i]) return -1;
+  }
+  const char tens = line[stem.size()], ones = line[stem.size() + 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+  const int index = (tens - '0') * 10 + (ones - '0') - kFirstLabelNumber;
+  return index >= 0 && index < static_cast<int>(kMissionNames.size()) ? index : -1;
+}
+
 // A block runs from its label line to the first exact end line, which must
 // come within this many lines after the label.
 inline constexpr std::string_view kBlockEndLine = "Jump @Label3382";

@@ -57,6 +57,8 @@ class LineList {
   void setText(std::string_view text);
 
   TextEncoding encoding() const { return encoding_; }
+  // Whether the file last loaded had no byte-order mark but looked like UTF-16.
+  bool looksLikeUtf16WithoutMark() const { return looksLikeUtf16_; }
 
   // Reads the file, deciding its encoding by its byte-order mark. On failure
   // (FileOpenError) the list keeps its lines and encoding.
@@ -111,6 +113,7 @@ class LineList {
   Spans spans_;              // where each line's characters lie in text_
   std::size_t garbage_ = 0;  // bytes of text_ no line uses any more
   TextEncoding encoding_ = TextEncoding::Ansi;
+  bool looksLikeUtf16_ = false;
 };
 
 // Cuts text into lines as it arrives, piece by piece, and appends them to a list.

@@ -86,6 +86,7 @@ void LineList::loadFromFile(const std::string& path) {
         decoded.clear();
       }
     });
+    if (wholeBytes) loaded.looksLikeUtf16_ = pennaril::looksLikeUtf16WithoutMark(loaded.text_);
     if (!detected) {
       // An empty file: no lines, the ANSI code page.
     } else if (!wholeBytes) {
@@ -98,6 +99,7 @@ void LineList::loadFromFile(const std::string& path) {
     } else {
       LineList decodedLines;
       decodedLines.encoding_ = loaded.encoding_;
+      decodedLines.looksLikeUtf16_ = loaded.looksLikeUtf16_;
       LineSplitter lines(decodedLines);
       decodeLines(std::string_view(loaded.text_).substr(detected->markLength), loaded.encoding_,
                   lines);
@@ -116,6 +118,7 @@ void LineList::loadFromFile(const std::string& path) {
   spans_.swap(loaded.spans_);
   garbage_ = loaded.garbage_;
   encoding_ = loaded.encoding_;
+  looksLikeUtf16_ = loaded.looksLikeUtf16_;
 }
 
 void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
@@ -125,6 +128,7 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
   try {
     const DetectedEncoding detected = detectEncoding(bytes);
     loaded.encoding_ = detected.encoding;
+    loaded.looksLikeUtf16_ = pennaril::looksLikeUtf16WithoutMark(bytes);
     TextDecoder decoder(detected.encoding);
     bytes.remove_prefix(detected.markLength);
     // Room for most texts at once: UTF-16 grows by half at most as UTF-8.
@@ -144,6 +148,7 @@ void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
   spans_.swap(loaded.spans_);
   garbage_ = loaded.garbage_;
   encoding_ = loaded.encoding_;
+  looksLikeUtf16_ = loaded.looksLikeUtf16_;
 }
 
 std::string LineList::bytes() const {

@@ -66,6 +66,18 @@ DetectedEncoding detectEncoding(std::string_view b) {
   return {TextEncoding::Ansi, 0};
 }
 
+bool looksLikeUtf16WithoutMark(std::string_view b) {
+  if (detectEncoding(b).markLength > 0) return false;
+  b = b.substr(0, 512);
+  if (b.size() < 2) return false;
+  bool evenNul = true, oddNul = true;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i] == '\0') continue;
+    (i % 2 == 0 ? evenNul : oddNul) = false;
+  }
+  return evenNul || oddNul;
+}
+
 std::string_view byteOrderMark(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Utf8:

@@ -24,6 +24,11 @@ struct DetectedEncoding {
 // Decides the encoding by the byte-order mark at the start of a file.
 DetectedEncoding detectEncoding(std::string_view firstBytes);
 
+// Whether bytes without a byte-order mark look like UTF-16: a NUL in every
+// second byte (every even or every odd one) of the first 512. Such a file is
+// still read by its mark, so as ANSI text; the user is told to add the mark.
+bool looksLikeUtf16WithoutMark(std::string_view firstBytes);
+
 std::string_view byteOrderMark(TextEncoding encoding);
 std::string_view encodingName(TextEncoding encoding);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "main.h"
@@ -166,6 +167,78 @@ class MainWindowTest : public QObject {
     QVERIFY(form->GroupBox1->isEnabled());
     form->N2->trigger();
     QCOMPARE(itemsOf(form->ListBox1).size(), 2);
+  }
+
+  // Mission 2 without its end line, followed by mission 3's label in capitals:
+  // its block would run into mission 3's. Open and the mission switch leave
+  // the failed cut-out: nothing listed, Add and Save refused, the file unchanged.
+  void aBlockRunningIntoTheNextMissionLeavesNothingToEditOrSave() {
+    auto lines = test::tenMissionScript();
+    auto label = std::find(lines.begin(), lines.end(), ":Label3373");
+    lines.erase(std::find(label, lines.end(), "Jump @Label3382"));
+    const auto next = std::find(lines.begin(), lines.end(), ":Label3374");
+    *next = ":LABEL3374";
+    const QString message =
+        "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" before the label "
+        "\":Label3374\" of mission Getting Wood at line " +
+        QString::number(next - lines.begin() + 1) + ".";
+    test::writeBytes(script, test::joinLines(lines));
+    const std::string before = test::readBytes(script);
+    auto form = newForm();
+    const auto nothingToEditOrSave = [&] {
+      QVERIFY(itemsOf(form->ListBox1).isEmpty());
+      QCOMPARE(form->editor().BlockLines.count(), 0);
+      QVERIFY(!form->GroupBox3->isEnabled() && !form->Button2->isEnabled());
+      const std::size_t shown = user->shown.size();
+      form->Button1->click();  // Add
+      QVERIFY(itemsOf(form->ListBox1).isEmpty());
+      QCOMPARE(form->editor().BlockLines.count(), 0);
+      user->filesToSave = {script};
+      form->N3->trigger();  // Save
+      QVERIFY(user->shown.size() > shown);
+      QVERIFY(user->shown.back().icon == MessageIcon::Error);
+      QCOMPARE(test::readBytes(script), before);
+    };
+
+    form->ComboBox3->setEditText("Long Way Round");
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text), message);
+    nothingToEditOrSave();
+
+    test::pickMission(*form, 2);  // mission 3 is whole
+    QVERIFY(itemsOf(form->ListBox1).size() > 1);
+    const std::size_t shown = user->shown.size();
+    test::pickMission(*form, 1);
+    QCOMPARE(user->shown.size(), shown + 1);
+    QCOMPARE(toQString(user->shown.back().text), message);
+    nothingToEditOrSave();
+    // A failed switch keeps the snapshot of the block before it, so switching
+    // on asks about that change; No goes on and writes nothing.
+    user->answers = {MessageAnswer::No};
+    test::pickMission(*form, 0);
+    QVERIFY(itemsOf(form->ListBox1).size() > 1);
+    QCOMPARE(test::readBytes(script), before);
+  }
+
+  // UTF-16 without its byte-order mark is read as ANSI text and has no label:
+  // the error box says why.
+  void aFileThatLooksLikeUtf16WithoutAMarkIsSaidToBeOne() {
+    const std::string bytes =
+        test::fileBytes(TextEncoding::Utf16LE, test::joinLines(test::tenMissionScript()));
+    test::writeBytes(script, bytes.substr(2));
+    auto form = newForm();
+    user->filesToOpen = {script};
+    form->N2->trigger();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text),
+             QStringLiteral("The mission \"Cargo Haul\" has no label line \":Label3372\" in this "
+                            "file. The file looks like UTF-16 without a byte-order mark: it is "
+                            "read as ANSI text, so add the mark (save it as UTF-16 with a "
+                            "byte-order mark) to edit it."));
+    QVERIFY(itemsOf(form->ListBox1).isEmpty());
+    QCOMPARE(test::readBytes(script), bytes.substr(2));
   }
 
   void theAboutWindowListsTheCommandsWithoutAccessKeys() {

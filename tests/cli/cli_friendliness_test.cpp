@@ -140,7 +140,9 @@ Lines withoutEndLine(int k) {
   return lines;
 }
 
-TEST_F(CliTest, MissionsMarksOverlappingBlocksInEveryFormat) {
+// A block without its own end line stops at the next mission's label: it is
+// shown without an end line, and no two blocks share lines any more.
+TEST_F(CliTest, MissionsMarksABlockRunningIntoTheNextInEveryFormat) {
   const std::string path = script(TextEncoding::Utf8, withoutEndLine(1));
   const Outcome table = run({"missions", path});
   EXPECT_EQ(table.exitCode, 0) << table.err;
@@ -153,20 +155,24 @@ TEST_F(CliTest, MissionsMarksOverlappingBlocksInEveryFormat) {
   std::vector<std::string> rows;
   while (std::getline(lines, line)) rows.push_back(line);
   ASSERT_EQ(rows.size(), 11u) << table.out;
-  EXPECT_TRUE(rows[2].ends_with("  overlaps mission 3")) << rows[2];
-  EXPECT_TRUE(rows[3].ends_with("  overlaps mission 2")) << rows[3];
-  for (std::size_t row : {1u, 4u, 10u}) {
+  EXPECT_TRUE(rows[2].ends_with("  no end line         runs into mission 3 Getting Wood"))
+      << rows[2];
+  for (std::size_t row : {1u, 2u, 3u, 4u, 10u}) {
     EXPECT_EQ(rows[row].find("overlaps"), std::string::npos) << rows[row];
   }
   EXPECT_TRUE(csv.out.starts_with(
-      "number,mission,label,block,first_line,last_line,checkpoints,overlaps\r\n"));
-  EXPECT_NE(csv.out.find("\r\n2,Long Way Round,:Label3373,found,"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find(",3\r\n3,Getting Wood,"), std::string::npos) << csv.out;
+      "number,mission,label,block,first_line,last_line,checkpoints,overlaps,runs_into\r\n"));
+  EXPECT_NE(csv.out.find("\r\n2,Long Way Round,:Label3373,no end line,,,,,3\r\n3,Getting Wood,"),
+            std::string::npos)
+      << csv.out;
   EXPECT_NE(json.out.find("\"mission\": \"Getting Wood\", \"label\": \":Label3374\", \"block\": "
                           "\"found\""),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"overlaps\": [2]}"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"block\": \"no end line\", \"first_line\": null, \"last_line\": null, "
+                          "\"checkpoints\": null, \"overlaps\": [], \"runs_into\": 3}"),
+            std::string::npos)
+      << json.out;
   EXPECT_EQ(run({"missions", path, "--format", "xml"}).exitCode, 2);
 }
 

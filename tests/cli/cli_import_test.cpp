@@ -63,8 +63,8 @@ TEST_F(CliImportTest, EveryRefusedCellIsReportedAtItsRowAndColumnBeforeAnythingI
                 ":2:4: y \"abc\" cannot be typed into the field (digits, commas and a leading "
                 "minus sign; --raw writes it as it stands)\n" +
                 "pennaril-cli: " + dir.path("bad.csv") +
-                ":3:3: x \"multi\\x0Aline\" cannot be typed into the field (digits, commas and a "
-                "leading minus sign; --raw writes it as it stands)\n" +
+                ":3:3: x \"multi\\x0Aline\" holds a line break or another control character, "
+                "which no value can hold\n" +
                 "pennaril-cli: " + dir.path("bad.csv") +
                 ":3:5: z \"1-\" cannot be typed into the field (digits, commas and a leading minus "
                 "sign; --raw writes it as it stands)\n" +

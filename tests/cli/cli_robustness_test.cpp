@@ -219,13 +219,15 @@ TEST_F(CliTest, ControlCharactersInATableAreShownEscaped) {
     std::string name, bytes, shown;
   } tables[] = {
       {"nul.csv", std::string("x,y,z\r\n1\0,2,3\r\n", 15),
-       "nul.csv:2:1: x \"1\\x00\" cannot be typed"},
-      {"escape.csv", "x,y,z\r\n1,\x1B[2J,3\r\n", "escape.csv:2:2: y \"\\x1B[2J\" cannot be typed"},
+       "nul.csv:2:1: x \"1\\x00\" holds a line break or another control character"},
+      {"escape.csv", "x,y,z\r\n1,\x1B[2J,3\r\n",
+       "escape.csv:2:2: y \"\\x1B[2J\" holds a line break or another control character"},
       {"escape.json",
        "{\"checkpoints\": [{\"x\": \"\\u001b]0;owned\\u0007\", \"y\": \"2\", \"z\": \"3\"}]}",
-       "escape.json:1:x: x \"\\x1B]0;owned\\x07\" cannot be typed"},
+       "escape.json:1:x: x \"\\x1B]0;owned\\x07\" holds a line break or another control "
+       "character"},
       {"c1.json", "{\"checkpoints\": [{\"x\": \"\\u009b1\", \"y\": \"2\", \"z\": \"3\"}]}",
-       "c1.json:1:x: x \"\\u009B1\" cannot be typed"},
+       "c1.json:1:x: x \"\\u009B1\" holds a line break or another control character"},
       {"bare.json", "{\"checkpoints\": \x1B}", "line 1: unexpected \"\\x1B\""},
   };
   for (const auto& table : tables) {

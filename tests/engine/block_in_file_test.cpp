@@ -305,6 +305,41 @@ TEST(BlockInFile, LeavesWhatOnlyTheFullLoadCanTell) {
   }
 }
 
+// A block without its own end line that runs into another mission's label
+// line, in any letter case, is never found on raw bytes: the full load
+// refuses it with the words of the check.
+TEST(BlockInFile, ABlockRunningIntoAnotherMissionsLabelIsLeftToTheFullLoad) {
+  for (const TextEncoding encoding : kEncodings) {
+    for (const std::string next : {":Label3375", ":label3375", ":LABEL3375", ":Label3372"}) {
+      Lines lines = decoys();
+      const Lines block = blockLines(":Label3374");
+      lines.insert(lines.end(), block.begin(), block.end() - 1);
+      const std::size_t nextIndex = lines.size();
+      Lines following = missionBlock(75, {"9", "9", "9"}, "9", numberedRecords(1));
+      following.front() = next;
+      lines.insert(lines.end(), following.begin(), following.end());
+      const std::string bytes = scriptBytes(encoding, joinWith(lines, "crlf", true));
+      EXPECT_FALSE(BlockInFile::find(bytes, missionLabel(kMission)))
+          << encodingName(encoding) << " " << next;
+      const std::string nextName = next == ":Label3372" ? "Cargo Haul" : "Docking";
+      const std::string nextLabel = next == ":Label3372" ? ":Label3372" : ":Label3375";
+      try {
+        fullPath(bytes, [](Editor&) {});
+        ADD_FAILURE() << "cut out";
+      } catch (const BlockCutOutError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The mission \"Getting Wood\" has no end line \"Jump @Label3382\" before the "
+                  "label \"" + nextLabel + "\" of mission " + nextName + " at line " +
+                      std::to_string(nextIndex + 1) + ".");
+      }
+      // With its end line back, the block is found, and the next label is no matter.
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(nextIndex), "Jump @Label3382");
+      const std::string whole = scriptBytes(encoding, joinWith(lines, "crlf", true));
+      EXPECT_TRUE(BlockInFile::find(whole, missionLabel(kMission))) << encodingName(encoding);
+    }
+  }
+}
+
 TEST(BlockInFile, AnEndLineAtTheEndOfTheSearchIsFound) {
   for (const TextEncoding encoding : kEncodings) {
     Lines lines = blockLines(":Label3374");

@@ -118,6 +118,71 @@ TEST_F(CutOutTest, AMissingLabelOrEndLineIsAnIndexErrorThatNamesTheLine) {
       << "an empty file has no label";
 }
 
+// Every block ends with the same end line: a block that lacks its own must
+// not take the next mission's, whatever the letter case of that one's label.
+TEST_F(CutOutTest, AnotherMissionsLabelLineBeforeTheEndLineFailsLikeAMissingEndLine) {
+  for (const std::string next : {":Label3374", ":LABEL3374", ":label3374", ":lAbEl3374"}) {
+    setFile({":Label3372", "Jump @Label3382", ":Label3373", "PushF 1", next, "PushF 2",
+             "Jump @Label3382"});
+    editor.MissionLabel = ":Label3373";
+    editor.BlockLines.clear();
+    editor.BlockEnd = 1;
+    EXPECT_EQ(cutOutFailure(),
+              "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" before the "
+              "label \":Label3374\" of mission Getting Wood at line 5.")
+        << next;
+    EXPECT_EQ(editor.BlockLines.count(), 0) << "nothing of the next block to edit";
+    EXPECT_FALSE(editor.BlockWhole);
+    EXPECT_EQ(editor.BlockStart, 2);
+    EXPECT_EQ(editor.BlockEnd, 1) << "left as the last cut-out set it";
+
+    editor.MissionLabel = missionLabel(2);
+    editor.BlockLines.clear();
+    EXPECT_EQ(cutOutFailure(), "cut out") << "the next block itself is whole";
+    EXPECT_EQ(editor.BlockStart, 4);
+  }
+  // Lines that only look like labels, and the block's own label again, do not end it.
+  setFile({":Label3373", ":Label33", ":Label3371", ":Label3382", " :Label3374", ":Label33740",
+           ":LABEL3373", "Jump @Label3382"});
+  editor.MissionLabel = ":Label3373";
+  editor.BlockLines.clear();
+  EXPECT_EQ(cutOutFailure(), "cut out");
+  EXPECT_EQ(editor.BlockEnd, 7);
+}
+
+// A file without a byte-order mark whose every second byte is NUL is UTF-16
+// read as ANSI text: no label is found, and the message says why.
+TEST_F(CutOutTest, AMissingLabelInAFileThatLooksLikeUtf16WithoutAMarkSaysSo) {
+  const std::string withMark = fileBytes(TextEncoding::Utf16LE, joinLines(test::tenMissionScript()));
+  const std::string bigEndian = fileBytes(TextEncoding::Utf16BE, joinLines(test::tenMissionScript()));
+  const std::string notice =
+      " The file looks like UTF-16 without a byte-order mark: it is read as ANSI text, so add the "
+      "mark (save it as UTF-16 with a byte-order mark) to edit it.";
+  test::TempDir dir;
+  for (const std::string& bytes : {withMark.substr(2), bigEndian.substr(2)}) {
+    test::writeBytes(dir.path("script.txt"), bytes);
+    editor.FileLines.loadFromFile(dir.path("script.txt"));
+    editor.MissionLabel = ":Label3372";
+    EXPECT_EQ(cutOutFailure(),
+              "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file." + notice);
+    editor.FileLines.loadFromBytes(bytes, "standard input");
+    EXPECT_TRUE(editor.FileLines.looksLikeUtf16WithoutMark());
+    EXPECT_EQ(editor.FileLines.encoding(), TextEncoding::Ansi) << "still read as the mark says";
+  }
+  // With its mark the file is read as UTF-16; and a file with a NUL in only
+  // some of its second bytes does not look like UTF-16.
+  test::writeBytes(dir.path("script.txt"), withMark);
+  editor.FileLines.loadFromFile(dir.path("script.txt"));
+  EXPECT_FALSE(editor.FileLines.looksLikeUtf16WithoutMark());
+  std::string mixed = withMark.substr(2);
+  mixed[301] = 'x';
+  test::writeBytes(dir.path("script.txt"), mixed);
+  editor.FileLines.loadFromFile(dir.path("script.txt"));
+  EXPECT_FALSE(editor.FileLines.looksLikeUtf16WithoutMark());
+  EXPECT_EQ(cutOutFailure(),
+            "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.");
+}
+
 TEST_F(CutOutTest, APendingChangeIsADifferenceBetweenBlockAndSnapshot) {
   EXPECT_FALSE(hasPendingChange(editor)) << "two empty lists";
   editor.BlockLines.setText("a\r\nb\r\n");

@@ -632,3 +632,60 @@ TEST(ScriptCheck, ABlockThatRunsOnIsCheckedUpToTheNextLabel) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// Only the first block with a label is ever edited: a second one, in any
+// letter case and wherever it stands, is a problem at its own line.
+TEST(ScriptCheck, ASecondBlockWithTheSameLabelIsAProblemAtItsLine) {
+  const Lines clean = test::tenMissionScript();
+  for (const std::string label : {":Label3373", ":LABEL3373"}) {
+    Lines s = clean;
+    // A copy of mission 1's block after mission 3's, and another at the end.
+    Lines copy(s.begin() + labelAt(clean, 1), s.begin() + endAt(clean, 1) + 1);
+    copy.front() = label;
+    s.insert(s.begin() + endAt(clean, 2) + 1, copy.begin(), copy.end());
+    const int second = endAt(clean, 2) + 1;
+    s.insert(s.end(), copy.begin(), copy.end());
+    const int third = static_cast<int>(s.size() - copy.size());
+    const std::string edited = "; only the first, at line " +
+                               std::to_string(labelAt(clean, 1) + 1) + ", is edited";
+    EXPECT_EQ(check(s),
+              (std::vector<Found>{
+                  {second + 1, name(1), "a second block with the label \":Label3373\"" + edited},
+                  {third + 1, name(1), "a second block with the label \":Label3373\"" + edited}}))
+        << label;
+  }
+}
+
+// A second label before the first block's end: its problems stay in line order.
+TEST(ScriptCheck, ASecondLabelInsideTheBlockComesInLineOrder) {
+  Lines s = test::tenMissionScript();
+  const int label = labelAt(s, 0);
+  s.insert(s.begin() + label + 2, ":label3372");
+  at(s, countLineAt(s, 0)) = "PushD 9";
+  const std::vector<Found> found = check(s);
+  ASSERT_EQ(found.size(), 2u) << testing::PrintToString(found);
+  EXPECT_EQ(found[0].line, label + 3);
+  EXPECT_EQ(found[1].line, countLineAt(s, 0) + 1);
+}
+
+// A file without a mark that looks like UTF-16 gets one problem of the whole
+// file first (line 0, no mission), then every label is missing.
+TEST(ScriptCheck, AFileThatLooksLikeUtf16WithoutAMarkSaysSoFirst) {
+  const std::string bytes =
+      test::fileBytes(TextEncoding::Utf16LE, test::joinLines(test::tenMissionScript())).substr(2);
+  LineList file;
+  file.loadFromBytes(bytes, "script.txt");
+  const std::vector<Found> found = foundIn(checkScript(file));
+  ASSERT_EQ(found.size(), 11u);
+  EXPECT_EQ(found[0], (Found{0, "",
+                             "The file looks like UTF-16 without a byte-order mark: it is read as "
+                             "ANSI text, so add the mark (save it as UTF-16 with a byte-order "
+                             "mark) to edit it."}));
+  EXPECT_EQ(found[1], (Found{0, name(0), "no label line \":Label3372\""}));
+}
+
+}  // namespace
+}  // namespace pennaril

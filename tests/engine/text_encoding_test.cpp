@@ -181,5 +181,34 @@ TEST(TextEncoding, RunsOfAsciiEncodeAsTheirCharactersOneByOne) {
   }
 }
 
+// A NUL in every second byte of the first 512, and no byte-order mark.
+TEST(Utf16WithoutMark, IsANulInEverySecondOfTheFirst512Bytes) {
+  const std::string le = std::string(":\0L\0a\0b\0", 8);
+  const std::string be = std::string("\0:\0L\0a\0b", 8);
+  std::string lateText;
+  for (int i = 0; i < 256; ++i) lateText += std::string("a\0", 2);
+  lateText += "xyzw";  // past the first 512 bytes
+  const struct {
+    std::string bytes;
+    bool looks;
+  } cases[] = {
+      {le, true},
+      {be, true},
+      {lateText, true},
+      {le + "x", true},
+      {std::string("\0", 1), false},
+      {"", false},
+      {std::string("\xFF\xFE:\0L\0", 6), false},
+      {std::string("\xFE\xFF\0:\0L", 6), false},
+      {std::string("\xEF\xBB\xBF:\0L\0", 7), false},
+      {std::string(":\0L\0ab", 6), false},
+      {":Label3372\r\n", false},
+      {std::string("\0\0\0\0", 4), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(looksLikeUtf16WithoutMark(c.bytes), c.looks) << testing::PrintToString(c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace pennaril

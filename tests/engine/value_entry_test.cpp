@@ -189,12 +189,26 @@ TEST(WriteRule, TheTaggedLineIsFoundWhateverItsLetterCase) {
   EXPECT_EQ(block.text(), "PushF_x 7\r\nJump @Label3382\r\n");
 }
 
-TEST(WriteRule, ALineBreakInTheTextMakesFurtherLines) {
-  LineList block;
-  block.setText("PushF_y 5\r\nPushD 3\r\n");
-  std::string value = "5";
-  writeFieldValue(block, "PushF_y ", "-1\r\n2", value);
-  EXPECT_EQ(linesOf(block), (Lines{"PushF_y 1", "2", "NegF", "PushD 3"}));
+// A line break would add lines to the block, which then no longer has the
+// layout the editor and the game read: no control character is ever written.
+TEST(WriteRule, ATextWithALineBreakOrAnotherControlCharacterIsRefusedAndChangesNothing) {
+  for (const std::string text :
+       {std::string("-1\r\n2"), std::string("1\r"), std::string("\n"), std::string("1\t2"),
+        std::string("1\0", 2), std::string("5\x1f"), std::string("5\x7f"),
+        std::string("5\xc2\x85"), std::string("\xc2\x9f")}) {
+    LineList block;
+    block.setText("PushF_y 5\r\nPushD 3\r\n");
+    std::string value = "5";
+    try {
+      writeFieldValue(block, "PushF_y ", text, value);
+      ADD_FAILURE() << "taken: " << text;
+    } catch (const ControlCharacterError& error) {
+      EXPECT_STREQ(error.what(), "A value cannot hold a line break or another control character.");
+    }
+    EXPECT_EQ(linesOf(block), (Lines{"PushF_y 5", "PushD 3"})) << text;
+    EXPECT_EQ(value, "5");
+  }
+  EXPECT_FALSE(holdsControlCharacter("-12,5 \xc2\xa0\xe2\x80\xa8x")) << "no control character";
 }
 
 class KeyUpTest : public testing::Test {

@@ -251,6 +251,60 @@ TEST_F(WindowTest, PickingAMissionFromTheListShowsItsCheckpoints) {
   }
 }
 
+// Mission 2 without its end line, followed by mission 3's label in capitals:
+// its block would run into mission 3's. The mission switch and Open leave the
+// failed cut-out: nothing listed, Add and Save refused, the file unchanged.
+TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
+  auto lines = tenMissionScript();
+  const auto label = std::find(lines.begin(), lines.end(), ":Label3373");
+  lines.erase(std::find(label, lines.end(), "Jump @Label3382"));
+  const auto next = std::find(lines.begin(), lines.end(), ":Label3374");
+  *next = ":LABEL3374";
+  const std::string message =
+      "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" before the label "
+      "\":Label3374\" of mission Getting Wood at line " +
+      std::to_string(next - lines.begin() + 1) + ".";
+  writeBytes(script, joinLines(lines));
+  const std::string before = readBytes(script);
+  newForm();
+  const auto nothingToEditOrSave = [&](const char* after) {
+    SCOPED_TRACE(after);
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.shown.back().text, message);
+    EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(form->editor().BlockLines.count(), 0);
+    EXPECT_FALSE(IsWindowEnabled(control(Control::Button2)));
+    EXPECT_FALSE(IsWindowEnabled(control(Control::GroupBox3)));
+    const std::size_t shown = user.shown.size();
+    if (IsWindowEnabled(control(Control::Button1))) clickButton(*form, Control::Button1);  // Add
+    EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(form->editor().BlockLines.count(), 0);
+    user.filesToSave = {script};
+    chooseMenu(*form, &FormModel::N3);  // Save
+    ASSERT_GT(user.shown.size(), shown);
+    EXPECT_EQ(user.shown.back().icon, MessageIcon::Error);
+    EXPECT_EQ(readBytes(script), before);
+  };
+
+  openScript();  // Cargo Haul is whole
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
+  pickFromList(*form, Control::ComboBox3, 1);
+  nothingToEditOrSave("the mission switch");
+  // A failed switch keeps the snapshot of the block before it, so switching
+  // on asks about that change; No goes on and writes nothing.
+  user.answers = {MessageAnswer::No};
+  pickFromList(*form, Control::ComboBox3, 2);  // Getting Wood is whole
+  EXPECT_GT(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(readBytes(script), before);
+  pickFromList(*form, Control::ComboBox3, 1);
+  nothingToEditOrSave("the mission switch back");
+  user.filesToOpen = {script};
+  user.answers = {MessageAnswer::No};
+  chooseMenu(*form, &FormModel::N2);  // Open with the box on Long Way Round
+  nothingToEditOrSave("Open");
+  EXPECT_EQ(readBytes(script), before);
+}
+
 TEST_F(WindowTest, TheClosedMissionBoxKeepsItsTextUnderArrowKeysAndTheWheel) {
   newForm();
   openScript(2);
