@@ -192,7 +192,7 @@ TEST(WriteRule, TheTaggedLineIsFoundWhateverItsLetterCase) {
 // A line break would add lines to the block, which then no longer has the
 // layout the editor and the game read: no control character is ever written.
 TEST(WriteRule, ATextWithALineBreakOrAnotherControlCharacterIsRefusedAndChangesNothing) {
-  for (const std::string text :
+  for (const std::string& text :
        {std::string("-1\r\n2"), std::string("1\r"), std::string("\n"), std::string("1\t2"),
         std::string("1\0", 2), std::string("5\x1f"), std::string("5\x7f"),
         std::string("5\xc2\x85"), std::string("\xc2\x9f")}) {
