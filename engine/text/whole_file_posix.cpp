@@ -47,7 +47,8 @@ void releaseLargeMemory(void* memory, std::size_t bytes) {
 
 bool WholeFile::read(const std::string& path) {
   release();
-  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe is left to the usual reading.
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   struct stat status {};
   bool complete = false;
