@@ -134,7 +134,7 @@ std::string pictureLink(const std::string& picture, const std::string& svg) {
   if (target.root_name() != folder.root_name()) return absoluteFileUri(target);
   const fs::path relative = target.lexically_relative(folder);
   if (relative.empty()) return absoluteFileUri(target);
-  return fileLink(utf8FromPath(relative.generic_path()));
+  return fileLink(utf8FromPath(relative));  // backslashes become slashes
 }
 
 }  // namespace pennaril::cli

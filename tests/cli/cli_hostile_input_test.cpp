@@ -226,7 +226,44 @@ TEST_F(CliHostileInputTest, APictureIsLinkedFromTheSvgsFolderOrByAnAbsoluteUri) 
 #endif
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// Whether every LF of `text` follows a CR, and no CR stands doubled.
+bool endsEveryLineWithCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return text.find("\r\r") == std::string::npos && text.ends_with("\r\n");
+}
+
+TEST_F(CliHostileInputTest, TextOutputEndsItsLinesWithCrLfAndAWholeFileStaysAsItIs) {
+  const std::string path = script();
+  for (const Lines& words : {Lines{"--help"}, Lines{"set", "--help"}, Lines{"list", path, "-m", "1"},
+                             Lines{"list", path, "-m", "1", "--format", "json"},
+                             Lines{"list", path, "-m", "1", "--format", "csv"},
+                             Lines{"missions", path}, Lines{"version"}}) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(run(words).exitCode, 0);
+    EXPECT_TRUE(endsEveryLineWithCrLf(readBytes(dir.path("out.txt"))))
+        << readBytes(dir.path("out.txt"));
+  }
+  EXPECT_EQ(run({"list", dir.path("gone.txt"), "-m", "1"}).exitCode, 3);
+  EXPECT_TRUE(endsEveryLineWithCrLf(readBytes(dir.path("err.txt"))));
+
+  // A script whose lines end with LF alone is written out as it would be saved.
+  std::string lf = joinLines(tenMissionScript());
+  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) {
+    lf.erase(at, 1);
+  }
+  test::writeBytes(path, lf);
+  ASSERT_EQ(run({"renumber", path, "-m", "1", "-o", output()}).exitCode, 0);
+  const Outcome whole = run({"renumber", path, "-m", "1", "-o", "-"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.out, readBytes(output()));
+  EXPECT_NE(whole.out.find("\n:Label3373\n"), std::string::npos);
+}
+
+#else
 
 TEST_F(CliHostileInputTest, ADeviceIsRefusedWhereverAFileIsRead) {
   const std::string path = script();
