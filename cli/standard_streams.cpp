@@ -16,7 +16,7 @@ std::ostream& standardOutput() {
 std::string readStandardInput() {
   const InputKind kind = standardInputKind();
   if (kind == InputKind::Device) {
-    throw std::runtime_error(std::string("Cannot read the standard input. ") + kDeviceReason);
+    throw std::runtime_error(kDeviceReason);  // the file named is the standard input
   }
   std::string bytes;
   char buffer[65536];
@@ -24,8 +24,7 @@ std::string readStandardInput() {
   while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
     bytes.append(buffer, got);
     if (kind == InputKind::Pipe && bytes.size() > kPipeReadLimit) {
-      throw std::runtime_error(std::string("Cannot read the standard input. ") +
-                               kPipeTooLongReason);
+      throw std::runtime_error(kPipeTooLongReason);
     }
   }
   if (std::ferror(stdin)) throw std::runtime_error("Cannot read the standard input.");

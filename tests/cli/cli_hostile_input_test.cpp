@@ -96,11 +96,11 @@ TEST_F(CliHostileInputTest, ACsvRowOfTooManyFieldsOrBytesIsRefusedAndNothingWrit
     std::string message;
   } cases[] = {
       // At the limit the row is read, and found not to fit the header.
-      {std::string(999, ','), "the row has 1000 fields, the header 3"},
-      {std::string(1000, ','), "line 2: the row has more than 1000 fields"},
+      {std::string(999, ','), "3:1: the row has 1000 fields, the header 3"},
+      {std::string(1000, ','), "line 3: the row has more than 1000 fields"},
       {"1,2,\"" + std::string(std::size_t{1} << 20, '5') + "\"",
-       "line 2: the row is longer than 1 MiB"},
-      {std::string(50'000'000, ','), "line 2: the row has more than 1000 fields"},
+       "line 3: the row is longer than 1 MiB"},
+      {std::string(50'000'000, ','), "line 3: the row has more than 1000 fields"},
   };
   for (const auto& c : cases) {
     test::writeBytes(dir.path("long.csv"), "x,y,z\n1,2,3\n" + c.row + "\n");
@@ -120,7 +120,7 @@ TEST_F(CliHostileInputTest, TheLongestLegalNamesAreWrittenAndReplaced) {
   const std::string source = script();
   for (const std::string& name :
        {std::string(238, 'n'), std::string(251, 'n') + ".txt",
-        std::string("\xd0\xb6") + std::string(250, 'a') + ".txt"}) {
+        std::string("\xd0\xb6") + std::string(249, 'a') + ".txt"}) {
     SCOPED_TRACE(name.size());
     const std::string target = dir.path(name);
     const Outcome written =
@@ -268,7 +268,7 @@ TEST_F(CliHostileInputTest, TextOutputEndsItsLinesWithCrLfAndAWholeFileStaysAsIt
 TEST_F(CliHostileInputTest, ADeviceIsRefusedWhereverAFileIsRead) {
   const std::string path = script();
   const std::string before = readBytes(path);
-  const std::string refusal = "Cannot open file \"/dev/zero\". It is a device, not a file\n";
+  const std::string refusal = "Cannot open file \"/dev/zero\". It is a device, not a file.\n";
   const std::vector<Lines> commands = {
       {"list", "/dev/zero", "-m", "1"},
       {"set", "/dev/zero", "-m", "1", "-c", "1", "--x", "1", "-o", output()},
@@ -286,7 +286,7 @@ TEST_F(CliHostileInputTest, ADeviceIsRefusedWhereverAFileIsRead) {
   const Outcome input = runIn("", {"list", "-", "-m", "1"}, "<\"/dev/zero\" >/dev/null");
   EXPECT_EQ(input.exitCode, 3);
   EXPECT_EQ(input.err,
-            "pennaril-cli: Cannot read the standard input. It is a device, not a file\n");
+            "pennaril-cli: standard input: It is a device, not a file.\n");
 }
 
 TEST_F(CliHostileInputTest, ANamedPipeWithoutWriterReadsAsEmptyAtOnce) {
@@ -327,7 +327,7 @@ TEST_F(CliHostileInputTest, PipesAreReadUpTo64MiB) {
            " /dev/zero) -o " + quoted(output()),
        3, "It is a pipe that gives more than 64 MiB"},
       {"head -c " + more + " /dev/zero | \"$CLI\" list - -m 1", 3,
-       "Cannot read the standard input. It is a pipe that gives more than 64 MiB"},
+       "standard input: It is a pipe that gives more than 64 MiB"},
       // A linked picture is read as far as its header; an embedded one whole.
       {"\"$CLI\" map " + quoted(path) + " -m 1 -o - --background <(printf " + png +
            "; cat /dev/zero)",
