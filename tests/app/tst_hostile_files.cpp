@@ -29,6 +29,7 @@ class HostileFilesTest : public QObject {
   void start() {
     form = std::make_unique<TForm1>(*user, toQString(folder->path()), QStringLiteral("Pennaril"));
     form->show();
+    countEmptyFileMessages();
   }
 
   // The one message shown since `before`, or why there is not exactly one.
@@ -39,20 +40,32 @@ class HostileFilesTest : public QObject {
     return toQString(user->shown.back().text);
   }
 
-  // What opening `path` shows: the device's refusal, or for the pipe what an
-  // empty file shows; the window keeps no file.
+  // What opening `path` shows: the device's refusal, and the window keeps no
+  // file; the pipe opens as the empty file it is, as an empty file on disk does.
   void checkOpening(const std::string& path, const std::function<void()>& open) {
     const std::size_t before = user->shown.size();
     open();
-    const QString message = theMessageSince(before);
     if (path == "/dev/zero") {
-      QCOMPARE(message, QStringLiteral("Cannot open file \"/dev/zero\". It is a device, not a file"));
+      QCOMPARE(theMessageSince(before),
+               QStringLiteral("Cannot open file \"/dev/zero\". It is a device, not a file."));
+      QCOMPARE(toQString(form->editor().FilePath), QString());
     } else {
-      QVERIFY2(message.contains(toQString(path)) || message.contains(QStringLiteral("Label")),
-               qPrintable(message));
+      QCOMPARE(user->shown.size(), before + emptyFileMessages);
+      QCOMPARE(toQString(form->editor().FilePath), toQString(path));
     }
-    QCOMPARE(toQString(form->editor().FilePath), QString());
     QCOMPARE(form->ListBox1->count(), 0);
+  }
+
+  // How many messages opening an empty file on disk shows.
+  std::size_t emptyFileMessages = 0;
+  void countEmptyFileMessages() {
+    const std::string empty = folder->file("empty.txt");
+    test::writeBytes(empty, "");
+    const std::size_t before = user->shown.size();
+    form->openFile(toQString(empty));
+    emptyFileMessages = user->shown.size() - before;
+    QCOMPARE(toQString(form->editor().FilePath), toQString(empty));
+    form->N4->trigger();  // Close
   }
 
  private slots:
@@ -102,6 +115,9 @@ class HostileFilesTest : public QObject {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(toQString(path))});
         const QPoint middle = form->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form.get(), &drop);
       });
