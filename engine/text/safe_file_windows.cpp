@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwctype>
 #include <random>
 
 #include "errors.h"
@@ -81,10 +82,13 @@ std::size_t nameStartOf(const std::wstring& target) {
 }
 
 // The temporary file lies beside the target, named as temporary_name.h says.
+// Its length is counted in UTF-8 bytes, which are never fewer than the
+// UTF-16 units Windows counts: so the name fits on Windows, and also where
+// wine keeps it on a file system that counts bytes.
 std::wstring temporaryPath(const std::wstring& target) {
   const std::size_t nameStart = nameStartOf(target);
-  return target.substr(0, nameStart) +
-         temporaryName<wchar_t>(std::wstring_view(target).substr(nameStart), randomNumber());
+  const std::string name = utf8FromWide(std::wstring_view(target).substr(nameStart));
+  return target.substr(0, nameStart) + wideFromUtf8(temporaryName<char>(name, randomNumber()));
 }
 
 // The name made absolute, so that the folder is known and the system's
@@ -104,13 +108,13 @@ std::wstring absoluteName(const std::wstring& path) {
 // behind: regular files last written before this save began.
 void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveStarted) {
   const std::size_t nameStart = nameStartOf(target);
-  const std::wstring name = target.substr(nameStart);
+  const std::string name = utf8FromWide(std::wstring_view(target).substr(nameStart));
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((target.substr(0, nameStart) + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
-        isTemporaryNameOf<wchar_t>(name, found.cFileName) &&
+        isTemporaryNameOf<char>(name, utf8FromWide(found.cFileName)) &&
         CompareFileTime(&found.ftLastWriteTime, &saveStarted) < 0) {
       DeleteFileW((target.substr(0, nameStart) + found.cFileName).c_str());
     }
@@ -268,12 +272,44 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
   removeLeftoverTemporaries(target, saveStarted);
 }
 
+namespace {
+
+bool startsWithCaseless(std::wstring_view text, std::wstring_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (towlower(text[i]) != towlower(start[i])) return false;
+  }
+  return true;
+}
+
+// Whether the name is one of the system's devices (NUL, CON, COM1, "\\.\X:"),
+// which the system turns into a name under "\\.\"; named pipes are no devices.
+bool namesDevice(const std::wstring& path) {
+  std::wstring full = path;
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed > 0) {
+    full.assign(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    full.resize(length < needed ? length : 0);
+  }
+  for (const std::wstring& name : {path, full}) {
+    if (startsWithCaseless(name, L"\\\\.\\") && !startsWithCaseless(name, L"\\\\.\\pipe\\")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void readFileInPieces(
     const std::string& path,
     const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+  const std::wstring name = wideFromUtf8(path);
+  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
   // Others may read the file meanwhile, not write it.
-  const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
   try {
     // NUL, CON, COM1 and the like are character devices: refused before any reading.

@@ -250,17 +250,21 @@ TEST_F(CliHostileInputTest, TextOutputEndsItsLinesWithCrLfAndAWholeFileStaysAsIt
   EXPECT_EQ(run({"list", dir.path("gone.txt"), "-m", "1"}).exitCode, 3);
   EXPECT_TRUE(endsEveryLineWithCrLf(readBytes(dir.path("err.txt"))));
 
-  // A script whose lines end with LF alone is written out as it would be saved.
-  std::string lf = joinLines(tenMissionScript());
-  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) {
-    lf.erase(at, 1);
+  // A whole file goes out as it is written to disk: the script, and the SVG
+  // picture, whose lines end with LF alone.
+  for (const Lines& words : {Lines{"renumber", path, "-m", "1", "-o"},
+                             Lines{"map", path, "-m", "1", "-o"}}) {
+    SCOPED_TRACE(words[0]);
+    Lines toFile = words, toOutput = words;
+    toFile.push_back(output());
+    toOutput.push_back("-");
+    ASSERT_EQ(run(toFile).exitCode, 0);
+    const Outcome whole = run(toOutput);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.out, readBytes(output()));
   }
-  test::writeBytes(path, lf);
-  ASSERT_EQ(run({"renumber", path, "-m", "1", "-o", output()}).exitCode, 0);
-  const Outcome whole = run({"renumber", path, "-m", "1", "-o", "-"});
-  ASSERT_EQ(whole.exitCode, 0) << whole.err;
-  EXPECT_EQ(whole.out, readBytes(output()));
-  EXPECT_NE(whole.out.find("\n:Label3373\n"), std::string::npos);
+  EXPECT_EQ(readBytes(output()).find('\r'), std::string::npos);
+  EXPECT_NE(readBytes(output()).find("?>\n<svg"), std::string::npos);
 }
 
 #else

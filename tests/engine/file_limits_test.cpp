@@ -21,9 +21,6 @@
 #include "safe_file.h"
 #include "script_fixtures.h"
 #include "temporary_name.h"
-#ifdef _WIN32
-#include "windows_text.h"
-#endif
 
 namespace pennaril {
 namespace {
@@ -44,21 +41,15 @@ std::string readOrRefusal(const std::string& path) {
   return bytes;
 }
 
-// The name of a temporary file of `name` (UTF-8) as the system holds it, back in UTF-8.
+// The name of a temporary file of `name`. Its length is counted in UTF-8
+// bytes everywhere: on Windows these are never fewer than the UTF-16 units
+// the system counts, and wine keeps names on a file system that counts bytes.
 std::string temporaryOf(const std::string& name, std::uint64_t random) {
-#ifdef _WIN32
-  return utf8FromWide(temporaryName<wchar_t>(wideFromUtf8(name), random));
-#else
   return temporaryName<char>(name, random);
-#endif
 }
 
 std::size_t nameUnits(const std::string& name) {
-#ifdef _WIN32
-  return wideFromUtf8(name).size();
-#else
   return name.size();
-#endif
 }
 
 std::string repeated(const std::string& part, std::size_t times) {
