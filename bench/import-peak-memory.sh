@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak memory and time of `pennaril-cli import` on tables that grow: a
-# well-formed CSV of many rows, and hostile ones (one row of 100 million
+# well-formed CSV of as many rows as a block takes, and hostile ones (one row of 100 million
 # commas, one row of a 100 MB field, a JSON array of a million checkpoints).
 # Each run prints its exit code, its wall time and its peak resident memory
 # beside the table's size, so that a row refused early shows as a small peak.
@@ -22,7 +22,7 @@ import sys
 work = sys.argv[1]
 with open(f"{work}/rows.csv", "w") as f:
     f.write("x,y,z\n")
-    for i in range(200_000):
+    for i in range(900):  # as many as a block has room for
         f.write(f"{i}.5,{-i},{i % 97}\n")
 with open(f"{work}/commas.csv", "w") as f:
     f.write("x,y,z\n")
