@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -496,7 +495,8 @@ void TForm3::loadBackground() {
     try {
       readFileInPieces(settings_.imagePath,
                        [&](std::string_view piece, std::size_t) { bytes.append(piece); });
-      image_ = QImage::fromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+      image_ = QImage::fromData(
+          QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     } catch (const std::exception&) {
       image_ = QImage();
     }

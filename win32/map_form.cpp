@@ -462,10 +462,9 @@ void TForm3::loadBackground() {
     } catch (const std::exception&) {
       bytes.clear();
     }
-    IStream* stream =
-        bytes.empty() ? nullptr
-                      : SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
-                                          static_cast<UINT>(bytes.size()));
+    IStream* stream = bytes.empty() ? nullptr
+                                    : SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                        static_cast<UINT>(bytes.size()));
     std::unique_ptr<Gdiplus::Bitmap> decoded;
     if (stream != nullptr) decoded = std::make_unique<Gdiplus::Bitmap>(stream);
     if (decoded != nullptr && decoded->GetLastStatus() == Gdiplus::Ok && decoded->GetWidth() > 0 &&

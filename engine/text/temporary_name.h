@@ -44,9 +44,8 @@ template <typename Char>
 std::string hashText(std::basic_string_view<Char> name) {
   std::uint64_t hash = 14695981039346656037ULL;
   for (const Char unit : name) {
-    std::uint32_t value = static_cast<std::uint32_t>(unit);
-    if constexpr (sizeof(Char) == 1) value &= 0xFF;
-    else value &= 0xFFFF;
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(unit) & (sizeof(Char) == 1 ? 0xFFu : 0xFFFFu);
     hash = (hash ^ value) * 1099511628211ULL;
   }
   static const char digits[] = "0123456789abcdef";
@@ -76,7 +75,8 @@ template <typename Char>
 std::basic_string<Char> temporaryName(std::basic_string_view<Char> name, std::uint64_t random) {
   static const char digits[] = "0123456789abcdef";
   std::basic_string<Char> suffix;
-  for (int i = 0; i < 12; ++i, random >>= 4) suffix.push_back(static_cast<Char>(digits[random & 0xF]));
+  for (int i = 0; i < 12; ++i, random >>= 4)
+    suffix.push_back(static_cast<Char>(digits[random & 0xF]));
   return temporaryNamePrefix(name) + suffix + temporary_name_detail::widen<Char>(".tmp");
 }
 

@@ -51,8 +51,8 @@ class CliHostileInputTest : public CliTest {
 #ifndef _WIN32
   // Runs a bash command line (for its process substitution), with the tool as $CLI.
   Outcome runBash(const std::string& commandLine) {
-    const std::string command = "CLI=" + quoted(PENNARIL_CLI) + " bash -c " +
-                                quoted(commandLine) + " >" + quoted(dir.path("out.txt")) + " 2>" +
+    const std::string command = "CLI=" + quoted(PENNARIL_CLI) + " bash -c " + quoted(commandLine) +
+                                " >" + quoted(dir.path("out.txt")) + " 2>" +
                                 quoted(dir.path("err.txt"));
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir.path("out.txt")),
@@ -104,7 +104,8 @@ TEST_F(CliHostileInputTest, ACsvRowOfTooManyFieldsOrBytesIsRefusedAndNothingWrit
   };
   for (const auto& c : cases) {
     test::writeBytes(dir.path("long.csv"), "x,y,z\n1,2,3\n" + c.row + "\n");
-    const Outcome r = run({"import", path, "-m", "3", "--from", dir.path("long.csv"), "--in-place"});
+    const Outcome r =
+        run({"import", path, "-m", "3", "--from", dir.path("long.csv"), "--in-place"});
     EXPECT_EQ(r.exitCode, 3) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 300);
     EXPECT_EQ(readBytes(path), before);
@@ -118,16 +119,14 @@ TEST_F(CliHostileInputTest, ACsvRowOfTooManyFieldsOrBytesIsRefusedAndNothingWrit
 
 TEST_F(CliHostileInputTest, TheLongestLegalNamesAreWrittenAndReplaced) {
   const std::string source = script();
-  for (const std::string& name :
-       {std::string(238, 'n'), std::string(251, 'n') + ".txt",
-        std::string("\xd0\xb6") + std::string(249, 'a') + ".txt"}) {
+  for (const std::string& name : {std::string(238, 'n'), std::string(251, 'n') + ".txt",
+                                  std::string("\xd0\xb6") + std::string(249, 'a') + ".txt"}) {
     SCOPED_TRACE(name.size());
     const std::string target = dir.path(name);
     const Outcome written =
         run({"set", source, "-m", "3", "-c", "2", "--x", "-12,5", "-o", target});
     ASSERT_EQ(written.exitCode, 0) << written.err;
-    const Outcome replaced =
-        run({"set", target, "-m", "3", "-c", "2", "--x", "7", "--in-place"});
+    const Outcome replaced = run({"set", target, "-m", "3", "-c", "2", "--x", "7", "--in-place"});
     ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
     EXPECT_EQ(listedX(target), "7");
     const Outcome again = run({"set", source, "-m", "3", "-c", "2", "--x", "8", "-o", target});
@@ -160,12 +159,12 @@ TEST_F(CliHostileInputTest, ANameRelativeToTheCurrentFolderIsReplacedInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::current_path(pathFromUtf8(dir.path(c.folder)));
-    const Outcome inPlace = run({"set", c.name, "-m", "3", "-c", "2", "--x",
-                                 std::to_string(++value), "--in-place"});
+    const Outcome inPlace =
+        run({"set", c.name, "-m", "3", "-c", "2", "--x", std::to_string(++value), "--in-place"});
     // Onto an existing file, which the first -o of each case finds there.
     test::writeBytes(output(), "old");
-    const Outcome copied = run({"set", c.name, "-m", "3", "-c", "2", "--x",
-                                std::to_string(value) + ",5", "-o", c.output});
+    const Outcome copied = run(
+        {"set", c.name, "-m", "3", "-c", "2", "--x", std::to_string(value) + ",5", "-o", c.output});
     fs::current_path(before);
     EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
     EXPECT_EQ(copied.exitCode, 0) << copied.err;
@@ -217,9 +216,9 @@ TEST_F(CliHostileInputTest, APictureIsLinkedFromTheSvgsFolderOrByAnAbsoluteUri) 
   for (const auto& [svg, link] :
        {std::pair<std::string, std::string>{dir.path("sub/r.svg"), "../world%20map.png"},
         {dir.path("piped.svg"), "file://" + dir.path("world%20map.png")}}) {
-    const int status = std::system(("python3 " + quoted(tool) + " " + quoted(svg) + " >" +
-                                    quoted(dir.path("link.txt")))
-                                       .c_str());
+    const int status = std::system(
+        ("python3 " + quoted(tool) + " " + quoted(svg) + " >" + quoted(dir.path("link.txt")))
+            .c_str());
     ASSERT_EQ(status, 0) << svg;
     EXPECT_EQ(readBytes(dir.path("link.txt")), link + "\n" + picture + "\n");
   }
@@ -238,10 +237,11 @@ bool endsEveryLineWithCrLf(const std::string& text) {
 
 TEST_F(CliHostileInputTest, TextOutputEndsItsLinesWithCrLfAndAWholeFileStaysAsItIs) {
   const std::string path = script();
-  for (const Lines& words : {Lines{"--help"}, Lines{"set", "--help"}, Lines{"list", path, "-m", "1"},
-                             Lines{"list", path, "-m", "1", "--format", "json"},
-                             Lines{"list", path, "-m", "1", "--format", "csv"},
-                             Lines{"missions", path}, Lines{"version"}}) {
+  for (const Lines& words :
+       {Lines{"--help"}, Lines{"set", "--help"}, Lines{"list", path, "-m", "1"},
+        Lines{"list", path, "-m", "1", "--format", "json"},
+        Lines{"list", path, "-m", "1", "--format", "csv"}, Lines{"missions", path},
+        Lines{"version"}}) {
     SCOPED_TRACE(words[0]);
     EXPECT_EQ(run(words).exitCode, 0);
     EXPECT_TRUE(endsEveryLineWithCrLf(readBytes(dir.path("out.txt"))))
@@ -252,8 +252,8 @@ TEST_F(CliHostileInputTest, TextOutputEndsItsLinesWithCrLfAndAWholeFileStaysAsIt
 
   // A whole file goes out as it is written to disk: the script, and the SVG
   // picture, whose lines end with LF alone.
-  for (const Lines& words : {Lines{"renumber", path, "-m", "1", "-o"},
-                             Lines{"map", path, "-m", "1", "-o"}}) {
+  for (const Lines& words :
+       {Lines{"renumber", path, "-m", "1", "-o"}, Lines{"map", path, "-m", "1", "-o"}}) {
     SCOPED_TRACE(words[0]);
     Lines toFile = words, toOutput = words;
     toFile.push_back(output());
@@ -289,8 +289,7 @@ TEST_F(CliHostileInputTest, ADeviceIsRefusedWhereverAFileIsRead) {
   EXPECT_FALSE(fs::exists(output()));
   const Outcome input = runIn("", {"list", "-", "-m", "1"}, "<\"/dev/zero\" >/dev/null");
   EXPECT_EQ(input.exitCode, 3);
-  EXPECT_EQ(input.err,
-            "pennaril-cli: standard input: It is a device, not a file.\n");
+  EXPECT_EQ(input.err, "pennaril-cli: standard input: It is a device, not a file.\n");
 }
 
 TEST_F(CliHostileInputTest, ANamedPipeWithoutWriterReadsAsEmptyAtOnce) {
@@ -324,11 +323,11 @@ TEST_F(CliHostileInputTest, PipesAreReadUpTo64MiB) {
     std::string message;
   } cases[] = {
       // A table given through a pipe, as a shell's process substitution does.
-      {"\"$CLI\" import " + quoted(path) + " -m 3 --from <(cat " +
-           quoted(dir.path("listed.csv")) + ") -o " + quoted(output()),
+      {"\"$CLI\" import " + quoted(path) + " -m 3 --from <(cat " + quoted(dir.path("listed.csv")) +
+           ") -o " + quoted(output()),
        0, ""},
-      {"\"$CLI\" import " + quoted(path) + " -m 3 --from <(head -c " + more +
-           " /dev/zero) -o " + quoted(output()),
+      {"\"$CLI\" import " + quoted(path) + " -m 3 --from <(head -c " + more + " /dev/zero) -o " +
+           quoted(output()),
        3, "It is a pipe that gives more than 64 MiB"},
       {"head -c " + more + " /dev/zero | \"$CLI\" list - -m 1", 3,
        "standard input: It is a pipe that gives more than 64 MiB"},

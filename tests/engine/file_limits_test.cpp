@@ -67,9 +67,9 @@ TEST(TemporaryNames, EveryLegalNameIsSavedAndItsOwnLeftoversOnlyAreRemoved) {
       repeated("n", 201),
       repeated("n", 238) + ".txt",
       repeated("n", 251) + ".txt",
-      repeated("\xc3\xa9", 127) + "a",                   // 255 bytes
-      repeated("\xe6\x97\xa5", 84) + "abc",              // 255 bytes
-      "x" + repeated("\xf0\x9f\x9a\x97", 63) + "yz",     // 255 bytes
+      repeated("\xc3\xa9", 127) + "a",                // 255 bytes
+      repeated("\xe6\x97\xa5", 84) + "abc",           // 255 bytes
+      "x" + repeated("\xf0\x9f\x9a\x97", 63) + "yz",  // 255 bytes
       repeated("\xd0\xb6", 120) + ".txt",
   };
   for (const std::string& name : names) {
@@ -106,8 +106,8 @@ TEST(TemporaryNames, ALongNameAndAShortOneNeverClaimEachOthersTemporaries) {
   const std::string prefix = temporaryNamePrefix<char>(longName);
   const std::string lookAlike = prefix.substr(1, prefix.size() - 2);
   ASSERT_GT(lookAlike.size(), kShortNameUnits);
-  for (const std::string& other : {lookAlike, lookAlike.substr(0, kShortNameUnits),
-                                   longName.substr(0, 220), longName + "x"}) {
+  for (const std::string& other :
+       {lookAlike, lookAlike.substr(0, kShortNameUnits), longName.substr(0, 220), longName + "x"}) {
     EXPECT_FALSE(isTemporaryNameOf<char>(other, temporary)) << other;
     EXPECT_FALSE(isTemporaryNameOf<char>(longName, temporaryName<char>(other, 1))) << other;
   }
@@ -189,8 +189,7 @@ TEST(ReadingLimits, APipeIsReadUpTo64MiBAndRefusedBeyond) {
   std::signal(SIGPIPE, SIG_IGN);
   EXPECT_EQ(readPipeOf(kPipeReadLimit), std::to_string(kPipeReadLimit));
   const std::string refused = readPipeOf(kPipeReadLimit + 1);
-  EXPECT_NE(refused.find("It is a pipe that gives more than 64 MiB"), std::string::npos)
-      << refused;
+  EXPECT_NE(refused.find("It is a pipe that gives more than 64 MiB"), std::string::npos) << refused;
 }
 
 #endif

@@ -52,12 +52,15 @@ TEST_F(HostileFilesTest, ADeviceUnderRecentOrDroppedIsRefusedAtOnce) {
   newForm();
   checkRefused(
       "NUL",
-      [&] { SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(win32::kRecentFileCommand, 0), 0); },
+      [&] {
+        SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(win32::kRecentFileCommand, 0), 0);
+      },
       true);
   const HMENU recent = GetSubMenu(GetMenu(form->handle()), 4);
   EXPECT_EQ(GetMenuItemCount(recent), 0) << "forgotten";
   for (const std::string name : {"NUL", "CON"}) {
-    checkRefused(name, [&] { dropFiles(*form, wideFromUtf8(name)); }, true);
+    checkRefused(
+        name, [&] { dropFiles(*form, wideFromUtf8(name)); }, true);
   }
 }
 
