@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +20,7 @@
 #include <cmath>
 
 #include "qt_text.h"
+#include "safe_file.h"
 #include "text_compare.h"
 
 namespace pennaril {
@@ -489,8 +489,17 @@ void TForm3::loadBackground() {
   image_ = QImage();
   imageProblem_.clear();
   if (!settings_.imagePath.empty()) {
-    QImageReader reader(toQString(settings_.imagePath));
-    image_ = reader.read();
+    // Read as every file is (a device refused, a pipe without a writer empty),
+    // then made a picture.
+    std::string bytes;
+    try {
+      readFileInPieces(settings_.imagePath,
+                       [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+      image_ = QImage::fromData(
+          QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } catch (const std::exception&) {
+      image_ = QImage();
+    }
     if (image_.isNull()) {
       imageProblem_ = toQString(replaceFirst(texts_.ImageMissing, "%s", settings_.imagePath));
     }

@@ -1,6 +1,10 @@
 #include "background_image.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "file_path.h"
 
 namespace pennaril::cli {
 
@@ -99,6 +103,38 @@ std::string fileLink(std::string_view path) {
     }
   }
   return link;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path made absolute and free of "." and ".." steps (links stay as they are).
+fs::path absoluteClean(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(pathFromUtf8(path), error);
+  if (error) absolute = pathFromUtf8(path);
+  return absolute.lexically_normal();
+}
+
+// "file:///C:/a/b.png" on Windows, "file:///a/b.png" elsewhere, "file://server/share/b.png"
+// for a network share.
+std::string absoluteFileUri(const fs::path& absolute) {
+  const std::string link = fileLink(utf8FromPath(absolute));
+  if (link.starts_with("file:")) return link;  // a drive letter
+  return link.starts_with("//") ? "file:" + link : "file://" + link;
+}
+
+}  // namespace
+
+std::string pictureLink(const std::string& picture, const std::string& svg) {
+  const fs::path target = absoluteClean(picture);
+  if (svg == "-") return absoluteFileUri(target);
+  const fs::path folder = absoluteClean(svg).parent_path();
+  if (target.root_name() != folder.root_name()) return absoluteFileUri(target);
+  const fs::path relative = target.lexically_relative(folder);
+  if (relative.empty()) return absoluteFileUri(target);
+  return fileLink(utf8FromPath(relative));  // backslashes become slashes
 }
 
 }  // namespace pennaril::cli

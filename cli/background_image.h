@@ -24,4 +24,10 @@ std::string dataUri(const PictureFile& picture, std::string_view bytes);
 // stand in a URI as %XX, so that spaces and letters outside ASCII survive.
 std::string fileLink(std::string_view path);
 
+// The link an SVG written to `svg` holds to the picture at `picture` (both
+// as given on the command line): relative to the SVG's folder, so that the
+// two can move together; an absolute file URI when the SVG goes to standard
+// output ("-") or no relative way exists (another drive).
+std::string pictureLink(const std::string& picture, const std::string& svg);
+
 }  // namespace pennaril::cli

@@ -45,6 +45,11 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
+// The most a row may hold; a longer one is refused as soon as it passes the
+// limit, before its fields take any more memory.
+constexpr std::size_t kMostRowFields = 1000;
+constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
+
 // Splits CSV text into rows of fields; quoted fields may hold separators,
 // quotes and line breaks.
 std::vector<CsvRow> csvRows(std::string_view text, char separator) {
@@ -53,6 +58,7 @@ std::vector<CsvRow> csvRows(std::string_view text, char separator) {
   std::string field;
   bool quoted = false, fieldStarted = false;
   int line = 1, rowLine = 1;
+  std::size_t rowStart = 0;
   auto endRow = [&] {
     if (fieldStarted || !row.empty()) {
       row.push_back(field);
@@ -64,6 +70,9 @@ std::vector<CsvRow> csvRows(std::string_view text, char separator) {
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (i - rowStart >= kMostRowBytes && (quoted || (c != '\r' && c != '\n'))) {
+      throw FormatError("line " + std::to_string(rowLine) + ": the row is longer than 1 MiB");
+    }
     if (quoted) {
       if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
         field.push_back('"');
@@ -79,6 +88,10 @@ std::vector<CsvRow> csvRows(std::string_view text, char separator) {
     if (c == '"' && field.empty()) {
       quoted = fieldStarted = true;
     } else if (c == separator) {
+      if (row.size() + 1 >= kMostRowFields) {
+        throw FormatError("line " + std::to_string(rowLine) + ": the row has more than " +
+                          std::to_string(kMostRowFields) + " fields");
+      }
       row.push_back(field);
       field.clear();
       fieldStarted = true;
@@ -86,6 +99,7 @@ std::vector<CsvRow> csvRows(std::string_view text, char separator) {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       endRow();
       rowLine = ++line;
+      rowStart = i + 1;
     } else if (c == '"') {
       throw FormatError("line " + std::to_string(line) + ": a quote inside an unquoted field");
     } else {

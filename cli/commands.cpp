@@ -115,10 +115,10 @@ struct Session {
       clearSelection(editor);
       showBlockWithoutSelection(editor.Form1);
       if (editor.FileLines.empty()) {
-        out << editor.BlockLines.bytes();
+        writeWholeFile(out, editor.BlockLines.bytes());
       } else {
         writeBack(editor);
-        out << (block ? block->bytesWith(editor.FileLines) : editor.FileLines.bytes());
+        writeWholeFile(out, block ? block->bytesWith(editor.FileLines) : editor.FileLines.bytes());
       }
       return;
     }
@@ -563,16 +563,39 @@ SvgBackground svgBackground(const Arguments& a) {
       throw UsageError(std::string("no calibration: ") + error.what(), a.command);
     }
   }
-  const std::string bytes = readWholeFile(*a.background);
-  PictureFile picture;
+  // A linked picture is read only as far as its header; an embedded one whole.
+  struct HeaderFound {};
+  std::string bytes;
+  std::optional<PictureFile> picture;
+  const std::string& path = *a.background;
   try {
-    picture = readPictureHeader(bytes);
-  } catch (const FormatError& error) {
-    throw FormatError(*a.background + ": " + error.what());
+    if (path == "-" || a.embed) {
+      bytes = readWholeFile(path);
+    } else {
+      readFileInPieces(path, [&](std::string_view piece, std::size_t) {
+        bytes.append(piece);
+        try {
+          picture = readPictureHeader(bytes);
+        } catch (const FormatError&) {
+          return;  // not yet, or never: the next piece tells
+        }
+        throw HeaderFound{};
+      });
+    }
+  } catch (const HeaderFound&) {
   }
-  background.width = picture.width;
-  background.height = picture.height;
-  background.href = a.embed ? dataUri(picture, bytes) : fileLink(*a.background);
+  try {
+    if (!picture) picture = readPictureHeader(bytes);
+  } catch (const FormatError& error) {
+    throw FormatError(shownText(path) + ": " + error.what());
+  }
+  background.width = picture->width;
+  background.height = picture->height;
+  if (a.embed) {
+    background.href = dataUri(*picture, bytes);
+  } else {
+    background.href = pictureLink(path, *a.output);
+  }
   return background;
 }
 
@@ -594,7 +617,7 @@ int map(const Arguments& a, std::ostream& out) {
   const std::string svg =
       routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);
   if (*a.output == "-") {
-    out << svg;
+    writeWholeFile(out, svg);
   } else {
     writeFileSafely(*a.output, [&](FileSink& sink) { sink.write(svg); });
   }

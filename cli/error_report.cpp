@@ -9,6 +9,7 @@ std::string messageNamingFile(const std::string& message, const Arguments& a) {
   std::vector<std::string> named = a.files;
   if (a.output) named.push_back(*a.output);
   if (a.from) named.push_back(*a.from);
+  if (a.background) named.push_back(*a.background);
   for (const std::string& file : named) {
     const std::string shown = file == "-" ? kStandardInputName : file;
     if (message.find("\"" + shown + "\"") != std::string::npos) return message;

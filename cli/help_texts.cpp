@@ -174,6 +174,21 @@ const std::map<std::string, std::string>& commandHelps() {
   return helps;
 }
 
+// A command's whole usage, indented: its first line and the lines that go on
+// with it (indented further than the two spaces of the description after it).
+std::string usageLines(const std::string& help) {
+  std::string usage;
+  for (std::size_t start = 0; start < help.size();) {
+    const std::size_t end = help.find('\n', start);
+    const std::string line = help.substr(start, end - start);
+    if (start > 0 && !line.starts_with("   ")) break;
+    usage += "  " + line + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return usage;
+}
+
 }  // namespace
 
 std::string helpText(const std::string& command) {
@@ -182,7 +197,7 @@ std::string helpText(const std::string& command) {
   std::string text =
       "pennaril-cli: edit the race checkpoints of a script file without the window.\n\n"
       "Commands:\n";
-  for (const auto& [name, help] : helps) text += "  " + help.substr(0, help.find('\n')) + "\n";
+  for (const auto& [name, help] : helps) text += usageLines(help);
   text +=
       "  pennaril-cli version | --version\n"
       "\nMISSION is 1 to 10, a label number 72 to 81, or a mission name in any letter case.\n"

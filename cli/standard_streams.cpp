@@ -1,5 +1,7 @@
 #include "standard_streams.h"
 
+#include "safe_file.h"
+
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -12,10 +14,19 @@ std::ostream& standardOutput() {
 }
 
 std::string readStandardInput() {
+  const InputKind kind = standardInputKind();
+  if (kind == InputKind::Device) {
+    throw std::runtime_error(kDeviceReason);  // the file named is the standard input
+  }
   std::string bytes;
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    bytes.append(buffer, got);
+    if (kind == InputKind::Pipe && bytes.size() > kPipeReadLimit) {
+      throw std::runtime_error(kPipeTooLongReason);
+    }
+  }
   if (std::ferror(stdin)) throw std::runtime_error("Cannot read the standard input.");
   return bytes;
 }

@@ -1,7 +1,7 @@
-// Standard output and error as the tool writes them: bytes exactly as given
-// (no line-break translation), UTF-8 text shown correctly on a console, one
-// stream for standard output and error lines that all begin with the
-// program's name.
+// Standard output and error as the tool writes them: text lines end as the
+// system's text files do (CR LF on Windows, LF elsewhere), a whole file
+// written to standard output goes byte for byte, UTF-8 text shows correctly
+// on a console, and error lines all begin with the program's name.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,7 @@ class StandardStreams {
   StandardStreams& operator=(const StandardStreams&) = delete;
 
  private:
-  std::unique_ptr<std::streambuf> consoleOut_, consoleError_;
+  std::unique_ptr<std::streambuf> consoleOut_, consoleError_, linesOut_, linesError_;
   std::streambuf* oldOut_ = nullptr;
   std::streambuf* oldError_ = nullptr;
 };
@@ -30,8 +30,18 @@ class StandardStreams {
 // The standard output every command writes to.
 std::ostream& standardOutput();
 
-// The whole of standard input, as bytes.
+// Writes a whole file (a script, an SVG picture) to `out` exactly as its
+// bytes are, with no change to its line ends.
+void writeWholeFile(std::ostream& out, std::string_view bytes);
+
+// The whole of standard input, as bytes. A device other than a terminal is
+// refused; a pipe is read up to the engine's limit for pipes.
 std::string readStandardInput();
+
+// What standard input is: a file, a pipe (or anything else whose size is not
+// known), a terminal, or a device that is none.
+enum class InputKind { File, Pipe, Terminal, Device };
+InputKind standardInputKind();
 
 // The name that stands for standard input (FILE -) in messages.
 inline constexpr const char* kStandardInputName = "standard input";

@@ -74,6 +74,56 @@ class ConsoleBuffer : public std::streambuf {
   std::string pending_;
 };
 
+// Text lines as Windows writes them: every LF that no CR comes before gets
+// one, so that text ends its lines with CR LF, also in a file it is sent to.
+// A whole file goes past the change, byte for byte.
+class LineEndBuffer : public std::streambuf {
+ public:
+  explicit LineEndBuffer(std::streambuf* next) : next_(next) {}
+
+  void writeExactly(std::string_view bytes) {
+    if (bytes.empty()) return;
+    next_->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    last_ = bytes.back();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char ch = static_cast<char>(c);
+    if (ch == '\n' && last_ != '\r' && next_->sputc('\r') == traits_type::eof()) {
+      return traits_type::eof();
+    }
+    last_ = ch;
+    return next_->sputc(ch);
+  }
+
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::streamsize done = 0;
+    while (done < n) {
+      // The run up to the next LF goes in one piece.
+      std::streamsize run = done;
+      while (run < n && s[run] != '\n') ++run;
+      if (run > done) {
+        if (next_->sputn(s + done, run - done) != run - done) return done;
+        last_ = s[run - 1];
+        done = run;
+      }
+      if (done < n) {
+        if (overflow(traits_type::to_int_type('\n')) == traits_type::eof()) return done;
+        ++done;
+      }
+    }
+    return n;
+  }
+
+  int sync() override { return next_->pubsync(); }
+
+ private:
+  std::streambuf* next_;
+  char last_ = '\0';
+};
+
 // The console behind a standard stream, or null when the stream goes elsewhere.
 HANDLE consoleOf(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
@@ -92,21 +142,53 @@ StandardStreams::StandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);  // "-" is read as the bytes it holds
+  oldOut_ = std::cout.rdbuf();
+  oldError_ = std::cerr.rdbuf();
+  std::streambuf* out = oldOut_;
+  std::streambuf* error = oldError_;
   if (const HANDLE console = consoleOf(STD_OUTPUT_HANDLE)) {
     consoleOut_ = std::make_unique<ConsoleBuffer>(console);
-    oldOut_ = std::cout.rdbuf(consoleOut_.get());
+    out = consoleOut_.get();
   }
   if (const HANDLE console = consoleOf(STD_ERROR_HANDLE)) {
     consoleError_ = std::make_unique<ConsoleBuffer>(console);
-    oldError_ = std::cerr.rdbuf(consoleError_.get());
+    error = consoleError_.get();
+  }
+  linesOut_ = std::make_unique<LineEndBuffer>(out);
+  linesError_ = std::make_unique<LineEndBuffer>(error);
+  std::cout.rdbuf(linesOut_.get());
+  std::cerr.rdbuf(linesError_.get());
+}
+
+void writeWholeFile(std::ostream& out, std::string_view bytes) {
+  if (auto* lines = dynamic_cast<LineEndBuffer*>(out.rdbuf())) {
+    out.flush();
+    lines->writeExactly(bytes);
+    return;
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+InputKind standardInputKind() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == INVALID_HANDLE_VALUE || input == nullptr) return InputKind::File;
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode)) return InputKind::Terminal;
+  switch (GetFileType(input)) {
+    case FILE_TYPE_DISK:
+      return InputKind::File;
+    case FILE_TYPE_CHAR:
+      return InputKind::Device;  // NUL, a serial port
+    default:
+      return InputKind::Pipe;
   }
 }
 
 StandardStreams::~StandardStreams() {
   std::cout.flush();
   std::cerr.flush();
-  if (oldOut_ != nullptr) std::cout.rdbuf(oldOut_);
-  if (oldError_ != nullptr) std::cerr.rdbuf(oldError_);
+  std::cout.rdbuf(oldOut_);
+  std::cerr.rdbuf(oldError_);
 }
 
 }  // namespace pennaril::cli

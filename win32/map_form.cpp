@@ -5,12 +5,15 @@
 #include <gdiplus.h>
 
 #include <commctrl.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 #include "form_design.h"
+#include "safe_file.h"
 #include "text_compare.h"
 #include "win32_controls.h"
 #include "windows_text.h"
@@ -449,10 +452,24 @@ void TForm3::loadBackground() {
   image_.reset();
   imageProblem_.clear();
   if (!settings_.imagePath.empty()) {
-    const std::wstring path = wideFromUtf8(settings_.imagePath);
-    // A copy in memory: the file stays free to be changed or removed.
-    Gdiplus::Bitmap file(path.c_str());
-    if (file.GetLastStatus() == Gdiplus::Ok && file.GetWidth() > 0 && file.GetHeight() > 0) {
+    // Read as every file is (a device name such as NUL refused, a pipe read up
+    // to its limit), then decoded from memory: the file stays free to be
+    // changed or removed.
+    std::string bytes;
+    try {
+      readFileInPieces(settings_.imagePath,
+                       [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+    } catch (const std::exception&) {
+      bytes.clear();
+    }
+    IStream* stream = bytes.empty() ? nullptr
+                                    : SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                        static_cast<UINT>(bytes.size()));
+    std::unique_ptr<Gdiplus::Bitmap> decoded;
+    if (stream != nullptr) decoded = std::make_unique<Gdiplus::Bitmap>(stream);
+    if (decoded != nullptr && decoded->GetLastStatus() == Gdiplus::Ok && decoded->GetWidth() > 0 &&
+        decoded->GetHeight() > 0) {
+      Gdiplus::Bitmap& file = *decoded;
       const auto width = static_cast<INT>(file.GetWidth());
       const auto height = static_cast<INT>(file.GetHeight());
       auto copy = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
@@ -462,6 +479,8 @@ void TForm3::loadBackground() {
         image_ = std::move(copy);
       }
     }
+    decoded.reset();
+    if (stream != nullptr) stream->Release();
     if (image_ == nullptr) {
       imageProblem_ = replaceFirst(texts_.ImageMissing, "%s", settings_.imagePath);
     }

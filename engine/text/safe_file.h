@@ -43,11 +43,23 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises
 // FileOpenError with `path` and the reason when the file cannot be read.
+// A device is refused before anything is read; a pipe is read up to
+// kPipeReadLimit bytes and refused beyond; a named pipe that nobody writes
+// to reads as empty at once, one with a writer gives what the writer writes.
 void readFileInPieces(
     const std::string& path,
     const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
 
 // The size of one piece read or written at a time.
 inline constexpr std::size_t kFilePieceBytes = 1 << 20;
+
+// The most that is read from a pipe, whose size is not known beforehand.
+inline constexpr std::size_t kPipeReadLimit = std::size_t{64} << 20;
+
+// Why a read is refused: a device (or on Windows a name such as NUL or CON), or a
+// pipe that gives more than kPipeReadLimit bytes.
+inline constexpr const char* kDeviceReason = "It is a device, not a file";
+inline constexpr const char* kPipeTooLongReason =
+    "It is a pipe that gives more than 64 MiB, more than is read from a pipe";
 
 }  // namespace pennaril

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "large_allocator.h"
 #include "safe_file.h"
+#include "temporary_name.h"
 
 namespace pennaril {
 
@@ -87,29 +88,13 @@ bool folderIsWritable(const fs::path& folder) {
   failWith(errno);
 }
 
-std::string randomSuffix() {
+std::uint64_t randomNumber() {
   static std::mt19937_64 generator{std::random_device{}()};
-  static const char digits[] = "0123456789abcdef";
-  std::string suffix;
-  std::uint64_t value = generator();
-  for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 0xF]);
-  return suffix;
-}
-
-// The temporary files of a target are named ".NAME.<12 hexadecimal digits>.tmp".
-std::string temporaryPrefix(const Target& target) {
-  return "." + target.path.filename().string() + ".";
+  return generator();
 }
 
 bool isTemporaryOf(const Target& target, const std::string& name) {
-  const std::string prefix = temporaryPrefix(target);
-  if (name.size() != prefix.size() + 12 + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
-    return false;
-  for (std::size_t i = prefix.size(); i < prefix.size() + 12; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+  return isTemporaryNameOf<char>(target.path.filename().string(), name);
 }
 
 // Creates a new temporary file beside the target; never opens an existing one.
@@ -118,7 +103,8 @@ bool isTemporaryOf(const Target& target, const std::string& name) {
 int createTemporary(const Target& target, fs::path& temporary) {
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target.folder / (temporaryPrefix(target) + randomSuffix() + ".tmp");
+    temporary =
+        target.folder / temporaryName<char>(target.path.filename().string(), randomNumber());
     const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (file >= 0) return file;
     if (errno != EEXIST) {
@@ -261,27 +247,49 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
 void readFileInPieces(
     const std::string& path,
     const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw FileOpenError(path, systemReason(errno));
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  const std::size_t fileSize = error ? 0 : static_cast<std::size_t>(size);
-  // A small file takes a buffer of its own size, one byte more to see its end
-  // at once; a large one reads through a buffer on huge pages.
-  std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece(
-      !error && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes, '\0');
+  // Opened without waiting, so that a pipe nobody writes to reads as empty
+  // instead of waiting for a writer; then read as usual, which waits for
+  // what a writer that is there gives.
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) throw FileOpenError(path, systemReason(errno));
+  std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece;
   try {
+    struct stat status {};
+    if (::fstat(file, &status) != 0) throw FileOpenError(path, systemReason(errno));
+    if (S_ISDIR(status.st_mode)) throw FileOpenError(path, systemReason(EISDIR));
+    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode)) {
+      throw FileOpenError(path, kDeviceReason);
+    }
+    const int flags = ::fcntl(file, F_GETFL);
+    if (flags < 0 || ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      throw FileOpenError(path, systemReason(errno));
+    }
+    const bool regular = S_ISREG(status.st_mode);
+    const std::size_t fileSize = regular ? static_cast<std::size_t>(status.st_size) : 0;
+    // A small file takes a buffer of its own size, one byte more to see its end
+    // at once; a large one reads through a buffer on huge pages.
+    piece.resize(regular && fileSize < kFilePieceBytes ? fileSize + 1 : kFilePieceBytes);
+    std::size_t total = 0;
     while (true) {
-      const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
-      if (got < piece.size() && std::ferror(file)) throw FileOpenError(path, systemReason(errno));
+      std::size_t got = 0;
+      // A pipe gives its bytes in small parts; they are gathered into whole pieces.
+      while (got < piece.size()) {
+        const ssize_t part = ::read(file, piece.data() + got, piece.size() - got);
+        if (part < 0 && errno == EINTR) continue;
+        if (part < 0) throw FileOpenError(path, systemReason(errno));
+        if (part == 0) break;
+        got += static_cast<std::size_t>(part);
+      }
+      total += got;
+      if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got < piece.size()) break;
     }
   } catch (...) {
-    std::fclose(file);
+    ::close(file);
     throw;
   }
-  std::fclose(file);
+  ::close(file);
 }
 
 }  // namespace pennaril

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwctype>
 #include <random>
 
 #include "errors.h"
 #include "safe_file.h"
+#include "temporary_name.h"
 #include "windows_text.h"
 
 namespace pennaril {
@@ -69,28 +71,62 @@ void checkWritable(const std::wstring& target) {
   CloseHandle(probe);
 }
 
-std::wstring randomSuffix() {
+std::uint64_t randomNumber() {
   static std::mt19937_64 generator{std::random_device{}()};
-  static const wchar_t digits[] = L"0123456789abcdef";
-  std::wstring suffix;
-  std::uint64_t value = generator();
-  for (int i = 0; i < 12; ++i, value >>= 4) suffix.push_back(digits[value & 0xF]);
-  return suffix;
+  return generator();
 }
 
-// The temporary file lies beside the target: ".NAME.<hex>.tmp".
-std::wstring temporaryName(const std::wstring& target) {
+std::size_t nameStartOf(const std::wstring& target) {
   const std::size_t slash = target.find_last_of(L"\\/:");
-  const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
-  return target.substr(0, nameStart) + L"." + target.substr(nameStart) + L"." + randomSuffix() +
-         L".tmp";
+  return slash == std::wstring::npos ? 0 : slash + 1;
+}
+
+// The temporary file lies beside the target, named as temporary_name.h says.
+// Its length is counted in UTF-8 bytes, which are never fewer than the
+// UTF-16 units Windows counts: so the name fits on Windows, and also where
+// wine keeps it on a file system that counts bytes.
+std::wstring temporaryPath(const std::wstring& target) {
+  const std::size_t nameStart = nameStartOf(target);
+  const std::string name = utf8FromWide(std::wstring_view(target).substr(nameStart));
+  return target.substr(0, nameStart) + wideFromUtf8(temporaryName<char>(name, randomNumber()));
+}
+
+// The name made absolute, so that the folder is known and the system's
+// replacing gets a full name: a bare name ("script.txt") or one relative to
+// the current folder (".\\a.txt", "..\\a.txt") means the same file as before.
+std::wstring absoluteName(const std::wstring& path) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  return full;
+}
+
+// Temporary files of this target that an interrupted earlier save left
+// behind: regular files last written before this save began.
+void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveStarted) {
+  const std::size_t nameStart = nameStartOf(target);
+  const std::string name = utf8FromWide(std::wstring_view(target).substr(nameStart));
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((target.substr(0, nameStart) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+        isTemporaryNameOf<char>(name, utf8FromWide(found.cFileName)) &&
+        CompareFileTime(&found.ftLastWriteTime, &saveStarted) < 0) {
+      DeleteFileW((target.substr(0, nameStart) + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 // Creates a new temporary file; never opens an existing one. On failure
 // INVALID_HANDLE_VALUE, and `error` says why.
 HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring name = temporaryName(target);
+    const std::wstring name = temporaryPath(target);
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -188,7 +224,9 @@ std::wstring folderOfTarget(const std::wstring& target) {
 
 void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
                      LockedFolder lockedFolder) {
-  const std::wstring target = resolveTarget(wideFromUtf8(path));
+  const std::wstring target = resolveTarget(absoluteName(wideFromUtf8(path)));
+  FILETIME saveStarted{};
+  GetSystemTimeAsFileTime(&saveStarted);
   std::wstring temporary;
   std::FILE* file = nullptr;
   try {
@@ -216,6 +254,7 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     file = nullptr;
     if (closed != 0) failWithLastError();
     putInPlace(temporary, target);
+    temporary.clear();
   } catch (...) {
     if (file != nullptr) std::fclose(file);
     // Removed under the very name it was created with.
@@ -230,25 +269,67 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
       throw FileCreateError(path, other.what());
     }
   }
+  removeLeftoverTemporaries(target, saveStarted);
 }
+
+namespace {
+
+bool startsWithCaseless(std::wstring_view text, std::wstring_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (towlower(text[i]) != towlower(start[i])) return false;
+  }
+  return true;
+}
+
+// Whether the name is one of the system's devices (NUL, CON, COM1, "\\.\X:"),
+// which the system turns into a name under "\\.\"; named pipes are no devices.
+bool namesDevice(const std::wstring& path) {
+  std::wstring full = path;
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed > 0) {
+    full.assign(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    full.resize(length < needed ? length : 0);
+  }
+  for (const std::wstring& name : {path, full}) {
+    if (startsWithCaseless(name, L"\\\\.\\") && !startsWithCaseless(name, L"\\\\.\\pipe\\")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 void readFileInPieces(
     const std::string& path,
     const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+  const std::wstring name = wideFromUtf8(path);
+  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
   // Others may read the file meanwhile, not write it.
-  const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
-  LARGE_INTEGER size{};
-  const std::size_t fileSize =
-      GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
-  std::string piece(kFilePieceBytes, '\0');
   try {
+    // NUL, CON, COM1 and the like are character devices: refused before any reading.
+    const DWORD type = GetFileType(file);
+    if (type == FILE_TYPE_CHAR) throw FileOpenError(path, kDeviceReason);
+    const bool regular = type == FILE_TYPE_DISK;
+    LARGE_INTEGER size{};
+    const std::size_t fileSize =
+        regular && GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+    std::string piece(kFilePieceBytes, '\0');
+    std::size_t total = 0;
     while (true) {
       DWORD got = 0;
       if (!ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+        // The writer of a pipe closed its end: everything has been read.
+        if (GetLastError() == ERROR_BROKEN_PIPE) break;
         throw FileOpenError(path, lastWindowsErrorReason());
       }
+      total += got;
+      if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got == 0) break;
     }

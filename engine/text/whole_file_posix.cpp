@@ -47,7 +47,11 @@ void releaseLargeMemory(void* memory, std::size_t bytes) {
 
 bool WholeFile::read(const std::string& path) {
   release();
-  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Anything but a regular file is left to the usual reading, unopened: a
+  // named pipe opened and closed here would lose its writer.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   struct stat status {};
   bool complete = false;

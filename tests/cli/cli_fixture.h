@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,7 +48,35 @@ class CliTest : public testing::Test {
   Outcome run(const Lines& words) {
     const int exitCode =
         test::runProcess(PENNARIL_CLI, words, dir.path("out.txt"), dir.path("err.txt"));
-    return {exitCode, readBytes(dir.path("out.txt")), readBytes(dir.path("err.txt"))};
+    Outcome outcome{exitCode, readBytes(dir.path("out.txt")), readBytes(dir.path("err.txt"))};
+#ifdef _WIN32
+    // On Windows every line of text output ends with CR LF; the expectations
+    // hold the text with LF. CSV rows end with CR LF everywhere, and a whole
+    // file written to standard output is its bytes: both are taken as they are.
+    const auto after = [&](const std::string& option) {
+      const auto found = std::find(words.begin(), words.end(), option);
+      return found == words.end() || found + 1 == words.end() ? std::string() : *(found + 1);
+    };
+    const bool wholeFile = after("-o") == "-" || after("--output") == "-";
+    const bool csv = after("--format") == "csv";
+    outcome.err = textWithLf(outcome.err);
+    if (!wholeFile && !csv) outcome.out = textWithLf(outcome.out);
+#endif
+    return outcome;
+  }
+
+  // Text whose lines end with CR LF, with LF instead; a line that ends
+  // with LF alone fails the test.
+  static std::string textWithLf(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+        ADD_FAILURE() << "a line ends with LF alone in: " << text;
+      }
+      lines += text[i];
+    }
+    return lines;
   }
 
 #ifndef _WIN32
