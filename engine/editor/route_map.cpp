@@ -322,7 +322,11 @@ MapScene mapScene(const Editor& editor, const MapSettings& settings) {
   scene.finish = texts.Finish;
   const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
   scene.rows = mapTable(editor, scene.route, report);
-  if (!scene.route.entries.empty()) scene.total = texts.Total + " " + legText(report.total);
+  if (!scene.route.entries.empty()) {
+    // A total beyond what a length is written with still says how long it is.
+    const std::string length = legText(report.total);
+    scene.total = texts.Total + " " + (length.empty() ? "> 1000000000" : length);
+  }
   return scene;
 }
 

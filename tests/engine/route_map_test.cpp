@@ -202,6 +202,18 @@ TEST_F(RouteMapTest, AnEntryTooLargeIsMarkedSoInTheTable) {
   EXPECT_EQ(scene.rows[2].problem, "Not on the map: X is no number");
 }
 
+// Each leg within the largest length, their sum beyond it: the total says so
+// rather than showing no length at all.
+TEST_F(RouteMapTest, ATotalBeyondTheLargestLengthSaysSo) {
+  Lines block = test::missionBlock(
+      72, {"0", "0", "0"}, "-90",
+      {{{"900000000", "0", "0"}, "0"}, {{"0", "0", "0"}, "1"}});
+  test::putBlock(editor, block);
+  const MapScene scene = mapScene(editor, readMapSettings(editor));
+  ASSERT_EQ(scene.rows.size(), 3u);
+  EXPECT_EQ(scene.total, "Total > 1000000000");
+}
+
 TEST_F(RouteMapTest, DraggingOnTheXZPlanWritesXAndZ) {
   test::clickEntry(editor, 0);
   ASSERT_TRUE(startPointDrag(editor, 0));
