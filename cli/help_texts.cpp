@@ -202,8 +202,9 @@ std::string helpText(const std::string& command) {
       "  pennaril-cli version | --version\n"
       "\nMISSION is 1 to 10, a label number 72 to 81, or a mission name in any letter case.\n"
       "CHECKPOINT is `start` or the number `list` shows for a checkpoint.\n"
-      "Values are text: digits, a comma and a leading minus sign, as typed in the window;\n"
-      "--raw writes a value as it stands. Writing saves atomically in the file's encoding.\n"
+      "Values are text: digits, at most one decimal comma and a leading minus sign, as typed\n"
+      "in the window; --raw writes a value as it stands (but never a control character).\n"
+      "Writing saves atomically in the file's encoding.\n"
       "FILE - reads standard input; -o - writes standard output.\n"
       "`pennaril-cli COMMAND --help` shows a command's options and examples.\n";
   return text + kExitCodes;

@@ -150,8 +150,15 @@ void ComboBox3Click(Editor& editor) {
   editor.Form1.ListBox1.Clear();
   editor.BlockLines.clear();
   editor.MissionLabel = missionLabel(index);
-  cutOutBlock(editor);
-  buildCheckpointList(editor, editor.StartCaption);
+  try {
+    cutOutBlock(editor);
+    buildCheckpointList(editor, editor.StartCaption);
+  } catch (...) {
+    // The previous block's change was settled above; a block that cannot be
+    // cut out or listed leaves nothing to edit, and so nothing to save.
+    editor.SnapshotLines.setText(editor.BlockLines.text());
+    throw;
+  }
   editor.SnapshotLines.setText(editor.BlockLines.text());
 }
 

@@ -214,10 +214,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(user->shown.size(), shown + 1);
     QCOMPARE(toQString(user->shown.back().text), message);
     nothingToEditOrSave();
-    // A failed switch keeps the snapshot of the block before it, so switching
-    // on asks about that change; No goes on and writes nothing.
-    user->answers = {MessageAnswer::No};
+    // Nothing is pending after the failed switch: the title has no mark of a
+    // change, and switching on asks nothing.
+    QVERIFY(!form->windowTitle().startsWith('*'));
+    const std::size_t asked = user->shown.size();
     test::pickMission(*form, 0);
+    QCOMPARE(user->shown.size(), asked);
     QVERIFY(itemsOf(form->ListBox1).size() > 1);
     QCOMPARE(test::readBytes(script), before);
   }

@@ -129,13 +129,20 @@ TEST_F(OpenAndSwitchTest, TheMissionSwitchDoesNothingWithoutAFile) {
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "5");
 }
 
-TEST_F(OpenAndSwitchTest, AFailedSwitchLeavesTheOldSnapshotSoAChangeIsPending) {
-  test::writeBytes(
-      script, joinLines(test::missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(1))));
+// A switch whose block cannot be cut out, or is too short to list, leaves
+// nothing to edit: no change is pending, so nothing asks to be saved.
+TEST_F(OpenAndSwitchTest, AFailedSwitchLeavesNoChangePending) {
+  std::vector<std::string> lines =
+      test::missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(1));
+  for (const char* line : {":Label3374", "PushF 1", "Jump @Label3382"}) lines.push_back(line);
+  test::writeBytes(script, joinLines(lines));
   openScriptFile(editor, script);
-  EXPECT_THROW(pickMission(1), ListIndexError);
+  EXPECT_THROW(pickMission(1), ListIndexError);  // no label line
   EXPECT_EQ(editor.BlockLines.count(), 0);
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_THROW(pickMission(2), ListIndexError);  // three lines: too short to list
+  EXPECT_EQ(editor.BlockLines.count(), 3);
+  EXPECT_FALSE(hasPendingChange(editor));
 }
 
 // The sample script shipped with the program opens, and each of its ten

@@ -290,17 +290,18 @@ TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
   EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 2);
   pickFromList(*form, Control::ComboBox3, 1);
   nothingToEditOrSave("the mission switch");
-  // A failed switch keeps the snapshot of the block before it, so switching
-  // on asks about that change; No goes on and writes nothing.
-  user.answers = {MessageAnswer::No};
+  // Nothing is pending after the failed switch: switching on asks nothing.
+  std::size_t shown = user.shown.size();
   pickFromList(*form, Control::ComboBox3, 2);  // Getting Wood is whole
+  EXPECT_EQ(user.shown.size(), shown);
   EXPECT_GT(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(readBytes(script), before);
   pickFromList(*form, Control::ComboBox3, 1);
   nothingToEditOrSave("the mission switch back");
   user.filesToOpen = {script};
-  user.answers = {MessageAnswer::No};
+  shown = user.shown.size();
   chooseMenu(*form, &FormModel::N2);  // Open with the box on Long Way Round
+  EXPECT_EQ(user.shown.size(), shown + 1);  // the cut-out's error, no question before it
   nothingToEditOrSave("Open");
   EXPECT_EQ(readBytes(script), before);
 }
