@@ -34,10 +34,9 @@ HANDLE inheritableFile(const std::string& path) {
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-int runProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& outputFile, const std::string& errorFile) {
+// Starts the program once; -1 when it could not be started.
+int runProcessOnce(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& outputFile, const std::string& errorFile) {
   const std::wstring application = wideFromUtf8(program);
   std::wstring commandLine = quoted(application);
   for (const auto& word : arguments) commandLine += L" " + quoted(wideFromUtf8(word));
@@ -63,6 +62,21 @@ int runProcess(const std::string& program, const std::vector<std::string>& argum
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return known ? static_cast<int>(exitCode) : -1;
+}
+
+}  // namespace
+
+// Under wine a process start, or the creation of a file for its output just
+// after the last child let go of it, now and then fails at once: it is tried
+// again a few times before the start counts as failed.
+int runProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& outputFile, const std::string& errorFile) {
+  int exitCode = -1;
+  for (int attempt = 0; attempt < 5 && exitCode == -1; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    exitCode = runProcessOnce(program, arguments, outputFile, errorFile);
+  }
+  return exitCode;
 }
 
 }  // namespace pennaril::test
