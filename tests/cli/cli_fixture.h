@@ -45,6 +45,16 @@ inline std::string quoted(const std::string& word) {
 
 class CliTest : public testing::Test {
  protected:
+  // The first bytes of a PNG picture of the given size, its header whole.
+  static std::string pngHeader(int width, int height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const int value : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+    return bytes + std::string("\x08\x02\0\0\0", 5) + "rest of the picture";
+  }
+
   Outcome run(const Lines& words) {
     const int exitCode =
         test::runProcess(PENNARIL_CLI, words, dir.path("out.txt"), dir.path("err.txt"));

@@ -13,15 +13,6 @@ namespace {
 
 class CliReadingLimitsTest : public CliTest {
  protected:
-  static std::string pngHeader(int width, int height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const int value : {width, height}) {
-      for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    return bytes + std::string("\x08\x02\0\0\0", 5) + "rest of the picture";
-  }
-
   // The value the tool lists for mission 3's checkpoint 2's X in the file.
   std::string listedX(const std::string& path) {
     const Outcome r = run({"list", path, "-m", "3", "--format", "csv"});

@@ -31,15 +31,6 @@ class CliRouteTest : public CliTest {
     return std::regex_search(svg, found, pattern) ? found[1].str() : "(none)";
   }
 
-  static std::string pngHeader(int width, int height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const int value : {width, height}) {
-      for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    return bytes + std::string("\x08\x02\0\0\0", 5) + "rest of the picture";
-  }
-
   std::string picture() const { return dir.path("route.svg"); }
 
   Lines script_;
