@@ -23,8 +23,8 @@ class StandardStreams {
 
  private:
   std::unique_ptr<std::streambuf> consoleOut_, consoleError_, linesOut_, linesError_;
-  std::streambuf* oldOut_ = nullptr;
-  std::streambuf* oldError_ = nullptr;
+  [[maybe_unused]] std::streambuf* oldOut_ = nullptr;  // kept where the streams are replaced
+  [[maybe_unused]] std::streambuf* oldError_ = nullptr;
 };
 
 // The standard output every command writes to.
