@@ -311,6 +311,8 @@ void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
   if (encoding == TextEncoding::Ansi && codePage.isUtf8()) encoding = TextEncoding::Utf8;
   const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
   const bool littleEndian = encoding == TextEncoding::Utf16LE;
+  const std::size_t begin = out.size();
+  bool keptBytes = false;
   for (std::size_t pos = 0; pos < text.size();) {
     // A run of ASCII goes out at once.
     const std::size_t run = asciiRunLength(text, pos);
@@ -340,6 +342,7 @@ void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
     } else if (encoding == TextEncoding::Utf8) {
       if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
         out.push_back(static_cast<char>(c - kEscapedByteBase));  // a byte kept from the file
+        keptBytes = true;
       } else if (isSurrogate(c)) {
         throw TextCodingError("holds the lone surrogate " + codePointName(c) +
                               ", which UTF-8 cannot hold");
@@ -349,6 +352,19 @@ void encodeText(TextEncoding encoding, std::string_view text, std::string& out,
     } else if (!codePage.encode(c, out)) {
       throw TextCodingError("holds the character " + codePointName(c) +
                             ", which the ANSI code page (" + codePage.name() + ") cannot hold");
+    }
+  }
+  if (keptBytes) {
+    // Bytes kept from a UTF-8 file were no character where they stood, and go
+    // back so. Lone surrogates of UTF-16 text look the same but may stand side
+    // by side as a valid sequence, which would read back as another character.
+    std::string again;
+    TextDecoder decoder(TextEncoding::Utf8);
+    decoder.decode(std::string_view(out).substr(begin), again);
+    decoder.finish(again);
+    if (again != text) {
+      out.resize(begin);
+      throw TextCodingError("holds lone surrogates that UTF-8 would read back as other characters");
     }
   }
 }

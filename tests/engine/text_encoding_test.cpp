@@ -106,6 +106,24 @@ TEST(TextEncoding, LoneUtf16SurrogatesComeBackUnchanged) {
   EXPECT_EQ(encode(TextEncoding::Utf16BE, decodeWhole(TextEncoding::Utf16BE, be)), be);
 }
 
+// Lone low surrogates of UTF-16 text are held as the bytes a UTF-8 file
+// keeps. Side by side they may spell a valid UTF-8 sequence ("\xC3\xA9" is
+// U+00E9): UTF-8 refuses such text rather than write another character.
+TEST(TextEncoding, LoneSurrogatesThatWouldSpellAnotherCharacterInUtf8AreRefused) {
+  const std::string spelling =
+      decodeWhole(TextEncoding::Utf16LE, std::string("\xC3\xDC\xA9\xDC", 4));
+  EXPECT_THROW(encode(TextEncoding::Utf8, spelling), TextCodingError);
+  std::string out = "kept";
+  EXPECT_THROW(encodeText(TextEncoding::Utf8, spelling, out), TextCodingError);
+  EXPECT_EQ(out, "kept") << "nothing of the refused text is left behind";
+  // Apart, or in an order no sequence takes, they are kept bytes as before.
+  for (const std::string& units : {std::string("\xC3\xDC" "a\0" "\xA9\xDC", 6),
+                                  std::string("\xA9\xDC\xC3\xDC", 4)}) {
+    const std::string text = decodeWhole(TextEncoding::Utf16LE, units);
+    EXPECT_EQ(decodeWhole(TextEncoding::Utf8, encode(TextEncoding::Utf8, text)), text);
+  }
+}
+
 TEST(TextEncoding, Utf16WithAnOddByteCountIsRefused) {
   TextDecoder decoder(TextEncoding::Utf16LE);
   std::string out;
