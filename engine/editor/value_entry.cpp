@@ -3,6 +3,7 @@
 #include "script_layout.h"
 #include "text_compare.h"
 #include "unicode.h"
+#include "value_number.h"
 
 namespace pennaril {
 
@@ -52,13 +53,8 @@ bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size
 }
 
 bool isNumberWithDecimalComma(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  const std::size_t comma = text.find(',');
-  const auto digits = [](std::string_view part) {
-    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  return digits(text.substr(0, comma)) &&
-         (comma == std::string_view::npos || digits(text.substr(comma + 1)));
+  // The number rule of values, with the comma the only decimal sign typing takes.
+  return text.find('.') == std::string_view::npos && readValueNumber(text).has_value();
 }
 
 bool passesEntryRules(std::string_view text) {
