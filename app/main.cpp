@@ -21,23 +21,23 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include "checkpoint_commands.h"
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/checkpoint_selection.h"
 #include "main2.h"
 #include "main3.h"
-#include "main_window.h"
-#include "new_block.h"
+#include "editor/main_window.h"
+#include "editor/new_block.h"
 #include "qt_text.h"
-#include "recent_files.h"
-#include "route_map.h"
-#include "saving.h"
-#include "script_document.h"
-#include "settings_and_languages.h"
+#include "editor/recent_files.h"
+#include "editor/route_map.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
+#include "editor/settings_and_languages.h"
 #include "typed_character.h"
-#include "value_entry.h"
+#include "editor/value_entry.h"
 #include "window_placement.h"
-#include "window_texts.h"
-#include "window_wiring.h"
+#include "editor/window_texts.h"
+#include "editor/window_wiring.h"
 
 namespace pennaril {
 
@@ -165,9 +165,9 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
       ui_(ui, [this] { modelToWidgets(); }),
       editor_(ui_),
       applicationTitle_(fromQString(applicationTitle)) {
-  editor_.ProgramFolder = fromQString(programFolder);
+  editor_.Settings.ProgramFolder = fromQString(programFolder);
   editor_.History.setEnabled(true);
-  editor_.KeepsRecentFiles = true;
+  editor_.Settings.KeepsRecentFiles = true;
   setAcceptDrops(true);
   createControls();
   connectEvents();
@@ -406,7 +406,7 @@ void TForm1::showRecentFiles() {
 // The toolkit's own words (Yes, No, Cancel, the file dialogs) in the
 // language the language file names.
 void TForm1::showToolkitLanguage() {
-  const QString locale = toQString(editor_.LanguageList.value("Locale"));
+  const QString locale = toQString(editor_.Languages.LanguageList.value("Locale"));
   if (locale == toolkitLocale_) return;
   toolkitLocale_ = locale;
   if (toolkitTexts_ != nullptr) {

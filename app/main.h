@@ -10,9 +10,9 @@
 #include <string>
 
 #include "checkpoint_list_box.h"
-#include "editor_state.h"
+#include "editor/editor_state.h"
 #include "mission_combo_box.h"
-#include "showing_user_interface.h"
+#include "editor/showing_user_interface.h"
 #include "wrapping_check_box.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 
 #include "qt_text.h"
 #include "window_placement.h"
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 

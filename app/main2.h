@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "form_model.h"
+#include "editor/form_model.h"
 
 class QLabel;
 

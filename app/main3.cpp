@@ -20,8 +20,8 @@
 #include <cmath>
 
 #include "qt_text.h"
-#include "safe_file.h"
-#include "text_compare.h"
+#include "text/safe_file.h"
+#include "text/text_compare.h"
 
 namespace pennaril {
 
@@ -564,7 +564,7 @@ void TForm3::showModel(const Editor& editor) {
   showTable(texts, scene.rows, scene.selected);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
-  const std::string block = editor.FilePath + "\n" + editor.MissionLabel + "\n" +
+  const std::string block = editor.Document.FilePath + "\n" + editor.Document.MissionLabel + "\n" +
                             std::to_string(editor.Form1.ListBox1.Items.empty());
   if ((block != shownBlock_ || plan != shownPlan_) && !Map->dragging()) {
     shownBlock_ = block;

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "editor_state.h"
-#include "route_map.h"
+#include "editor/editor_state.h"
+#include "editor/route_map.h"
 
 class QComboBox;
 class QLabel;

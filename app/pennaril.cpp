@@ -7,7 +7,7 @@
 #include "main.h"
 #include "qt_text.h"
 #include "qt_user_interface.h"
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "qt_text.h"
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 

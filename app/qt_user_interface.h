@@ -2,7 +2,7 @@
 // the beep, the busy cursor and the web browser.
 #pragma once
 
-#include "user_interface.h"
+#include "editor/user_interface.h"
 
 namespace pennaril {
 

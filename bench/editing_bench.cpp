@@ -2,10 +2,10 @@
 // 100,000 lines) and one key release written into its X field.
 #include <benchmark/benchmark.h>
 
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_list_box.h"
+#include "editor/checkpoint_selection.h"
 #include "generated_script.h"
-#include "value_entry.h"
+#include "editor/value_entry.h"
 
 namespace pennaril::bench {
 namespace {
@@ -17,14 +17,14 @@ struct LargeMission {
   Editor editor{user};
 
   LargeMission() {
-    addMissionBlock(editor.BlockLines, 0, kCheckpoints);
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    addMissionBlock(editor.Document.BlockLines, 0, kCheckpoints);
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
     buildCheckpointList(editor, "Start");
   }
 
   void selectLast() {
-    editor.SelectedNumber = -2;
+    editor.Selection.SelectedNumber = -2;
     editor.Form1.ListBox1.ItemIndex = kCheckpoints;
     ListBox1Click(editor);
   }
@@ -33,7 +33,7 @@ struct LargeMission {
 void selectLastCheckpoint(benchmark::State& state) {
   LargeMission mission;
   for (auto _ : state) mission.selectLast();
-  state.counters["lines"] = mission.editor.BlockLines.count();
+  state.counters["lines"] = mission.editor.Document.BlockLines.count();
 }
 
 void keyReleaseInX(benchmark::State& state) {
@@ -45,7 +45,7 @@ void keyReleaseInX(benchmark::State& state) {
     mission.editor.Form1.LabeledEdit1.Text = texts[turn++ % 2];
     LabeledEdit1KeyUp(mission.editor);
   }
-  state.counters["lines"] = mission.editor.BlockLines.count();
+  state.counters["lines"] = mission.editor.Document.BlockLines.count();
 }
 
 BENCHMARK(selectLastCheckpoint)->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "line_list.h"
-#include "script_layout.h"
-#include "user_interface.h"
+#include "text/line_list.h"
+#include "script/script_layout.h"
+#include "editor/user_interface.h"
 
 namespace pennaril::bench {
 

@@ -3,10 +3,10 @@
 // history takes after 100 typing steps (counter "history_bytes").
 #include <benchmark/benchmark.h>
 
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_list_box.h"
+#include "editor/checkpoint_selection.h"
 #include "generated_script.h"
-#include "value_entry.h"
+#include "editor/value_entry.h"
 
 namespace pennaril::bench {
 namespace {
@@ -16,9 +16,9 @@ struct MissionWithHistory {
   Editor editor{user};
 
   MissionWithHistory() {
-    addMissionBlock(editor.BlockLines, 0, kCheckpointsPerMission);
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    addMissionBlock(editor.Document.BlockLines, 0, kCheckpointsPerMission);
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
     buildCheckpointList(editor, "Start");
     editor.History.setEnabled(true);
     editor.History.start(editor);
@@ -39,7 +39,7 @@ void undoThenRedo(benchmark::State& state) {
     mission.editor.History.undo(mission.editor);
     mission.editor.History.redo(mission.editor);
   }
-  state.counters["lines"] = mission.editor.BlockLines.count();
+  state.counters["lines"] = mission.editor.Document.BlockLines.count();
   state.counters["history_bytes"] = static_cast<double>(mission.editor.History.bytes());
   state.counters["steps"] = static_cast<double>(mission.editor.History.steps());
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "generated_script.h"
-#include "script_document.h"
+#include "editor/open_and_switch.h"
 
 int main(int argc, char** argv) {
   using namespace pennaril;
@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
   }
   bench::NoUser user;
   Editor editor(user);
-  editor.StartCaption = "Start";
-  editor.CheckpointPrefix = "Checkpoint ";
+  editor.Texts.StartCaption = "Start";
+  editor.Texts.CheckpointPrefix = "Checkpoint ";
   editor.Form1.ComboBox3.Text = "Take Off";
   try {
     openScriptFile(editor, argv[1]);
-    if (argc >= 3) editor.FileLines.saveToFile(argv[2]);
+    if (argc >= 3) editor.Document.FileLines.saveToFile(argv[2]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   const double fileMiB = static_cast<double>(std::filesystem::file_size(argv[1])) / (1 << 20);
   std::printf("lines %d, entries %zu, file %.1f MiB, peak memory %.1f MiB (%.2f x file)\n",
-              editor.FileLines.count(), editor.Form1.ListBox1.Items.size(), fileMiB,
+              editor.Document.FileLines.count(), editor.Form1.ListBox1.Items.size(), fileMiB,
               usage.ru_maxrss / 1024.0, usage.ru_maxrss / 1024.0 / fileMiB);
   return 0;
 }

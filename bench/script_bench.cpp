@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "checkpoint_list.h"
+#include "script/checkpoint_list.h"
 #include "generated_script.h"
-#include "script_document.h"
+#include "editor/open_and_switch.h"
 
 namespace pennaril::bench {
 namespace {
@@ -25,8 +25,8 @@ void openScript(benchmark::State& state, TextEncoding encoding) {
   NoUser user;
   for (auto _ : state) {
     Editor editor(user);
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
     editor.Form1.ComboBox3.Text = "Take Off";
     openScriptFile(editor, path);
     benchmark::DoNotOptimize(editor.Form1.ListBox1.Items.size());

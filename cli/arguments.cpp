@@ -6,7 +6,7 @@
 
 #include "shown_text.h"
 #include "suggestions.h"
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril::cli {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "file_path.h"
+#include "text/file_path.h"
 
 namespace pennaril::cli {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "json_reader.h"
-#include "route_checks.h"
-#include "text_encoding.h"
-#include "unicode.h"
-#include "value_number.h"
+#include "script/route_checks.h"
+#include "text/text_encoding.h"
+#include "text/unicode.h"
+#include "script/value_number.h"
 
 namespace pennaril::cli {
 

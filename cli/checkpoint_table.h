@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checkpoint_values.h"
+#include "script/checkpoint_values.h"
 
 namespace pennaril::cli {
 

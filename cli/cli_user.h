@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "user_interface.h"
+#include "editor/user_interface.h"
 
 namespace pennaril::cli {
 

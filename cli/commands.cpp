@@ -8,37 +8,37 @@
 #include <tuple>
 
 #include "background_image.h"
-#include "block_in_file.h"
-#include "block_room.h"
-#include "checkpoint_commands.h"
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
+#include "script/block_in_file.h"
+#include "script/block_room.h"
+#include "editor/checkpoint_commands.h"
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_selection.h"
 #include "checkpoint_table.h"
-#include "checkpoint_values.h"
+#include "script/checkpoint_values.h"
 #include "cli_user.h"
-#include "control_states.h"
+#include "editor/control_states.h"
 #include "error_report.h"
-#include "errors.h"
-#include "image_calibration.h"
+#include "text/errors.h"
+#include "script/image_calibration.h"
 #include "json_reader.h"
-#include "missing_lines.h"
+#include "script/missing_lines.h"
 #include "mission_overview.h"
-#include "new_block.h"
-#include "route_checks.h"
-#include "route_geometry.h"
+#include "editor/new_block.h"
+#include "script/route_checks.h"
+#include "script/route_geometry.h"
 #include "route_svg.h"
-#include "safe_file.h"
-#include "saving.h"
-#include "script_check.h"
-#include "script_document.h"
-#include "script_layout.h"
+#include "text/safe_file.h"
+#include "editor/saving.h"
+#include "script/script_check.h"
+#include "editor/open_and_switch.h"
+#include "script/script_layout.h"
 #include "shown_text.h"
 #include "standard_streams.h"
-#include "text_compare.h"
-#include "unicode.h"
-#include "value_entry.h"
-#include "value_number.h"
-#include "window_texts.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
+#include "editor/value_entry.h"
+#include "script/value_number.h"
+#include "editor/window_texts.h"
 
 namespace pennaril::cli {
 
@@ -71,9 +71,9 @@ struct Session {
   Editor editor{user};
 
   Session() {
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
-    editor.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
   }
 
   // A file of which only the mission's block was read and decoded; every
@@ -114,11 +114,11 @@ struct Session {
     if (target == "-") {
       clearSelection(editor);
       showBlockWithoutSelection(editor.Form1);
-      if (editor.FileLines.empty()) {
-        writeWholeFile(out, editor.BlockLines.bytes());
+      if (editor.Document.FileLines.empty()) {
+        writeWholeFile(out, editor.Document.BlockLines.bytes());
       } else {
         writeBack(editor);
-        writeWholeFile(out, block ? block->bytesWith(editor.FileLines) : editor.FileLines.bytes());
+        writeWholeFile(out, block ? block->bytesWith(editor.Document.FileLines) : editor.Document.FileLines.bytes());
       }
       return;
     }
@@ -127,7 +127,7 @@ struct Session {
       clearSelection(editor);
       showBlockWithoutSelection(editor.Form1);
       writeBack(editor);
-      block->saveToFile(target, editor.FileLines);
+      block->saveToFile(target, editor.Document.FileLines);
       return;
     }
     // The values given were checked as they were typed, and --raw ones are
@@ -264,7 +264,7 @@ int missions(const Arguments& a, std::ostream& out) {
   } else {
     out << missionsAsTable(rows);
   }
-  if (s.editor.FileLines.looksLikeUtf16WithoutMark()) {
+  if (s.editor.Document.FileLines.looksLikeUtf16WithoutMark()) {
     out.flush();
     const std::string& file = a.files[0];
     writeErrorLines((file == "-" ? std::string(kStandardInputName) : shownText(file)) + ": " +
@@ -277,7 +277,7 @@ int list(const Arguments& a, std::ostream& out) {
   Session s;
   const int mission = missionIndex(a);
   s.open(a.files[0], mission);
-  const MissionValues values = readMissionValues(s.editor.BlockLines);
+  const MissionValues values = readMissionValues(s.editor.Document.BlockLines);
   const std::string format = a.format.value_or("table");
   if (format == "table") {
     out << valuesAsTable(values);
@@ -285,7 +285,7 @@ int list(const Arguments& a, std::ostream& out) {
     out << valuesAsCsv(values);
   } else if (format == "json") {
     out << valuesAsJson(values, kMissionNames[static_cast<std::size_t>(mission)],
-                        s.editor.MissionLabel);
+                        s.editor.Document.MissionLabel);
   } else {
     throw UsageError("no format \"" + format + "\": give table, csv or json", a.command);
   }
@@ -396,7 +396,7 @@ int import(const Arguments& a, std::ostream& out) {
   // Refused before a checkpoint is added, and so before anything is written.
   std::vector<int> recordLines;
   for (const auto& p : points) recordLines.push_back(checkpointRecordLines(p));
-  checkRoomForCheckpoints(e, recordLines);
+  checkRoomForCheckpoints(e.Document, recordLines);
   for (const auto& p : points) {
     Button1Click(e);
     typePoint(a, s, p.x, p.y, p.z);
@@ -438,7 +438,7 @@ std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::str
     } catch (const EditorError&) {
       continue;  // a block that cannot be cut out is a problem the check reports
     }
-    const LineList& block = s.editor.BlockLines;
+    const LineList& block = s.editor.Document.BlockLines;
     const Route route = routeOfValues(readMissionValues(block));
     const RouteReport checked = checkRoute(route, widestPlan(route.entries), {}, {});
     const std::vector<int> lines = numberLines(block);
@@ -446,7 +446,7 @@ std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::str
       const auto k = static_cast<std::size_t>(w.entry);
       const int inBlock = k >= 1 && k <= lines.size() ? lines[k - 1] : 0;
       // Read alone, the block's first line is its place in the file.
-      const int first = s.block ? s.block->firstLine() : s.editor.BlockStart;
+      const int first = s.block ? s.block->firstLine() : s.editor.Document.BlockStart;
       found.push_back({first + inBlock + 1,
                        std::string(kMissionNames[static_cast<std::size_t>(mission)]), w.text});
     }
@@ -612,7 +612,7 @@ int map(const Arguments& a, std::ostream& out) {
   Session s;
   const int mission = missionIndex(a);
   s.open(a.files[0], mission);
-  const Route route = routeOfValues(readMissionValues(s.editor.BlockLines));
+  const Route route = routeOfValues(readMissionValues(s.editor.Document.BlockLines));
   picture.plan = plan ? *plan : widestPlan(route.entries);
   const std::string svg =
       routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);

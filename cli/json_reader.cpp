@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "shown_text.h"
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril::cli {
 

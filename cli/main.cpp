@@ -9,10 +9,10 @@
 #include "help_texts.h"
 #include "standard_output.h"
 #include "standard_streams.h"
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 #ifdef _WIN32
-#include "windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

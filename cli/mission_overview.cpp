@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "checkpoint_list.h"
-#include "errors.h"
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_list_box.h"
+#include "text/errors.h"
 #include "json_reader.h"
-#include "script_document.h"
-#include "script_layout.h"
+#include "script/script_document.h"
+#include "script/script_layout.h"
 
 namespace pennaril::cli {
 
@@ -51,22 +52,22 @@ std::vector<MissionRow> missionRows(Editor& e) {
     row.number = static_cast<int>(k) + 1;
     row.name = std::string(kMissionNames[k]);
     row.label = missionLabel(static_cast<int>(k));
-    e.MissionLabel = row.label;
-    e.BlockLines.clear();
+    e.Document.MissionLabel = row.label;
+    e.Document.BlockLines.clear();
     e.Form1.ListBox1.Clear();
     try {
-      cutOutBlock(e);
+      cutOutBlock(e.Document);
       row.state = "found";
-      row.firstLine = e.BlockStart + 1;
-      row.lastLine = e.BlockEnd + 1;
-      buildCheckpointList(e, e.StartCaption);
+      row.firstLine = e.Document.BlockStart + 1;
+      row.lastLine = e.Document.BlockEnd + 1;
+      buildCheckpointList(e, e.Texts.StartCaption);
       row.checkpoints = static_cast<int>(e.Form1.ListBox1.Items.size()) - 1;
     } catch (const EditorError& error) {
-      if (e.BlockStart < 0) {
+      if (e.Document.BlockStart < 0) {
         row.state = "missing";
-      } else if (!e.BlockWhole) {
+      } else if (!e.Document.BlockWhole) {
         row.state = "no end line";
-        row.runsInto = missionRunInto(e.FileLines, e.BlockStart) + 1;
+        row.runsInto = missionRunInto(e.Document.FileLines, e.Document.BlockStart) + 1;
       } else {
         row.problem = error.what();
       }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "unicode.h"
-#include "value_number.h"
+#include "text/unicode.h"
+#include "script/value_number.h"
 
 namespace pennaril::cli {
 

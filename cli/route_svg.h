@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "image_calibration.h"
-#include "route_geometry.h"
+#include "script/image_calibration.h"
+#include "script/route_geometry.h"
 
 namespace pennaril::cli {
 

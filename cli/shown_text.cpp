@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril::cli {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace pennaril::cli {
 

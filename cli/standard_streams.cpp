@@ -1,6 +1,6 @@
 #include "standard_streams.h"
 
-#include "safe_file.h"
+#include "text/safe_file.h"
 
 #include <cstdio>
 #include <iostream>

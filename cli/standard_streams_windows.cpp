@@ -12,7 +12,7 @@
 #include <string>
 
 #include "standard_streams.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::cli {
 

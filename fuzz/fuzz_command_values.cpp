@@ -10,10 +10,10 @@
 #include "arguments.h"
 #include "commands.h"
 #include "fuzz_support.h"
-#include "image_calibration.h"
+#include "script/image_calibration.h"
 #include "json_reader.h"
 #include "strict_readers.h"
-#include "value_number.h"
+#include "script/value_number.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;

@@ -10,17 +10,17 @@
 // changed is read back as lines from those same bytes.
 #include <cstdint>
 
-#include "checkpoint_commands.h"
-#include "checkpoint_selection.h"
-#include "errors.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
 #include "fuzz_support.h"
-#include "saving.h"
-#include "script_document.h"
-#include "script_layout.h"
-#include "text_compare.h"
-#include "unicode.h"
-#include "user_interface.h"
-#include "value_entry.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
+#include "editor/user_interface.h"
+#include "editor/value_entry.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;
@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SessionUser user(input, path);
   Editor editor(user);
-  editor.StartCaption = "Start";
-  editor.CheckpointPrefix = "Checkpoint ";
+  editor.Texts.StartCaption = "Start";
+  editor.Texts.CheckpointPrefix = "Checkpoint ";
   editor.Form1.ComboBox3.Text = std::string(kMissionNames[input.choice(10)]);
   try {
     openScriptFile(editor, path);
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reread.loadFromBytes(onDisk, path);
     require(reread.encoding() == beforeLines.encoding(), "a save changed the encoding");
     requireOneBlockChanged(beforeLines, reread);
-    if (!editor.FileLines.empty()) {
-      require(sameLines(reread, editor.FileLines),
+    if (!editor.Document.FileLines.empty()) {
+      require(sameLines(reread, editor.Document.FileLines),
               "the saved file reads back as other lines than the editor holds");
     }
     beforeLines = std::move(reread);

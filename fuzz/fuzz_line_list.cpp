@@ -2,9 +2,9 @@
 // refused, leaves the same lines in both.
 #include <cstdint>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "fuzz_support.h"
-#include "text_compare.h"
+#include "text/text_compare.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

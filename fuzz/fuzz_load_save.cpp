@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "fuzz_support.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

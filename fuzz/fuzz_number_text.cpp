@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "route_checks.h"
-#include "route_geometry.h"
-#include "value_number.h"
+#include "script/route_checks.h"
+#include "script/route_geometry.h"
+#include "script/value_number.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "checkpoint_table.h"
-#include "checkpoint_values.h"
+#include "script/checkpoint_values.h"
 #include "fuzz_support.h"
-#include "image_calibration.h"
-#include "route_geometry.h"
+#include "script/image_calibration.h"
+#include "script/route_geometry.h"
 #include "route_svg.h"
 #include "strict_readers.h"
-#include "unicode.h"
+#include "text/unicode.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;

@@ -3,13 +3,13 @@
 // errors, and a problem names a line of the file.
 #include <cstdint>
 
-#include "checkpoint_selection.h"
-#include "errors.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
 #include "fuzz_support.h"
-#include "script_check.h"
-#include "script_document.h"
-#include "script_layout.h"
-#include "user_interface.h"
+#include "script/script_check.h"
+#include "editor/open_and_switch.h"
+#include "script/script_layout.h"
+#include "editor/user_interface.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
     SilentUser user;
     Editor editor(user);
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[k]);
     try {
       openScriptFile(editor, path);

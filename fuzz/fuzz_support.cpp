@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril::fuzz {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "line_list.h"
+#include "text/line_list.h"
 
 namespace pennaril::fuzz {
 

@@ -5,8 +5,8 @@
 
 #include "form_design.h"
 #include "win32_controls.h"
-#include "window_texts.h"
-#include "windows_text.h"
+#include "editor/window_texts.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

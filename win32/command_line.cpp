@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "form_model.h"
+#include "editor/form_model.h"
 
 namespace pennaril::win32 {
 

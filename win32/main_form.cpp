@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 #include "about_form.h"
-#include "main_window.h"
+#include "editor/main_window.h"
 #include "map_form.h"
-#include "recent_files.h"
-#include "route_map.h"
+#include "editor/recent_files.h"
+#include "editor/route_map.h"
 #include "win32_controls.h"
-#include "window_texts.h"
-#include "window_wiring.h"
-#include "windows_text.h"
+#include "editor/window_texts.h"
+#include "editor/window_wiring.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 
@@ -68,9 +68,9 @@ void registerClass() {
 TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
                const std::string& applicationTitle)
     : ui_(ui, [this] { modelToWidgets(); }), editor_(ui_), applicationTitle_(applicationTitle) {
-  editor_.ProgramFolder = programFolder;
+  editor_.Settings.ProgramFolder = programFolder;
   editor_.History.setEnabled(true);
-  editor_.KeepsRecentFiles = true;
+  editor_.Settings.KeepsRecentFiles = true;
   registerClass();
   // A fixed single border with the system menu and a minimize button only.
   window_ = CreateWindowExW(

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 #include "form_design.h"
-#include "showing_user_interface.h"
+#include "editor/showing_user_interface.h"
 
 namespace pennaril::win32 {
 

@@ -7,18 +7,18 @@
 #include <algorithm>
 
 #include "about_form.h"
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_selection.h"
 #include "main_form.h"
-#include "main_window.h"
+#include "editor/main_window.h"
 #include "map_form.h"
-#include "recent_files.h"
-#include "route_map.h"
-#include "script_document.h"
-#include "settings_and_languages.h"
-#include "value_entry.h"
+#include "editor/recent_files.h"
+#include "editor/route_map.h"
+#include "editor/open_and_switch.h"
+#include "editor/settings_and_languages.h"
+#include "editor/value_entry.h"
 #include "win32_controls.h"
-#include "window_wiring.h"
-#include "windows_text.h"
+#include "editor/window_wiring.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

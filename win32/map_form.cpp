@@ -13,10 +13,10 @@
 #include <stdexcept>
 
 #include "form_design.h"
-#include "safe_file.h"
-#include "text_compare.h"
+#include "text/safe_file.h"
+#include "text/text_compare.h"
 #include "win32_controls.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 
@@ -557,7 +557,7 @@ void TForm3::showModel(const Editor& editor) {
   setText(TotalLabel, scene.total);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
-  const std::string block = editor.FilePath + "\n" + editor.MissionLabel + "\n" +
+  const std::string block = editor.Document.FilePath + "\n" + editor.Document.MissionLabel + "\n" +
                             std::to_string(editor.Form1.ListBox1.Items.empty());
   if ((block != shownBlock_ || plan != shownPlan_) && !Map->dragging()) {
     shownBlock_ = block;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
-#include "route_map.h"
+#include "editor/editor_state.h"
+#include "editor/route_map.h"
 #include "route_view.h"
 
 namespace pennaril::win32 {

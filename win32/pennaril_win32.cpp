@@ -10,8 +10,8 @@
 #include "command_line.h"
 #include "main_form.h"
 #include "win32_user_interface.h"
-#include "window_texts.h"
-#include "windows_text.h"
+#include "editor/window_texts.h"
+#include "text/windows_text.h"
 
 namespace {
 

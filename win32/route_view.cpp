@@ -14,7 +14,7 @@
 
 #include "form_design.h"
 #include "win32_controls.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

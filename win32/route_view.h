@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "image_calibration.h"
-#include "route_map.h"
+#include "script/image_calibration.h"
+#include "editor/route_map.h"
 
 namespace Gdiplus {
 class Bitmap;

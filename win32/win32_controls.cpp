@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

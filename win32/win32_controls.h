@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "form_model.h"
+#include "editor/form_model.h"
 
 namespace pennaril::win32 {
 

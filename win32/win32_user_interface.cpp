@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "window_texts.h"
-#include "windows_text.h"
+#include "editor/window_texts.h"
+#include "text/windows_text.h"
 
 namespace pennaril::win32 {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "user_interface.h"
+#include "editor/user_interface.h"
 
 namespace pennaril::win32 {
 

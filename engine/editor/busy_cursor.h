@@ -1,6 +1,6 @@
 #pragma once
 
-#include "user_interface.h"
+#include "editor/user_interface.h"
 
 namespace pennaril {
 

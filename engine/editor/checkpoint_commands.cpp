@@ -1,19 +1,19 @@
-#include "checkpoint_commands.h"
+#include "editor/checkpoint_commands.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
-#include "block_room.h"
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
-#include "errors.h"
-#include "line_tags.h"
-#include "missing_lines.h"
-#include "script_layout.h"
-#include "text_compare.h"
-#include "whole_number.h"
+#include "script/block_room.h"
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
+#include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/whole_number.h"
 
 namespace pennaril {
 
@@ -63,7 +63,7 @@ long long nextRecordNumber(const LineList& block) {
 // line among the seven before its number line, as selecting it tags it) and
 // the record's last line, its first "ArrayImplode" within 13 lines.
 std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
-  const LineList& block = editor.BlockLines;
+  const LineList& block = editor.Document.BlockLines;
   const int numberLine = numberLineOfEntry(editor, position);
   if (numberLine < 0) {
     throw ListIndexError(-1);
@@ -90,15 +90,15 @@ std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
 }  // namespace
 
 void Button1Click(Editor& editor) {
-  checkRoomForCheckpoint(editor);
+  checkRoomForCheckpoint(editor.Document);
   HistoryStep step(editor);
   FormModel& form = editor.Form1;
-  LineList& block = editor.BlockLines;
+  LineList& block = editor.Document.BlockLines;
   // Checked before anything changes: without a count line there is no place
   // for a new record.
   const int marker = block.find(kCountMarker);
   if (marker < 2) {
-    throw missingBlockLine(editor.MissionLabel, "count marker", kCountMarker, marker - 2);
+    throw missingBlockLine(editor.Document.MissionLabel, "count marker", kCountMarker, marker - 2);
   }
   const long long number = nextRecordNumber(block);
 
@@ -107,7 +107,7 @@ void Button1Click(Editor& editor) {
   untagAll(block);
   form.Button2.Enabled = true;
   const int entries = static_cast<int>(form.ListBox1.Items.size());
-  form.ListBox1.Items.push_back(editor.CheckpointPrefix + std::to_string(number + 1));
+  form.ListBox1.Items.push_back(editor.Texts.CheckpointPrefix + std::to_string(number + 1));
   form.ListBox1.ItemIndex = entries;  // selected by the program: no click handler runs
 
   const std::array<std::string, 10> record = {
@@ -116,12 +116,12 @@ void Button1Click(Editor& editor) {
   for (std::size_t k = 0; k < record.size(); ++k) {
     block.insert(marker - 1 + static_cast<int>(k), record[k]);
   }
-  editor.XValue = editor.YValue = editor.ZValue = "0";
+  editor.Selection.XValue = editor.Selection.YValue = editor.Selection.ZValue = "0";
   form.LabeledEdit1.Text = form.LabeledEdit2.Text = form.LabeledEdit3.Text = "0";
-  editor.SelectedIndex = entries;
+  editor.Selection.SelectedIndex = entries;
   // The new entry is the selected one: typing goes into it, and leaving it
   // asks for complete values like any selected checkpoint.
-  editor.SelectedNumber = entries - 1;
+  editor.Selection.SelectedNumber = entries - 1;
   form.GroupBox3.SetUsable(true);
   recountRecords(block);
   form.GroupBox5.SetUsable(false);
@@ -132,14 +132,14 @@ void Button2Click(Editor& editor) {
   ListBoxModel& list = form.ListBox1;
   if (list.ItemIndex < 1) return;  // the Start record stays; nothing selected, nothing to delete
   HistoryStep step(editor);
-  LineList& block = editor.BlockLines;
+  LineList& block = editor.Document.BlockLines;
   const auto [first, last] = recordOfEntry(editor, list.ItemIndex);
   block.replaceLines(first, last, LineList());
   list.Items.erase(list.Items.begin() + list.ItemIndex);
 
   const int entries = static_cast<int>(list.Items.size());
   const int next =
-      entries == editor.SelectedIndex ? editor.SelectedIndex - 1 : editor.SelectedIndex;
+      entries == editor.Selection.SelectedIndex ? editor.Selection.SelectedIndex - 1 : editor.Selection.SelectedIndex;
   if (form.CheckBox1.Checked) {
     renumberCheckpoints(editor);
   } else {
@@ -156,7 +156,7 @@ void Button2Click(Editor& editor) {
 }
 
 void renumberCheckpoints(Editor& editor) {
-  LineList& block = editor.BlockLines;
+  LineList& block = editor.Document.BlockLines;
   int number = 0;
   for (int k = 0; k < block.count(); ++k) {
     if (isNumberLine(block, k)) block.put(k, "PushD " + std::to_string(number++));
@@ -168,8 +168,8 @@ void renumberCheckpoints(Editor& editor) {
 
 void Button3Click(Editor& editor) {
   if (editor.Form1.CheckBox1.Checked) {
-    editor.ui.showMessage(editor.MB_Recalculation_Text1 + "\r\r" + editor.MB_Recalculation_Text2,
-                          editor.LanguageList.value("MB_Attention"), MessageIcon::Information,
+    editor.ui.showMessage(editor.Texts.MB_Recalculation_Text1 + "\r\r" + editor.Texts.MB_Recalculation_Text2,
+                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Information,
                           MessageButtons::Ok);
     return;
   }

@@ -1,7 +1,7 @@
 // Adding, deleting and renumbering checkpoints.
 #pragma once
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pennaril {
 

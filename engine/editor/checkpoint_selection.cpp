@@ -1,17 +1,17 @@
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_selection.h"
 
 #include <algorithm>
 
-#include "checkpoint_list.h"
-#include "checkpoint_values.h"
-#include "control_states.h"
-#include "line_tags.h"
-#include "missing_lines.h"
-#include "script_layout.h"
-#include "text_compare.h"
-#include "unicode.h"
-#include "value_entry.h"
-#include "whole_number.h"
+#include "script/checkpoint_list.h"
+#include "script/checkpoint_values.h"
+#include "editor/control_states.h"
+#include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
+#include "editor/value_entry.h"
+#include "text/whole_number.h"
 
 namespace pennaril {
 
@@ -40,14 +40,14 @@ void showAndTag(LineList& block, int j, EditModel& field, std::string& value,
 // Fills the first empty coordinate field (X, then Y, else Z) from line `j`
 // when it holds a value, and tags the line.
 void fillAndTag(Editor& editor, int j) {
-  if (!contains(editor.BlockLines[j], "PushF")) return;
+  if (!contains(editor.Document.BlockLines[j], "PushF")) return;
   FormModel& form = editor.Form1;
   if (form.LabeledEdit1.Text.empty()) {
-    showAndTag(editor.BlockLines, j, form.LabeledEdit1, editor.XValue, kTagX);
+    showAndTag(editor.Document.BlockLines, j, form.LabeledEdit1, editor.Selection.XValue, kTagX);
   } else if (form.LabeledEdit2.Text.empty()) {
-    showAndTag(editor.BlockLines, j, form.LabeledEdit2, editor.YValue, kTagY);
+    showAndTag(editor.Document.BlockLines, j, form.LabeledEdit2, editor.Selection.YValue, kTagY);
   } else {
-    showAndTag(editor.BlockLines, j, form.LabeledEdit3, editor.ZValue, kTagZ);
+    showAndTag(editor.Document.BlockLines, j, form.LabeledEdit3, editor.Selection.ZValue, kTagZ);
   }
 }
 
@@ -55,18 +55,18 @@ void fillAndTag(Editor& editor, int j) {
 // before it with "NegF" between. Without one there is no angle to type, so
 // the angle group is switched off before the error.
 void fillAndTagAngle(Editor& editor) {
-  LineList& block = editor.BlockLines;
+  LineList& block = editor.Document.BlockLines;
   const int marker = block.find(kAngleMarker);
   if (marker < 2) {
     editor.Form1.GroupBox5.SetUsable(false);
     if (marker < 0) {
-      throw missingBlockLine(editor.MissionLabel, "angle marker", kAngleMarker, marker - 2);
+      throw missingBlockLine(editor.Document.MissionLabel, "angle marker", kAngleMarker, marker - 2);
     }
-    throw missingBlockLine(editor.MissionLabel, "turning-angle", "PushF", marker - 2);
+    throw missingBlockLine(editor.Document.MissionLabel, "turning-angle", "PushF", marker - 2);
   }
   for (int j = marker - 2; j <= marker - 1; ++j) {
     if (contains(block[j], "PushF") && editor.Form1.Edit1.Text.empty()) {
-      showAndTag(block, j, editor.Form1.Edit1, editor.AngleValue, kTagAngle);
+      showAndTag(block, j, editor.Form1.Edit1, editor.Selection.AngleValue, kTagAngle);
     }
   }
 }
@@ -77,10 +77,10 @@ void fillAndTagAngle(Editor& editor) {
 bool leavingIsRefused(const Editor& editor) {
   const FormModel& form = editor.Form1;
   if (!form.GroupBox3.Enabled) return false;
-  if (editor.SelectedNumber == -1) {
+  if (editor.Selection.SelectedNumber == -1) {
     return !coordinatesComplete(form) || (form.GroupBox5.Enabled && !isComplete(form.Edit1));
   }
-  return editor.SelectedNumber >= 0 && !coordinatesComplete(form);
+  return editor.Selection.SelectedNumber >= 0 && !coordinatesComplete(form);
 }
 
 int countStartMarkers(const LineList& block) {
@@ -106,12 +106,12 @@ bool selectedValuesCanBeSaved(const FormModel& form) {
 }
 
 void warnIncompleteValues(Editor& editor) {
-  editor.ui.showMessage(editor.MB_CheckpParam_Text, editor.LanguageList.value("MB_Attention"),
+  editor.ui.showMessage(editor.Texts.MB_CheckpParam_Text, editor.Languages.LanguageList.value("MB_Attention"),
                         MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void ListBox1MouseEnter(Editor& editor) {
-  editor.SelectedNumber = editor.Form1.ListBox1.ItemIndex - 1;
+  editor.Selection.SelectedNumber = editor.Form1.ListBox1.ItemIndex - 1;
 }
 
 std::vector<int> numberLines(const LineList& block) {
@@ -124,7 +124,7 @@ std::vector<int> numberLines(const LineList& block) {
 
 int numberLineOfEntry(const Editor& editor, int position) {
   if (position < 1) return -1;
-  const LineList& block = editor.BlockLines;
+  const LineList& block = editor.Document.BlockLines;
   const int ordinal = position - countStartMarkers(block);
   if (ordinal < 0) return -1;
   int seen = 0;
@@ -135,8 +135,8 @@ int numberLineOfEntry(const Editor& editor, int position) {
 }
 
 std::vector<int> numberLinesOfEntries(const Editor& editor) {
-  const std::vector<int> lines = numberLines(editor.BlockLines);
-  const int markers = countStartMarkers(editor.BlockLines);
+  const std::vector<int> lines = numberLines(editor.Document.BlockLines);
+  const int markers = countStartMarkers(editor.Document.BlockLines);
   const std::size_t count = editor.Form1.ListBox1.Items.size();
   std::vector<int> result(count, -1);
   for (std::size_t p = 1; p < count; ++p) {
@@ -149,19 +149,19 @@ std::vector<int> numberLinesOfEntries(const Editor& editor) {
 }
 
 void recaptionEntries(Editor& editor) {
-  const LineList& block = editor.BlockLines;
+  const LineList& block = editor.Document.BlockLines;
   const std::vector<int> lines = numberLines(block);
   const int markers = countStartMarkers(block);
   auto& items = editor.Form1.ListBox1.Items;
   for (std::size_t p = 0; p < items.size(); ++p) {
     const long long ordinal = static_cast<long long>(p) - markers;
     if (p == 0 || ordinal < 0 || ordinal >= static_cast<long long>(lines.size())) {
-      items[p] = editor.StartCaption;
+      items[p] = editor.Texts.StartCaption;
       continue;
     }
     const int number = readWholeNumber(
         textFromCharacter(block[lines[static_cast<std::size_t>(ordinal)]], kNumberColumn));
-    items[p] = editor.CheckpointPrefix + std::to_string(static_cast<long long>(number) + 1);
+    items[p] = editor.Texts.CheckpointPrefix + std::to_string(static_cast<long long>(number) + 1);
   }
 }
 
@@ -169,7 +169,7 @@ void ListBox1Click(Editor& editor) {
   editor.History.closeRun(editor);  // typing into another entry is another step
   FormModel& form = editor.Form1;
   if (leavingIsRefused(editor)) {
-    form.ListBox1.ItemIndex = editor.SelectedNumber + 1;
+    form.ListBox1.ItemIndex = editor.Selection.SelectedNumber + 1;
     warnIncompleteValues(editor);
     return;
   }
@@ -183,10 +183,10 @@ void selectEntry(Editor& editor, int position) {
     return;
   }
   form.ListBox1.ItemIndex = position;
-  editor.SelectedIndex = position;
-  editor.SelectedNumber = position - 1;
+  editor.Selection.SelectedIndex = position;
+  editor.Selection.SelectedNumber = position - 1;
   emptyValueFields(form);
-  untagAll(editor.BlockLines);
+  untagAll(editor.Document.BlockLines);
   form.GroupBox3.SetUsable(true);
   form.GroupBox5.FontColor = TextColor::WindowText;
   // The Start record cannot be deleted: a mission needs its start.
@@ -212,8 +212,8 @@ void selectEntry(Editor& editor, int position) {
 void clearSelection(Editor& editor) {
   FormModel& form = editor.Form1;
   form.ListBox1.ItemIndex = -1;
-  editor.SelectedNumber = -2;
-  untagAll(editor.BlockLines);
+  editor.Selection.SelectedNumber = -2;
+  untagAll(editor.Document.BlockLines);
   form.GroupBox3.SetUsable(false);
   form.GroupBox5.FontColor = TextColor::BtnShadow;
   form.Button2.Enabled = false;
@@ -229,13 +229,13 @@ SelectionSnapshot::SelectionSnapshot(const Editor& editor)
       settingsGroup(editor.Form1.GroupBox3),
       angleGroup(editor.Form1.GroupBox5),
       deleteEnabled(editor.Form1.Button2.Enabled),
-      block(editor.BlockLines),
-      selectedNumber(editor.SelectedNumber),
-      selectedIndex(editor.SelectedIndex),
-      xValue(editor.XValue),
-      yValue(editor.YValue),
-      zValue(editor.ZValue),
-      angleValue(editor.AngleValue) {}
+      block(editor.Document.BlockLines),
+      selectedNumber(editor.Selection.SelectedNumber),
+      selectedIndex(editor.Selection.SelectedIndex),
+      xValue(editor.Selection.XValue),
+      yValue(editor.Selection.YValue),
+      zValue(editor.Selection.ZValue),
+      angleValue(editor.Selection.AngleValue) {}
 
 void SelectionSnapshot::restore(Editor& editor) const {
   FormModel& form = editor.Form1;
@@ -247,13 +247,13 @@ void SelectionSnapshot::restore(Editor& editor) const {
   form.GroupBox3 = settingsGroup;
   form.GroupBox5 = angleGroup;
   form.Button2.Enabled = deleteEnabled;
-  editor.BlockLines = block;
-  editor.SelectedNumber = selectedNumber;
-  editor.SelectedIndex = selectedIndex;
-  editor.XValue = xValue;
-  editor.YValue = yValue;
-  editor.ZValue = zValue;
-  editor.AngleValue = angleValue;
+  editor.Document.BlockLines = block;
+  editor.Selection.SelectedNumber = selectedNumber;
+  editor.Selection.SelectedIndex = selectedIndex;
+  editor.Selection.XValue = xValue;
+  editor.Selection.YValue = yValue;
+  editor.Selection.ZValue = zValue;
+  editor.Selection.AngleValue = angleValue;
 }
 
 }  // namespace pennaril

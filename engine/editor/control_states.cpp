@@ -1,4 +1,4 @@
-#include "control_states.h"
+#include "editor/control_states.h"
 
 namespace pennaril {
 

@@ -1,7 +1,7 @@
 // Control states that several commands set alike.
 #pragma once
 
-#include "form_model.h"
+#include "editor/form_model.h"
 
 namespace pennaril {
 

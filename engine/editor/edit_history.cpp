@@ -1,10 +1,10 @@
-#include "edit_history.h"
+#include "editor/edit_history.h"
 
 #include <algorithm>
 
-#include "checkpoint_selection.h"
-#include "editor_state.h"
-#include "line_tags.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/editor_state.h"
+#include "script/line_tags.h"
 
 namespace pennaril {
 
@@ -73,7 +73,7 @@ void EditHistory::start(const Editor& editor) {
   redo_.clear();
   runOpen_ = false;
   if (!enabled_) return;
-  base_ = withoutTags(editor.BlockLines);
+  base_ = withoutTags(editor.Document.BlockLines);
   baseCaptions_ = editor.Form1.ListBox1.Items;
   selectedAtBase_ = editor.Form1.ListBox1.ItemIndex;
 }
@@ -115,7 +115,7 @@ void EditHistory::commit(Editor& editor) {
   // A typing run ends with its own entry selected, whatever was clicked since.
   const bool run = runOpen_;
   runOpen_ = false;
-  LineList now = withoutTags(editor.BlockLines);
+  LineList now = withoutTags(editor.Document.BlockLines);
   const std::vector<std::string>& captions = editor.Form1.ListBox1.Items;
   Step step;
   int beforeEnd = 0, afterEnd = 0;
@@ -146,7 +146,7 @@ void EditHistory::commit(Editor& editor) {
 bool EditHistory::apply(Editor& editor, const Step& step, bool forward) {
   // The block, without tags, must be the one the steps were taken on; if
   // anything else changed it, the steps no longer fit and are dropped.
-  if (withoutTags(editor.BlockLines).text() != base_.text() ||
+  if (withoutTags(editor.Document.BlockLines).text() != base_.text() ||
       editor.Form1.ListBox1.Items != baseCaptions_) {
     start(editor);
     return false;
@@ -159,7 +159,7 @@ bool EditHistory::apply(Editor& editor, const Step& step, bool forward) {
   const auto& captionsTo = forward ? captions.after : captions.before;
   spliceLines(base_, lines.start, linesFrom.size(), linesTo);
   spliceCaptions(baseCaptions_, captions.start, captionsFrom.size(), captionsTo);
-  editor.BlockLines = base_;
+  editor.Document.BlockLines = base_;
   editor.Form1.ListBox1.Items = baseCaptions_;
   const int selected = forward ? step.selectedAfter : step.selectedBefore;
   selectedAtBase_ = selected;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 

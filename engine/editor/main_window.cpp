@@ -1,14 +1,14 @@
-#include "main_window.h"
+#include "editor/main_window.h"
 
-#include "checkpoint_selection.h"
-#include "control_states.h"
-#include "line_tags.h"
-#include "recent_files.h"
-#include "route_map.h"
-#include "saving.h"
-#include "script_document.h"
-#include "settings_and_languages.h"
-#include "window_texts.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "script/line_tags.h"
+#include "editor/recent_files.h"
+#include "editor/route_map.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
+#include "editor/settings_and_languages.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 
@@ -19,7 +19,7 @@ void FormCreate(Editor& editor) {
   editor.Form1.SaveDialog1.DefaultExt = "txt";
   editor.Form1.SaveDialog1.Title = withoutAccessKeys(editor.Form1.N3.Caption);
   ComboBoxModel& mode = editor.Form1.ComboBox2;
-  mode.Items = {editor.LanguageList.value("CannonballRun")};
+  mode.Items = {editor.Languages.LanguageList.value("CannonballRun")};
   mode.Text = mode.Items[0];
   mode.ItemIndex = 0;
   ComboBoxModel& missions = editor.Form1.ComboBox3;
@@ -61,7 +61,7 @@ void openFileRememberingIt(Editor& editor, const std::string& path) {
     Editor& editor;
     const std::string& path;
     ~Remember() {
-      if (editor.FilePath != path) return;
+      if (editor.Document.FilePath != path) return;
       try {
         rememberRecentFile(editor, path);
       } catch (...) {
@@ -74,14 +74,14 @@ void openFileRememberingIt(Editor& editor, const std::string& path) {
 void N4Click(Editor& editor) {
   if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   NewHistoryAtEnd freshHistory(editor);
-  editor.FilePath.clear();
-  editor.NewBlock = false;
+  editor.Document.FilePath.clear();
+  editor.Document.NewBlock = false;
   FormModel& form = editor.Form1;
   showNoDocument(form);
   form.ListBox1.Clear();
-  editor.FileLines.clear();
-  editor.BlockLines.clear();
-  editor.SnapshotLines.clear();
+  editor.Document.FileLines.clear();
+  editor.Document.BlockLines.clear();
+  editor.Document.SnapshotLines.clear();
 }
 
 bool FormClose(Editor& editor) {

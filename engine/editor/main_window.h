@@ -2,8 +2,8 @@
 // commands Open and Close file, closing the window and the Donate button.
 #pragma once
 
-#include "editor_state.h"
-#include "saving.h"
+#include "editor/editor_state.h"
+#include "editor/saving.h"
 
 namespace pennaril {
 

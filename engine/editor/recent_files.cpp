@@ -1,12 +1,12 @@
-#include "recent_files.h"
+#include "editor/recent_files.h"
 
 #include <algorithm>
 
-#include "file_names.h"
-#include "main_window.h"
-#include "script_document.h"
-#include "settings_and_languages.h"
-#include "text_compare.h"
+#include "text/file_names.h"
+#include "editor/main_window.h"
+#include "script/script_document.h"
+#include "editor/settings_and_languages.h"
+#include "text/text_compare.h"
 
 namespace pennaril {
 
@@ -20,13 +20,13 @@ void storeRecentFiles(Editor& editor, const std::vector<std::string>& files) {
   if (files == recentFiles(editor)) return;
   for (int k = 0; k < kRecentFiles; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    editor.SettingsList.setValue(recentKey(k), i < files.size() ? files[i] : std::string());
+    editor.Settings.SettingsList.setValue(recentKey(k), i < files.size() ? files[i] : std::string());
   }
   saveSettingsReportingOnce(editor);
 }
 
 void forgetRecentFile(Editor& editor, const std::string& path) {
-  if (!editor.KeepsRecentFiles) return;
+  if (!editor.Settings.KeepsRecentFiles) return;
   std::vector<std::string> files = recentFiles(editor);
   std::erase(files, path);
   storeRecentFiles(editor, files);
@@ -37,7 +37,7 @@ void forgetRecentFile(Editor& editor, const std::string& path) {
 std::vector<std::string> recentFiles(const Editor& editor) {
   std::vector<std::string> files;
   for (int k = 0; k < kRecentFiles; ++k) {
-    std::string path = editor.SettingsList.value(recentKey(k));
+    std::string path = editor.Settings.SettingsList.value(recentKey(k));
     if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) {
       files.push_back(std::move(path));
     }
@@ -46,7 +46,7 @@ std::vector<std::string> recentFiles(const Editor& editor) {
 }
 
 void rememberRecentFile(Editor& editor, const std::string& path) {
-  if (!editor.KeepsRecentFiles) return;
+  if (!editor.Settings.KeepsRecentFiles) return;
   std::vector<std::string> files = recentFiles(editor);
   std::erase(files, path);
   files.insert(files.begin(), path);
@@ -57,8 +57,8 @@ void rememberRecentFile(Editor& editor, const std::string& path) {
 void openNamedFile(Editor& editor, const std::string& path) {
   if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   if (!fileExists(path)) {
-    editor.ui.showMessage(replaceAll(editor.MB_FileMissing_Text, "%s", path),
-                          editor.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+    editor.ui.showMessage(replaceAll(editor.Texts.MB_FileMissing_Text, "%s", path),
+                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
                           MessageButtons::Ok);
     forgetRecentFile(editor, path);
     return;

@@ -1,18 +1,18 @@
-#include "route_map.h"
+#include "editor/route_map.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "checkpoint_selection.h"
-#include "checkpoint_values.h"
-#include "line_tags.h"
-#include "script_layout.h"
-#include "settings_and_languages.h"
-#include "text_compare.h"
-#include "value_entry.h"
-#include "value_number.h"
-#include "whole_number.h"
-#include "window_texts.h"
+#include "editor/checkpoint_selection.h"
+#include "script/checkpoint_values.h"
+#include "script/line_tags.h"
+#include "script/script_layout.h"
+#include "editor/settings_and_languages.h"
+#include "text/text_compare.h"
+#include "editor/value_entry.h"
+#include "script/value_number.h"
+#include "text/whole_number.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 
@@ -21,23 +21,23 @@ namespace {
 // A field of the main window and the tagged line it writes.
 struct AxisField {
   EditModel FormModel::*field;
-  std::string Editor::*value;
+  std::string EntrySelection::*value;
   std::string_view tag;
 };
 constexpr std::array<AxisField, 3> kAxisFields = {{
-    {&FormModel::LabeledEdit1, &Editor::XValue, kTagX},
-    {&FormModel::LabeledEdit2, &Editor::YValue, kTagY},
-    {&FormModel::LabeledEdit3, &Editor::ZValue, kTagZ},
+    {&FormModel::LabeledEdit1, &EntrySelection::XValue, kTagX},
+    {&FormModel::LabeledEdit2, &EntrySelection::YValue, kTagY},
+    {&FormModel::LabeledEdit3, &EntrySelection::ZValue, kTagZ},
 }};
 
 void writeAxis(Editor& editor, int axis, const std::string& text) {
   const AxisField& at = kAxisFields[static_cast<std::size_t>(axis)];
   (editor.Form1.*at.field).Text = text;
-  writeFieldValue(editor.BlockLines, std::string(at.tag) + " ", text, editor.*at.value);
+  writeFieldValue(editor.Document.BlockLines, std::string(at.tag) + " ", text, editor.Selection.*at.value);
 }
 
 std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
-  const std::string text = editor.SettingsList.value(name);
+  const std::string text = editor.Settings.SettingsList.value(name);
   int value = 0;
   const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size()) {
@@ -47,7 +47,7 @@ std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
 }
 
 std::optional<double> positiveSetting(const Editor& editor, std::string_view name) {
-  const std::optional<double> value = valueAsNumber(editor.SettingsList.value(name));
+  const std::optional<double> value = valueAsNumber(editor.Settings.SettingsList.value(name));
   return value && *value > 0 ? value : std::nullopt;
 }
 
@@ -57,7 +57,7 @@ Route routeOfEditor(const Editor& editor) {
   Route route;
   const std::size_t count = editor.Form1.ListBox1.Items.size();
   if (count == 0) return route;
-  const LineList block = withoutTags(editor.BlockLines);
+  const LineList block = withoutTags(editor.Document.BlockLines);
   route.angle = angleText(block);
   route.angleDegrees = valueAsNumber(route.angle);
   const std::vector<int> numberLines = numberLinesOfEntries(editor);
@@ -142,9 +142,9 @@ ImageCalibration MapSettings::calibration() const {
 
 MapSettings readMapSettings(const Editor& editor) {
   MapSettings settings;
-  settings.imagePath = editor.SettingsList.value("MapImage");
+  settings.imagePath = editor.Settings.SettingsList.value("MapImage");
   settings.references =
-      ImageCalibration::readReferences(editor.SettingsList.value("MapImageReferences"));
+      ImageCalibration::readReferences(editor.Settings.SettingsList.value("MapImageReferences"));
   if (const auto opacity = wholeSetting(editor, "MapImageOpacity")) {
     settings.imageOpacity = std::clamp(*opacity, 0, 100);
   }
@@ -154,12 +154,12 @@ MapSettings readMapSettings(const Editor& editor) {
     settings.limits.longLegFactor = *factor;
   if (const auto step = positiveSetting(editor, "RouteHeightStep"))
     settings.limits.heightStep = *step;
-  settings.plan = planNamed(editor.SettingsList.value("MapPlan"));
-  if (const auto zero = valueAsNumber(editor.SettingsList.value("MapHeadingZero"))) {
+  settings.plan = planNamed(editor.Settings.SettingsList.value("MapPlan"));
+  if (const auto zero = valueAsNumber(editor.Settings.SettingsList.value("MapHeadingZero"))) {
     settings.heading.zeroDegrees = *zero;
   }
   settings.heading.clockwise =
-      sameTextIgnoringCase(editor.SettingsList.value("MapHeadingClockwise"), "true");
+      sameTextIgnoringCase(editor.Settings.SettingsList.value("MapHeadingClockwise"), "true");
   const auto left = wholeSetting(editor, "MapLeft");
   const auto top = wholeSetting(editor, "MapTop");
   const auto width = wholeSetting(editor, "MapWidth");
@@ -171,7 +171,7 @@ MapSettings readMapSettings(const Editor& editor) {
 }
 
 void saveMapSettings(Editor& editor, const MapSettings& settings) {
-  LineList& list = editor.SettingsList;
+  LineList& list = editor.Settings.SettingsList;
   list.setValue("MapPlan", settings.plan ? planName(*settings.plan) : "auto");
   list.setValue("MapImage", settings.imagePath);
   list.setValue("MapImageReferences",
@@ -214,7 +214,7 @@ bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibr
     done = steps.confirm({*x, *y});
   } catch (const CalibrationError&) {
     editor.ui.showMessage(mapTexts(editor).CalibrateRefused,
-                          editor.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
                           MessageButtons::Ok);
     return false;
   }
@@ -229,7 +229,7 @@ Plan planOf(const MapSettings& settings, const Route& route) {
 }
 
 MapTexts mapTexts(const Editor& editor) {
-  const LineList& texts = editor.LanguageList;
+  const LineList& texts = editor.Languages.LanguageList;
   MapTexts t;
   t.Caption = texts.value("MapCaption");
   t.Fit = texts.value("MapFit");

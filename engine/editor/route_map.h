@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
-#include "image_calibration.h"
-#include "route_checks.h"
-#include "route_geometry.h"
+#include "editor/editor_state.h"
+#include "script/image_calibration.h"
+#include "script/route_checks.h"
+#include "script/route_geometry.h"
 
 namespace pennaril {
 

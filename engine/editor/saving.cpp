@@ -1,53 +1,53 @@
-#include "saving.h"
+#include "editor/saving.h"
 
-#include "busy_cursor.h"
-#include "checkpoint_selection.h"
-#include "control_states.h"
-#include "errors.h"
-#include "file_names.h"
-#include "line_tags.h"
-#include "missing_lines.h"
-#include "recent_files.h"
-#include "script_document.h"
-#include "text_compare.h"
-#include "window_texts.h"
+#include "editor/busy_cursor.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "text/errors.h"
+#include "text/file_names.h"
+#include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "editor/recent_files.h"
+#include "script/script_document.h"
+#include "text/text_compare.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 
 void writeBack(Editor& editor) {
-  if (editor.BlockStart < 0) {
-    throw missingLabelLine(editor.MissionLabel, editor.FileLines.looksLikeUtf16WithoutMark());
+  if (editor.Document.BlockStart < 0) {
+    throw missingLabelLine(editor.Document.MissionLabel, editor.Document.FileLines.looksLikeUtf16WithoutMark());
   }
-  if (!editor.BlockWhole) {
-    throw BlockCutOutError("The mission block \"" + editor.MissionLabel +
+  if (!editor.Document.BlockWhole) {
+    throw BlockCutOutError("The mission block \"" + editor.Document.MissionLabel +
                            "\" was not found whole in the file, so it cannot be put back");
   }
-  editor.FileLines.replaceLines(editor.BlockStart, editor.BlockEnd, editor.BlockLines);
-  editor.BlockEnd = editor.BlockStart + editor.BlockLines.count() - 1;
+  editor.Document.FileLines.replaceLines(editor.Document.BlockStart, editor.Document.BlockEnd, editor.Document.BlockLines);
+  editor.Document.BlockEnd = editor.Document.BlockStart + editor.Document.BlockLines.count() - 1;
 }
 
 void saveToPath(Editor& editor, const std::string& path) {
   {
     BusyCursor busy(editor.ui);
-    if (!editor.FileLines.empty()) {
+    if (!editor.Document.FileLines.empty()) {
       writeBack(editor);
-      editor.FileLines.saveToFile(path);
+      editor.Document.FileLines.saveToFile(path);
     } else {
-      editor.BlockLines.saveToFile(path, TextEncoding::Ansi);
+      editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
   }
   // Saved elsewhere, the block belongs to that file now, with a history of its own.
-  if (path != editor.FilePath) editor.History.start(editor);
-  editor.FilePath = path;
-  editor.NewBlock = false;
-  editor.LastFolder = folderOf(path);
+  if (path != editor.Document.FilePath) editor.History.start(editor);
+  editor.Document.FilePath = path;
+  editor.Document.NewBlock = false;
+  editor.Document.LastFolder = folderOf(path);
   rememberRecentFile(editor, path);
-  editor.ui.showMessage(editor.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
+  editor.ui.showMessage(editor.Texts.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
 }
 
 void N3Click(Editor& editor) {
-  if (editor.BlockLines.empty() && editor.FileLines.empty()) {
-    editor.ui.showMessage(editor.MB_SavingFile_Text, "", MessageIcon::Information,
+  if (editor.Document.BlockLines.empty() && editor.Document.FileLines.empty()) {
+    editor.ui.showMessage(editor.Texts.MB_SavingFile_Text, "", MessageIcon::Information,
                           MessageButtons::Ok);
     return;
   }
@@ -69,23 +69,23 @@ void N3Click(Editor& editor) {
     before.restore(editor);
     throw;
   }
-  editor.SnapshotLines.setText(editor.BlockLines.text());
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
 }
 
 std::optional<std::string> chooseSaveTarget(Editor& editor) {
   FileDialogModel& dialog = editor.Form1.SaveDialog1;
   // The dialog offers the file the block came from, so that Enter saves in
   // place; after Create, it opens in the folder last used.
-  dialog.FileName = editor.FilePath;
-  dialog.InitialDir = editor.FilePath.empty() ? editor.LastFolder : folderOf(editor.FilePath);
+  dialog.FileName = editor.Document.FilePath;
+  dialog.InitialDir = editor.Document.FilePath.empty() ? editor.Document.LastFolder : folderOf(editor.Document.FilePath);
   for (;;) {
     auto path = editor.ui.chooseFileToSave(dialog);
     if (!path) return path;
     dialog.FileName = *path;
     // Another file that exists is replaced only when the user says so.
-    if (*path == editor.FilePath || !fileExists(*path)) return path;
+    if (*path == editor.Document.FilePath || !fileExists(*path)) return path;
     const MessageAnswer answer = editor.ui.showMessage(
-        replaceAll(editor.MB_Replace_Text, "%s", fileNameOf(*path)),
+        replaceAll(editor.Texts.MB_Replace_Text, "%s", fileNameOf(*path)),
         withoutAccessKeys(editor.Form1.N3.Caption), MessageIcon::Warning, MessageButtons::YesNo);
     if (answer == MessageAnswer::Yes) return path;
   }
@@ -93,19 +93,19 @@ std::optional<std::string> chooseSaveTarget(Editor& editor) {
 
 MessageAnswer askToSaveChanges(Editor& editor) {
   // One caption for every command that asks: Close file's, without "&".
-  return editor.ui.showMessage(editor.MB_SaveChanges_Text,
+  return editor.ui.showMessage(editor.Texts.MB_SaveChanges_Text,
                                withoutAccessKeys(editor.Form1.N4.Caption), MessageIcon::Question,
                                MessageButtons::YesNoCancel);
 }
 
 bool hasPendingChangeApartFromTags(const Editor& editor) {
-  LineList untagged = editor.BlockLines;
+  LineList untagged = editor.Document.BlockLines;
   untagAll(untagged);
-  return untagged.text() != editor.SnapshotLines.text();
+  return untagged.text() != editor.Document.SnapshotLines.text();
 }
 
 PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
-  if (!hasPendingChange(editor)) return PromptOutcome::GoOn;
+  if (!hasPendingChange(editor.Document)) return PromptOutcome::GoOn;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return PromptOutcome::GoOn;
   if (answer != MessageAnswer::Yes) return PromptOutcome::Stop;
@@ -119,12 +119,12 @@ PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
   saveToPath(editor, *path);
   // Emptied only once the file is written: a failed save keeps the list to edit on.
   editor.Form1.ListBox1.Clear();
-  editor.FileLines.clear();
-  editor.BlockLines.clear();
-  editor.SnapshotLines.clear();
+  editor.Document.FileLines.clear();
+  editor.Document.BlockLines.clear();
+  editor.Document.SnapshotLines.clear();
   editor.History.start(editor);
-  editor.FilePath.clear();
-  editor.NewBlock = false;
+  editor.Document.FilePath.clear();
+  editor.Document.NewBlock = false;
   // Nothing is open now; should the command not open or build another
   // block, there is nothing to add to or delete from.
   showNoDocument(editor.Form1);

@@ -1,16 +1,16 @@
-#include "settings_and_languages.h"
+#include "editor/settings_and_languages.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "busy_cursor.h"
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
-#include "errors.h"
-#include "safe_file.h"
-#include "file_path.h"
-#include "text_compare.h"
-#include "window_texts.h"
+#include "editor/busy_cursor.h"
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
+#include "text/safe_file.h"
+#include "text/file_path.h"
+#include "text/text_compare.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 
@@ -19,13 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string settingsPath(const Editor& editor) {
-  return utf8FromPath(pathFromUtf8(editor.ProgramFolder) / kSettingsFileName);
+  return utf8FromPath(pathFromUtf8(editor.Settings.ProgramFolder) / kSettingsFileName);
 }
 
 // A program folder that takes no new file, as in a system-wide install, may
 // still hold a settings file its user may write: that one is written in place.
 fs::path languagesFolder(const Editor& editor) {
-  return pathFromUtf8(editor.ProgramFolder) / kLanguagesFolder;
+  return pathFromUtf8(editor.Settings.ProgramFolder) / kLanguagesFolder;
 }
 
 // The names in the program folder's "languages" that match "*.ini", folders
@@ -57,13 +57,13 @@ void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
   for (const std::string& name : names) {
     try {
       const std::string path = languageFilePath(editor, name);
-      editor.LanguageList.loadFromFile(path);
-      editor.LanguageFilePath = path;
+      editor.Languages.LanguageList.loadFromFile(path);
+      editor.Languages.LanguageFilePath = path;
     } catch (const FileOpenError&) {
       continue;
     }
     editor.ui.showMessage(errorBoxText(error.what()), "", MessageIcon::Error, MessageButtons::Ok);
-    editor.SettingsList.setValue("Language", name);
+    editor.Settings.SettingsList.setValue("Language", name);
     try {
       saveSettingsFile(editor);
     } catch (const EditorError&) {
@@ -76,7 +76,7 @@ void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
 
 // The language's text for `key`, for a group box caption: one blank each side.
 std::string groupCaption(const Editor& editor, std::string_view key) {
-  return " " + editor.LanguageList.value(key) + " ";
+  return " " + editor.Languages.LanguageList.value(key) + " ";
 }
 
 }  // namespace
@@ -96,35 +96,35 @@ std::string languageFilePath(const Editor& editor, const std::string& fileName) 
 }
 
 void readSettingsAndLanguages(Editor& editor) {
-  editor.SettingsList.loadFromFile(settingsPath(editor));
+  editor.Settings.SettingsList.loadFromFile(settingsPath(editor));
   try {
-    editor.LanguageFilePath = languageFilePath(editor, editor.SettingsList.value("Language"));
-    editor.LanguageList.loadFromFile(editor.LanguageFilePath);
+    editor.Languages.LanguageFilePath = languageFilePath(editor, editor.Settings.SettingsList.value("Language"));
+    editor.Languages.LanguageList.loadFromFile(editor.Languages.LanguageFilePath);
   } catch (const FileOpenError& error) {
     startWithAnotherLanguage(editor, error);
   }
 
   ComboBoxModel& box = editor.Form1.ComboBox1;
-  box.Text = editor.LanguageList.value("Text");
+  box.Text = editor.Languages.LanguageList.value("Text");
   box.Items.clear();
   box.ItemIndex = -1;
   std::vector<std::string> names = languageFileNames(editor);
   // Without any language file the box still gets one, empty, entry.
   if (names.empty()) names.emplace_back();
   box.Items = names;
-  editor.LanguageFileNames.clear();
-  for (const auto& name : names) editor.LanguageFileNames.add(name);
+  editor.Languages.LanguageFileNames.clear();
+  for (const auto& name : names) editor.Languages.LanguageFileNames.add(name);
 
   // A file that cannot be read is listed by its name: it may not stop the start.
   for (auto& entry : box.Items) {
     try {
-      editor.LanguageProbeList.loadFromFile(languageFilePath(editor, entry));
-      entry = editor.LanguageProbeList.value("Text");
+      editor.Languages.LanguageProbeList.loadFromFile(languageFilePath(editor, entry));
+      entry = editor.Languages.LanguageProbeList.value("Text");
     } catch (const FileOpenError&) {
     }
   }
 
-  if (editor.SettingsList.value("CheckpointsRecalculation") == "true") {
+  if (editor.Settings.SettingsList.value("CheckpointsRecalculation") == "true") {
     editor.Form1.CheckBox1.Checked = true;
     CheckBox1Click(editor);
   }
@@ -132,7 +132,7 @@ void readSettingsAndLanguages(Editor& editor) {
 
 void applyLanguage(Editor& editor) {
   FormModel& form = editor.Form1;
-  const LineList& texts = editor.LanguageList;
+  const LineList& texts = editor.Languages.LanguageList;
   form.Caption = texts.value("Window");
   form.N1.Caption = texts.value("Create");
   form.N2.Caption = texts.value("Open");
@@ -148,17 +148,17 @@ void applyLanguage(Editor& editor) {
   form.Button3.Caption = texts.value("Recalculation");
   form.Button4.Caption = texts.value("About");
   form.CheckBox1.Caption = texts.value("AutoRecalculating");
-  editor.StartCaption = texts.value("Start");
-  editor.CheckpointPrefix = texts.value("Checkpoint") + " ";
-  editor.MB_CheckpParam_Text = texts.value("MB_CheckpParam_Text");
-  editor.MB_Recalculation_Text1 = texts.value("MB_Recalculation_Text1");
-  editor.MB_Recalculation_Text2 = texts.value("MB_Recalculation_Text2");
-  editor.MB_SaveChanges_Text = texts.value("MB_SaveChanges_Text");
-  editor.MB_Saved_Text = texts.value("MB_Saved_Text");
-  editor.MB_SavingFile_Text = texts.value("MB_SavingFile_Text");
-  editor.MB_Replace_Text = texts.value("MB_Replace_Text");
-  editor.MB_FileMissing_Text = texts.value("MB_FileMissing_Text");
-  editor.MB_SettingsNotWritten_Text = texts.value("MB_SettingsNotWritten_Text");
+  editor.Texts.StartCaption = texts.value("Start");
+  editor.Texts.CheckpointPrefix = texts.value("Checkpoint") + " ";
+  editor.Texts.MB_CheckpParam_Text = texts.value("MB_CheckpParam_Text");
+  editor.Texts.MB_Recalculation_Text1 = texts.value("MB_Recalculation_Text1");
+  editor.Texts.MB_Recalculation_Text2 = texts.value("MB_Recalculation_Text2");
+  editor.Texts.MB_SaveChanges_Text = texts.value("MB_SaveChanges_Text");
+  editor.Texts.MB_Saved_Text = texts.value("MB_Saved_Text");
+  editor.Texts.MB_SavingFile_Text = texts.value("MB_SavingFile_Text");
+  editor.Texts.MB_Replace_Text = texts.value("MB_Replace_Text");
+  editor.Texts.MB_FileMissing_Text = texts.value("MB_FileMissing_Text");
+  editor.Texts.MB_SettingsNotWritten_Text = texts.value("MB_SettingsNotWritten_Text");
   form.N5.Caption = texts.value("Recent");
   form.N6.Caption = texts.value("Edit");
   form.N7.Caption = texts.value("Undo");
@@ -174,35 +174,35 @@ void applyLanguage(Editor& editor) {
 }
 
 void setDialogFilters(Editor& editor) {
-  const std::string filter = editor.LanguageList.value("TextFiles") + " (*.txt)|*.txt";
+  const std::string filter = editor.Languages.LanguageList.value("TextFiles") + " (*.txt)|*.txt";
   editor.Form1.OpenDialog1.Filter = filter;
   editor.Form1.SaveDialog1.Filter = filter;
 }
 
 void ComboBox1DropDown(Editor& editor) {
-  editor.LanguageTextAtDropDown = editor.Form1.ComboBox1.Text;
+  editor.Languages.LanguageTextAtDropDown = editor.Form1.ComboBox1.Text;
 }
 
 void ComboBox1Click(Editor& editor) {
   ComboBoxModel& box = editor.Form1.ComboBox1;
   const int n = box.ItemIndex;
   if (n < 0 || n >= static_cast<int>(box.Items.size())) return;
-  if (box.Items[static_cast<std::size_t>(n)] == editor.LanguageTextAtDropDown) return;
+  if (box.Items[static_cast<std::size_t>(n)] == editor.Languages.LanguageTextAtDropDown) return;
   BusyCursor busy(editor.ui);
   // The new language is read before it is stored: a file that cannot be
   // read leaves the language and the settings file as they were.
-  const std::string name(editor.LanguageFileNames[n]);
+  const std::string name(editor.Languages.LanguageFileNames[n]);
   const std::string path = languageFilePath(editor, name);
   LineList texts;
   texts.loadFromFile(path);
-  editor.LanguageList = std::move(texts);
-  editor.LanguageFilePath = path;
+  editor.Languages.LanguageList = std::move(texts);
+  editor.Languages.LanguageFilePath = path;
   applyLanguage(editor);
-  editor.SettingsList.setValue("Language", name);
+  editor.Settings.SettingsList.setValue("Language", name);
   saveSettingsFile(editor);
 
   ComboBoxModel& mode = editor.Form1.ComboBox2;
-  const std::string modeName = editor.LanguageList.value("CannonballRun");
+  const std::string modeName = editor.Languages.LanguageList.value("CannonballRun");
   if (mode.Items.empty()) mode.Items.emplace_back();
   mode.Items[0] = modeName;
   mode.Text = modeName;
@@ -217,15 +217,15 @@ void ComboBox1Click(Editor& editor) {
 void CheckBox1Click(Editor& editor) {
   const std::string value = editor.Form1.CheckBox1.Checked ? "true" : "false";
   // Start-up ticks the box from the settings: the file is written only for a change.
-  if (editor.SettingsList.value("CheckpointsRecalculation") == value) return;
-  editor.SettingsList.setValue("CheckpointsRecalculation", value);
+  if (editor.Settings.SettingsList.value("CheckpointsRecalculation") == value) return;
+  editor.Settings.SettingsList.setValue("CheckpointsRecalculation", value);
   saveSettingsFile(editor);
 }
 
 // Only the settings file may be written in place when its folder takes no
 // temporary file (a system-wide installation).
 void saveSettingsFile(Editor& editor) {
-  LineList& settings = editor.SettingsList;
+  LineList& settings = editor.Settings.SettingsList;
   const std::string path = settingsPath(editor);
   std::string bytes;
   try {
@@ -242,10 +242,10 @@ void saveSettingsReportingOnce(Editor& editor) {
   try {
     saveSettingsFile(editor);
   } catch (const EditorError& error) {
-    if (editor.SettingsWriteReported) return;
-    editor.SettingsWriteReported = true;
-    editor.ui.showMessage(editor.MB_SettingsNotWritten_Text + "\r\r" + error.what(),
-                          editor.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+    if (editor.Settings.SettingsWriteReported) return;
+    editor.Settings.SettingsWriteReported = true;
+    editor.ui.showMessage(editor.Texts.MB_SettingsNotWritten_Text + "\r\r" + error.what(),
+                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
                           MessageButtons::Ok);
   }
 }

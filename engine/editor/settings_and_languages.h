@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pennaril {
 

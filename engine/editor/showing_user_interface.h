@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "user_interface.h"
+#include "editor/user_interface.h"
 
 namespace pennaril {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "form_model.h"
+#include "editor/form_model.h"
 
 namespace pennaril {
 

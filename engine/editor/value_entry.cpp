@@ -1,9 +1,9 @@
-#include "value_entry.h"
+#include "editor/value_entry.h"
 
-#include "script_layout.h"
-#include "text_compare.h"
-#include "unicode.h"
-#include "value_number.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
+#include "script/value_number.h"
 
 namespace pennaril {
 
@@ -139,27 +139,27 @@ bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
 // field is closed before this write.
 void LabeledEdit1KeyUp(Editor& editor) {
   editor.History.typed(editor, 0);
-  if (writeFieldValue(editor.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.XValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.Selection.XValue))
     editor.History.changed();
 }
 
 void LabeledEdit2KeyUp(Editor& editor) {
   editor.History.typed(editor, 1);
-  if (writeFieldValue(editor.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.YValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.Selection.YValue))
     editor.History.changed();
 }
 
 void LabeledEdit3KeyUp(Editor& editor) {
   editor.History.typed(editor, 2);
-  if (writeFieldValue(editor.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.ZValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.Selection.ZValue))
     editor.History.changed();
 }
 
 void Edit1KeyUp(Editor& editor) {
   if (editor.Form1.ListBox1.ItemIndex != 0) return;
   editor.History.typed(editor, 3);
-  if (writeFieldValue(editor.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text,
-                      editor.AngleValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_rotate ", editor.Form1.Edit1.Text,
+                      editor.Selection.AngleValue))
     editor.History.changed();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor_state.h"
-#include "errors.h"
+#include "editor/editor_state.h"
+#include "text/errors.h"
 
 namespace pennaril {
 

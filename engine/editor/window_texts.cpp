@@ -1,11 +1,11 @@
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 #include <cctype>
 
-#include "file_names.h"
-#include "saving.h"
-#include "text_compare.h"
-#include "unicode.h"
+#include "text/file_names.h"
+#include "editor/saving.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 
@@ -34,10 +34,10 @@ std::string applicationTitle(std::string_view programPath) {
 std::string windowTitle(const Editor& editor) {
   const std::string& caption = editor.Form1.Caption;
   std::string name;
-  if (!editor.FilePath.empty()) {
-    name = fileNameOf(editor.FilePath);
-  } else if (editor.NewBlock) {
-    name = editor.LanguageList.value("NewBlock");
+  if (!editor.Document.FilePath.empty()) {
+    name = fileNameOf(editor.Document.FilePath);
+  } else if (editor.Document.NewBlock) {
+    name = editor.Languages.LanguageList.value("NewBlock");
   } else {
     return caption;
   }

@@ -1,10 +1,10 @@
-#include "window_wiring.h"
+#include "editor/window_wiring.h"
 
-#include "checkpoint_commands.h"
-#include "main_window.h"
-#include "new_block.h"
-#include "saving.h"
-#include "value_entry.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/main_window.h"
+#include "editor/new_block.h"
+#include "editor/saving.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 

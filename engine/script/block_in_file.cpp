@@ -1,10 +1,10 @@
-#include "block_in_file.h"
+#include "script/block_in_file.h"
 
 #include <algorithm>
 
-#include "raw_lines.h"
-#include "safe_file.h"
-#include "script_layout.h"
+#include "text/raw_lines.h"
+#include "text/safe_file.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "line_list.h"
-#include "whole_file.h"
+#include "text/line_list.h"
+#include "text/whole_file.h"
 
 namespace pennaril {
 

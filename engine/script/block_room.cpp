@@ -1,6 +1,6 @@
-#include "block_room.h"
+#include "script/block_room.h"
 
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 
@@ -10,9 +10,9 @@ BlockRoomError::BlockRoomError(const std::string& missionLabel, int fitting, int
                   ", not " + std::to_string(wanted) + ": its end line must stay within the " +
                   std::to_string(kEndSearchLines) + " lines after its label line") {}
 
-int checkpointsThatFit(const Editor& editor, const std::vector<int>& recordLines) {
+int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& recordLines) {
   // The end line is the block's last line; it may stand at most this far after the label.
-  long long endLine = editor.BlockLines.count() - 1;
+  long long endLine = document.BlockLines.count() - 1;
   int fitting = 0;
   for (const int lines : recordLines) {
     if (endLine + kLongestRecordLines > kEndSearchLines) break;
@@ -22,14 +22,14 @@ int checkpointsThatFit(const Editor& editor, const std::vector<int>& recordLines
   return fitting;
 }
 
-void checkRoomForCheckpoints(const Editor& editor, const std::vector<int>& recordLines) {
-  const int fitting = checkpointsThatFit(editor, recordLines);
+void checkRoomForCheckpoints(const ScriptDocument& document, const std::vector<int>& recordLines) {
+  const int fitting = checkpointsThatFit(document, recordLines);
   const int wanted = static_cast<int>(recordLines.size());
-  if (fitting < wanted) throw BlockRoomError(editor.MissionLabel, fitting, wanted);
+  if (fitting < wanted) throw BlockRoomError(document.MissionLabel, fitting, wanted);
 }
 
-void checkRoomForCheckpoint(const Editor& editor) {
-  checkRoomForCheckpoints(editor, {kLongestRecordLines});
+void checkRoomForCheckpoint(const ScriptDocument& document) {
+  checkRoomForCheckpoints(document, {kLongestRecordLines});
 }
 
 }  // namespace pennaril

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
-#include "errors.h"
+#include "script/script_document.h"
+#include "text/errors.h"
 
 namespace pennaril {
 
@@ -24,12 +24,12 @@ class BlockRoomError : public EditorError {
 
 // How many of the records, with these line counts in this order, Add can put
 // into the block one after another.
-int checkpointsThatFit(const Editor& editor, const std::vector<int>& recordLines);
+int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& recordLines);
 
 // Raises BlockRoomError unless `recordLines.size()` more records fit.
-void checkRoomForCheckpoints(const Editor& editor, const std::vector<int>& recordLines);
+void checkRoomForCheckpoints(const ScriptDocument& document, const std::vector<int>& recordLines);
 
 // Raises BlockRoomError unless the block takes one more record at its longest.
-void checkRoomForCheckpoint(const Editor& editor);
+void checkRoomForCheckpoint(const ScriptDocument& document);
 
 }  // namespace pennaril

@@ -1,9 +1,9 @@
-#include "checkpoint_values.h"
+#include "script/checkpoint_values.h"
 
-#include "checkpoint_list.h"
-#include "script_layout.h"
-#include "text_compare.h"
-#include "whole_number.h"
+#include "script/checkpoint_list.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/whole_number.h"
 
 namespace pennaril {
 

@@ -1,10 +1,10 @@
-#include "image_calibration.h"
+#include "script/image_calibration.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "value_number.h"
+#include "script/value_number.h"
 
 namespace pennaril {
 

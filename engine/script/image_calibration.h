@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "route_geometry.h"
+#include "script/route_geometry.h"
 
 namespace pennaril {
 

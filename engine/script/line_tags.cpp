@@ -1,7 +1,7 @@
-#include "line_tags.h"
+#include "script/line_tags.h"
 
-#include "text_compare.h"
-#include "unicode.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

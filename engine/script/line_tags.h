@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "line_list.h"
+#include "text/line_list.h"
 
 namespace pennaril {
 

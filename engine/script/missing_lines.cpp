@@ -1,6 +1,6 @@
-#include "missing_lines.h"
+#include "script/missing_lines.h"
 
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 

@@ -1,10 +1,10 @@
-#include "route_checks.h"
+#include "script/route_checks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "value_number.h"
+#include "script/value_number.h"
 
 namespace pennaril {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "route_geometry.h"
+#include "script/route_geometry.h"
 
 namespace pennaril {
 

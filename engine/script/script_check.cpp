@@ -1,4 +1,4 @@
-#include "script_check.h"
+#include "script/script_check.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "errors.h"
-#include "line_tags.h"
-#include "missing_lines.h"
-#include "script_layout.h"
-#include "text_compare.h"
-#include "whole_number.h"
+#include "text/errors.h"
+#include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "script/script_layout.h"
+#include "text/text_compare.h"
+#include "text/whole_number.h"
 
 namespace pennaril {
 

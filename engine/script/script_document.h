@@ -1,13 +1,37 @@
-// The script file and its mission block: cutting the block of the current
-// mission out of the file, the pending-change test, Open and the mission switch.
+// The script file and its mission block: the file's lines, the block cut out
+// of them for editing, and where it lies; cutting the block out and the
+// pending-change test.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "editor_state.h"
+#include "text/line_list.h"
 
 namespace pennaril {
+
+struct ScriptDocument {
+  // The whole script file, as loaded or as last written back; empty when no file is open.
+  LineList FileLines;
+  // The working copy of the current mission block, from its label line to its end line.
+  LineList BlockLines;
+  // The block as last cut out, created or saved; a pending change is a difference from it.
+  LineList SnapshotLines;
+  // The label line of the current mission, ":Label33" and the number.
+  std::string MissionLabel;
+  // Where the block lies in FileLines: its label line (-1 when not found) and its end line.
+  int BlockStart = 0;
+  int BlockEnd = 0;
+  // Whether the last cut-out found the whole block, label line to end line,
+  // so that BlockStart..BlockEnd designate the lines BlockLines came from.
+  bool BlockWhole = false;
+
+  // The file the block belongs to: the one opened, or last saved to; empty
+  // with no file. NewBlock: the block was made by Create and not yet saved.
+  std::string FilePath;
+  bool NewBlock = false;
+  // The folder of the file last opened or saved, where the save dialog opens after Create.
+  std::string LastFolder;
+};
 
 // Cuts the block labelled MissionLabel out of FileLines into BlockLines and
 // sets BlockStart and BlockEnd. The label is found whatever its letter case;
@@ -18,32 +42,10 @@ namespace pennaril {
 // so a block that lacks its own would otherwise take the next one's.
 // BlockLines then stays empty. A missing label in a file that looks like
 // UTF-16 without a byte-order mark says so.
-void cutOutBlock(Editor& editor);
+void cutOutBlock(ScriptDocument& document);
 
 // Whether the block differs from the snapshot taken when it was last cut
 // out, created or saved. Callers remove the line tags first.
-bool hasPendingChange(const Editor& editor);
-
-// Sets MissionLabel from the mission box's text when it names one of the ten
-// missions exactly; typed text that names none keeps the previous label.
-void takeMissionLabelFromBoxText(Editor& editor);
-
-// Open, from the chosen file on: sets the control states, loads the file,
-// cuts the block of the mission the box shows and lists its checkpoints.
-void openScriptFile(Editor& editor, const std::string& path);
-
-// Open of a file that has no path, such as standard input: its whole bytes
-// are given, and `name` stands for the file.
-void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name);
-
-// Open of a file of which only the mission's block was read (BlockInFile):
-// FileLines holds that block alone, so that writing back puts the edited
-// block in its place, and the caller writes it into the whole file.
-void openScriptBlock(Editor& editor, const std::string& path, LineList block);
-
-// The mission switch: the user picked a mission in the mission box. With a
-// pending change it asks first whether to save: Yes saves and switches, No
-// switches and drops the edits, Cancel keeps the current mission.
-void ComboBox3Click(Editor& editor);
+bool hasPendingChange(const ScriptDocument& document);
 
 }  // namespace pennaril

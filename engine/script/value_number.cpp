@@ -1,4 +1,4 @@
-#include "value_number.h"
+#include "script/value_number.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
-#include "ansi_code_page.h"
+#include "text/ansi_code_page.h"
 
 #include <stdexcept>
 
-#include "code_page_system.h"
-#include "unicode.h"
+#include "text/code_page_system.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

@@ -1,6 +1,6 @@
 // Without Windows the ANSI code page is Windows-1252, which AnsiCodePage
 // holds in its own table; the system is never asked for another.
-#include "code_page_system.h"
+#include "text/code_page_system.h"
 
 namespace pennaril::code_page_system {
 

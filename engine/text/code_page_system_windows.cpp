@@ -3,8 +3,8 @@
 // substitutes ("é" for "e") and the default character.
 #include <windows.h>
 
-#include "code_page_system.h"
-#include "unicode.h"
+#include "text/code_page_system.h"
+#include "text/unicode.h"
 
 namespace pennaril::code_page_system {
 

@@ -1,8 +1,8 @@
-#include "file_names.h"
+#include "text/file_names.h"
 
 #include <filesystem>
 
-#include "file_path.h"
+#include "text/file_path.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "file_path.h"
+#include "text/file_path.h"
 
 namespace pennaril {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <new>
 
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 namespace pennaril {
 

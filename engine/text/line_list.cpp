@@ -1,14 +1,14 @@
-#include "line_list.h"
+#include "text/line_list.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
 
-#include "errors.h"
-#include "raw_lines.h"
-#include "text_compare.h"
-#include "unicode.h"
+#include "text/errors.h"
+#include "text/raw_lines.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "large_allocator.h"
-#include "text_encoding.h"
+#include "text/large_allocator.h"
+#include "text/text_encoding.h"
 
 namespace pennaril {
 

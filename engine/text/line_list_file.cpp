@@ -5,10 +5,10 @@
 #include <new>
 #include <optional>
 
-#include "errors.h"
-#include "line_list.h"
-#include "safe_file.h"
-#include "unicode.h"
+#include "text/errors.h"
+#include "text/line_list.h"
+#include "text/safe_file.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

@@ -1,10 +1,10 @@
-#include "raw_lines.h"
+#include "text/raw_lines.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "safe_file.h"
+#include "text/safe_file.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

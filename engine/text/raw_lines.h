@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace pennaril {
 

@@ -9,10 +9,10 @@
 #include <random>
 #include <system_error>
 
-#include "errors.h"
-#include "large_allocator.h"
-#include "safe_file.h"
-#include "temporary_name.h"
+#include "text/errors.h"
+#include "text/large_allocator.h"
+#include "text/safe_file.h"
+#include "text/temporary_name.h"
 
 namespace pennaril {
 

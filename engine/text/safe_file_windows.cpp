@@ -11,10 +11,10 @@
 #include <cwctype>
 #include <random>
 
-#include "errors.h"
-#include "safe_file.h"
-#include "temporary_name.h"
-#include "windows_text.h"
+#include "text/errors.h"
+#include "text/safe_file.h"
+#include "text/temporary_name.h"
+#include "text/windows_text.h"
 
 namespace pennaril {
 

@@ -1,7 +1,7 @@
-#include "text_compare.h"
+#include "text/text_compare.h"
 
-#include "case_folding.h"
-#include "unicode.h"
+#include "text/case_folding.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ansi_code_page.h"
+#include "text/ansi_code_page.h"
 
 namespace pennaril {
 

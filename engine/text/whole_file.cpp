@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 namespace pennaril {
 

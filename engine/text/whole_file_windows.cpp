@@ -2,8 +2,8 @@
 // need a privilege that users seldom have, so the buffer is plain memory.
 #include <windows.h>
 
-#include "whole_file.h"
-#include "windows_text.h"
+#include "text/whole_file.h"
+#include "text/windows_text.h"
 
 namespace pennaril {
 

@@ -1,9 +1,9 @@
-#include "whole_number.h"
+#include "text/whole_number.h"
 
 #include <charconv>
 #include <cstdint>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace pennaril {
 

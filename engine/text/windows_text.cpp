@@ -1,8 +1,8 @@
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 #include <windows.h>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 

@@ -22,7 +22,7 @@ class CheckpointEditingTest : public QObject {
   std::unique_ptr<test::ScriptedUser> user;
   std::unique_ptr<TForm1> form;
 
-  const LineList& block() { return form->editor().BlockLines; }
+  const LineList& block() { return form->editor().Document.BlockLines; }
 
   // The block line tagged `tag`, and the line below it.
   QStringList taggedLineAndNext(const std::string& tag) {

@@ -191,18 +191,18 @@ class ConsistentWindowTest : public QObject {
     QTest::mouseClick(boxText, Qt::LeftButton);
     click(0);  // the focus leaves the box
     QVERIFY(user->shown.empty());
-    QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3372"));
+    QCOMPARE(toQString(form->editor().Document.MissionLabel), QStringLiteral(":Label3372"));
     boxText->selectAll();
     QTest::keyClicks(boxText, "Docking");
     QTest::keyClick(boxText, Qt::Key_Return);
     QTest::keyClick(boxText, Qt::Key_Down);
     QVERIFY(user->shown.empty());
-    QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3372"));
+    QCOMPARE(toQString(form->editor().Document.MissionLabel), QStringLiteral(":Label3372"));
 
     user->answers = {MessageAnswer::No};
     test::pickMission(*form, 3);
     QCOMPARE(user->shown.size(), std::size_t{1});
-    QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3375"));
+    QCOMPARE(toQString(form->editor().Document.MissionLabel), QStringLiteral(":Label3375"));
     QVERIFY(nothingToTypeInto());
   }
 
@@ -232,10 +232,10 @@ class ConsistentWindowTest : public QObject {
     click(2);
     form->LabeledEdit1->setText("99");  // differs from its line, as after an error box
     releaseOnly(form->LabeledEdit1, Qt::Key_Return);  // Enter that closed a box
-    QVERIFY(form->editor().BlockLines.find("PushF_x 10,5") >= 0);
+    QVERIFY(form->editor().Document.BlockLines.find("PushF_x 10,5") >= 0);
     QVERIFY(user->shown.empty());
     QTest::keyClick(form->LabeledEdit1, Qt::Key_End);
-    QVERIFY(form->editor().BlockLines.find("PushF_x 99") >= 0);
+    QVERIFY(form->editor().Document.BlockLines.find("PushF_x 99") >= 0);
   }
 
   void cancelWhenClosingKeepsTheWindowAsItWas() {
@@ -325,7 +325,7 @@ class ConsistentWindowTest : public QObject {
     x->selectAll();
     pressOnly(x, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
     QCOMPARE(x->text(), QStringLiteral("-12,5"));
-    const LineList& block = form->editor().BlockLines;
+    const LineList& block = form->editor().Document.BlockLines;
     QVERIFY2(block.find("PushF_x 12,5") >= 0, "written at once, before any key is let go");
 
     QLineEdit* y = form->LabeledEdit2;

@@ -38,7 +38,7 @@ class EditorComfortsTest : public QObject {
   }
 
   QString xLine() {
-    const LineList& block = form->editor().BlockLines;
+    const LineList& block = form->editor().Document.BlockLines;
     for (int i = 0; i < block.count(); ++i) {
       if (block[i].starts_with("PushF_x")) return toQString(std::string(block[i]));
     }
@@ -109,7 +109,7 @@ class EditorComfortsTest : public QObject {
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QStringLiteral("&1 %1").arg(toQString(other)));
     items[1]->trigger();
-    QCOMPARE(toQString(form->editor().FilePath), toQString(script));
+    QCOMPARE(toQString(form->editor().Document.FilePath), toQString(script));
     QCOMPARE(form->N5->actions().first()->text(), QStringLiteral("&1 %1").arg(toQString(script)));
   }
 
@@ -131,7 +131,7 @@ class EditorComfortsTest : public QObject {
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &drop);
     QCOMPARE(user->shown.size(), std::size_t{1});  // the question whether to save
-    QCOMPARE(toQString(form->editor().FilePath), toQString(other));
+    QCOMPARE(toQString(form->editor().Document.FilePath), toQString(other));
 
     QMimeData text;
     text.setText("not a file");

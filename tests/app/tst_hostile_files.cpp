@@ -48,10 +48,10 @@ class HostileFilesTest : public QObject {
     if (path == "/dev/zero") {
       QCOMPARE(theMessageSince(before),
                QStringLiteral("Cannot open file \"/dev/zero\". It is a device, not a file."));
-      QCOMPARE(toQString(form->editor().FilePath), QString());
+      QCOMPARE(toQString(form->editor().Document.FilePath), QString());
     } else {
       QCOMPARE(user->shown.size(), before + emptyFileMessages);
-      QCOMPARE(toQString(form->editor().FilePath), toQString(path));
+      QCOMPARE(toQString(form->editor().Document.FilePath), toQString(path));
     }
     QCOMPARE(form->ListBox1->count(), 0);
   }
@@ -64,7 +64,7 @@ class HostileFilesTest : public QObject {
     const std::size_t before = user->shown.size();
     form->openFile(toQString(empty));
     emptyFileMessages = user->shown.size() - before;
-    QCOMPARE(toQString(form->editor().FilePath), toQString(empty));
+    QCOMPARE(toQString(form->editor().Document.FilePath), toQString(empty));
     form->N4->trigger();  // Close
   }
 

@@ -96,7 +96,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!form->GroupBox1->isEnabled());
     QVERIFY(greyed(form->GroupBox1));
     QVERIFY(itemsOf(form->ListBox1).isEmpty());
-    QCOMPARE(form->editor().FileLines.count(), 0);
+    QCOMPARE(form->editor().Document.FileLines.count(), 0);
   }
 
   void theClosingHeadEmptiesTheFieldsWhenOpenIsCancelled() {
@@ -118,7 +118,7 @@ class MainWindowTest : public QObject {
     form->N2->trigger();
     test::pickMission(*form, 3);
     QCOMPARE(itemsOf(form->ListBox1).size(), 5);
-    QCOMPARE(toQString(form->editor().MissionLabel), QStringLiteral(":Label3375"));
+    QCOMPARE(toQString(form->editor().Document.MissionLabel), QStringLiteral(":Label3375"));
   }
 
   void aLanguageSwitchRecaptionsEverythingAndTheList() {
@@ -187,12 +187,12 @@ class MainWindowTest : public QObject {
     auto form = newForm();
     const auto nothingToEditOrSave = [&] {
       QVERIFY(itemsOf(form->ListBox1).isEmpty());
-      QCOMPARE(form->editor().BlockLines.count(), 0);
+      QCOMPARE(form->editor().Document.BlockLines.count(), 0);
       QVERIFY(!form->GroupBox3->isEnabled() && !form->Button2->isEnabled());
       const std::size_t shown = user->shown.size();
       form->Button1->click();  // Add
       QVERIFY(itemsOf(form->ListBox1).isEmpty());
-      QCOMPARE(form->editor().BlockLines.count(), 0);
+      QCOMPARE(form->editor().Document.BlockLines.count(), 0);
       user->filesToSave = {script};
       form->N3->trigger();  // Save
       QVERIFY(user->shown.size() > shown);
@@ -279,7 +279,7 @@ class MainWindowTest : public QObject {
     auto form = newForm();
     user->filesToOpen = {script};
     form->N2->trigger();
-    form->editor().BlockLines.put(1, "PushF 9");  // a change to save
+    form->editor().Document.BlockLines.put(1, "PushF 9");  // a change to save
     user->filesToSave = {folder->file("saved.txt")};
     form->N3->trigger();
     QVERIFY(form->GroupBox1->isEnabled() && form->Button1->isEnabled());
@@ -291,10 +291,10 @@ class MainWindowTest : public QObject {
     form->ComboBox3->setEditText("Take Off");
     form->N1->trigger();
     QCOMPARE(itemsOf(form->ListBox1), (QStringList{"Start", "Checkpoint 1"}));
-    QCOMPARE(toQString(form->editor().BlockLines[0]), QStringLiteral(":Label3381"));
+    QCOMPARE(toQString(form->editor().Document.BlockLines[0]), QStringLiteral(":Label3381"));
     QVERIFY(form->GroupBox1->isEnabled() && !form->GroupBox3->isEnabled());
 
-    form->editor().BlockLines.put(1, "PushF 5");
+    form->editor().Document.BlockLines.put(1, "PushF 5");
     user->answers = {MessageAnswer::No};
     form->N4->trigger();
     QVERIFY(itemsOf(form->ListBox1).isEmpty());
@@ -307,7 +307,7 @@ class MainWindowTest : public QObject {
     form->show();
     user->filesToOpen = {script};
     form->N2->trigger();
-    form->editor().BlockLines.put(1, "PushF 9");
+    form->editor().Document.BlockLines.put(1, "PushF 9");
     user->answers = {MessageAnswer::Cancel};
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "file_path.h"
+#include "text/file_path.h"
 
 namespace pennaril {
 namespace {

@@ -1,12 +1,12 @@
 // pennaril-cli reads only the mission's block where it can; the file it
 // writes is byte for byte the file the engine writes after loading all of it.
-#include "checkpoint_commands.h"
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/checkpoint_selection.h"
 #include "cli_fixture.h"
-#include "control_states.h"
-#include "saving.h"
-#include "script_document.h"
-#include "value_entry.h"
+#include "editor/control_states.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -45,14 +45,14 @@ std::string savedByTheEngine(const std::string& bytes, const Command& command) {
   Editor e(user);
   const int mission = std::stoi(command.words[2]) - 1;
   e.Form1.ComboBox3.Text = kMissionNamesForTest[mission];
-  e.StartCaption = "Start";
-  e.CheckpointPrefix = "Checkpoint ";
+  e.Texts.StartCaption = "Start";
+  e.Texts.CheckpointPrefix = "Checkpoint ";
   openScriptBytes(e, bytes, "script.txt");
   command.edit(e);
   clearSelection(e);
   showBlockWithoutSelection(e.Form1);
   writeBack(e);
-  return e.FileLines.bytes();
+  return e.Document.FileLines.bytes();
 }
 
 std::string joinWith(const Lines& lines, const std::string& lineBreak, bool finalBreak) {

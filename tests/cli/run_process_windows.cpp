@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "run_process.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::test {
 

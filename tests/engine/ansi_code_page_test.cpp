@@ -1,10 +1,10 @@
-#include "ansi_code_page.h"
+#include "text/ansi_code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,19 +4,19 @@
 
 #include <functional>
 
-#include "block_in_file.h"
-#include "case_folding.h"
-#include "checkpoint_commands.h"
-#include "checkpoint_selection.h"
-#include "control_states.h"
-#include "errors.h"
-#include "safe_file.h"
-#include "saving.h"
-#include "script_document.h"
+#include "script/block_in_file.h"
+#include "text/case_folding.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "text/errors.h"
+#include "text/safe_file.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
 #include "script_fixtures.h"
-#include "script_layout.h"
-#include "unicode.h"
-#include "value_entry.h"
+#include "script/script_layout.h"
+#include "text/unicode.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -186,8 +186,8 @@ struct Result {
 };
 
 void prepare(Editor& e) {
-  e.StartCaption = "Start";
-  e.CheckpointPrefix = "Checkpoint ";
+  e.Texts.StartCaption = "Start";
+  e.Texts.CheckpointPrefix = "Checkpoint ";
   e.Form1.ComboBox3.Text = std::string(kMissionNames[kMission]);
 }
 
@@ -202,10 +202,10 @@ Result fullPath(const std::string& bytes, const Edit& edit) {
   Editor e(user);
   prepare(e);
   openScriptBytes(e, bytes, "script.txt");
-  Result result{test::linesOf(e.BlockLines), {}};
+  Result result{test::linesOf(e.Document.BlockLines), {}};
   edit(e);
   finish(e);
-  result.saved = e.FileLines.bytes();
+  result.saved = e.Document.FileLines.bytes();
   return result;
 }
 
@@ -214,10 +214,10 @@ Result blockPath(const BlockInFile& found, const Edit& edit) {
   Editor e(user);
   prepare(e);
   openScriptBlock(e, "script.txt", found.lines());
-  Result result{test::linesOf(e.BlockLines), {}};
+  Result result{test::linesOf(e.Document.BlockLines), {}};
   edit(e);
   finish(e);
-  result.saved = found.bytesWith(e.FileLines);
+  result.saved = found.bytesWith(e.Document.FileLines);
   return result;
 }
 

@@ -1,19 +1,19 @@
-#include "checkpoint_commands.h"
+#include "editor/checkpoint_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "block_room.h"
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
-#include "errors.h"
-#include "line_tags.h"
-#include "main_window.h"
-#include "new_block.h"
+#include "script/block_room.h"
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
+#include "script/line_tags.h"
+#include "editor/main_window.h"
+#include "editor/new_block.h"
 #include "program_folder.h"
-#include "script_document.h"
-#include "script_layout.h"
-#include "settings_and_languages.h"
-#include "value_entry.h"
+#include "script/script_document.h"
+#include "script/script_layout.h"
+#include "editor/settings_and_languages.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 class CheckpointCommandsTest : public testing::Test {
  protected:
   CheckpointCommandsTest() {
-    editor.ProgramFolder = folder.path();
+    editor.Settings.ProgramFolder = folder.path();
     FormCreate(editor);
   }
 
@@ -36,14 +36,14 @@ class CheckpointCommandsTest : public testing::Test {
   // The texts of the number lines, in block order.
   Lines numberLines() const {
     Lines numbers;
-    for (int i = 0; i < editor.BlockLines.count(); ++i) {
-      if (isNumberLine(editor.BlockLines, i)) numbers.emplace_back(editor.BlockLines[i]);
+    for (int i = 0; i < editor.Document.BlockLines.count(); ++i) {
+      if (isNumberLine(editor.Document.BlockLines, i)) numbers.emplace_back(editor.Document.BlockLines[i]);
     }
     return numbers;
   }
 
   std::string countLine() const {
-    return std::string(editor.BlockLines[editor.BlockLines.find("PushS 7861") - 1]);
+    return std::string(editor.Document.BlockLines[editor.Document.BlockLines.find("PushS 7861") - 1]);
   }
 
   const Lines& captions() const { return editor.Form1.ListBox1.Items; }
@@ -66,16 +66,16 @@ std::vector<test::Record> recordsNumbered(std::initializer_list<const char*> num
 TEST_F(CheckpointCommandsTest, AddOnANewBlockAppendsRecordOneAndCountsTwo) {
   N1Click(editor);
   Button1Click(editor);
-  EXPECT_EQ(editor.BlockLines.count(), 45);
+  EXPECT_EQ(editor.Document.BlockLines.count(), 45);
   EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 2"}));
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
-  EXPECT_EQ(editor.SelectedIndex, 2);
-  const Lines block = linesOf(editor.BlockLines);
+  EXPECT_EQ(editor.Selection.SelectedIndex, 2);
+  const Lines block = linesOf(editor.Document.BlockLines);
   const Lines added(block.begin() + 22, block.begin() + 33);
   EXPECT_EQ(added, (Lines{"PushF_x 0", "PushF_y 0", "PushF_z 0", "PushD 3", "PushD 1", "PushD 3",
                           "PushS 5887", "LocalVar", "ArrayRef", "ArrayImplode", "PushD 2"}));
-  EXPECT_EQ(editor.BlockLines[21], "ArrayImplode") << "right after the first record";
-  EXPECT_EQ(editor.XValue + editor.YValue + editor.ZValue, "000");
+  EXPECT_EQ(editor.Document.BlockLines[21], "ArrayImplode") << "right after the first record";
+  EXPECT_EQ(editor.Selection.XValue + editor.Selection.YValue + editor.Selection.ZValue, "000");
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "0");
   EXPECT_EQ(editor.Form1.Edit1.Text, "");
   EXPECT_TRUE(editor.Form1.Button2.Enabled);
@@ -87,7 +87,7 @@ TEST_F(CheckpointCommandsTest, AddKeepsTheEndLineWithinTheSearchEvenForANegative
   const int emptyBlockLines = static_cast<int>(missionBlock(72, {"1", "2", "3"}, "0", {}).size());
   // The most ten-line records after which a record at its longest still fits.
   const int most = (kEndSearchLines + 1 - emptyBlockLines - kLongestRecordLines) / 10;
-  editor.MissionLabel = ":Label3372";
+  editor.Document.MissionLabel = ":Label3372";
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(most)));
   Button1Click(editor);
   for (auto* field :
@@ -97,10 +97,10 @@ TEST_F(CheckpointCommandsTest, AddKeepsTheEndLineWithinTheSearchEvenForANegative
   LabeledEdit1KeyUp(editor);
   LabeledEdit2KeyUp(editor);
   LabeledEdit3KeyUp(editor);
-  EXPECT_LE(editor.BlockLines.count() - 1, kEndSearchLines);
-  EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
+  EXPECT_LE(editor.Document.BlockLines.count() - 1, kEndSearchLines);
+  EXPECT_EQ(editor.Document.BlockLines[editor.Document.BlockLines.count() - 1], "Jump @Label3382");
 
-  const Lines full = linesOf(editor.BlockLines);
+  const Lines full = linesOf(editor.Document.BlockLines);
   const Lines entries = captions();
   try {
     Button1Click(editor);
@@ -110,7 +110,7 @@ TEST_F(CheckpointCommandsTest, AddKeepsTheEndLineWithinTheSearchEvenForANegative
                  "The mission block \":Label3372\" has room for 0 more checkpoints, not 1: its end "
                  "line must stay within the 10000 lines after its label line");
   }
-  EXPECT_EQ(linesOf(editor.BlockLines), full);
+  EXPECT_EQ(linesOf(editor.Document.BlockLines), full);
   EXPECT_EQ(captions(), entries);
 }
 
@@ -120,9 +120,9 @@ TEST_F(CheckpointCommandsTest, AddTypedIntoAtOnceWritesTheNewRecord) {
   Button1Click(editor);
   editor.Form1.LabeledEdit1.Text = "-4";
   LabeledEdit1KeyUp(editor);
-  EXPECT_EQ(editor.BlockLines[22], "PushF_x 4");
-  EXPECT_EQ(editor.BlockLines[23], "NegF");
-  EXPECT_EQ(editor.BlockLines[12], "PushF 0") << "the first record is untagged";
+  EXPECT_EQ(editor.Document.BlockLines[22], "PushF_x 4");
+  EXPECT_EQ(editor.Document.BlockLines[23], "NegF");
+  EXPECT_EQ(editor.Document.BlockLines[12], "PushF 0") << "the first record is untagged";
 }
 
 TEST_F(CheckpointCommandsTest, AddNumbersOneMoreThanTheHighestNumberSoNoneRepeats) {
@@ -144,8 +144,8 @@ TEST_F(CheckpointCommandsTest, AddNumbersOneMoreThanTheHighestNumberSoNoneRepeat
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", {}));
   Button1Click(editor);
   EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1"}));
-  EXPECT_EQ(editor.BlockLines[11], "RefSet") << "the Start record's last line stays";
-  EXPECT_EQ(editor.BlockLines[12], "PushF_x 0");
+  EXPECT_EQ(editor.Document.BlockLines[11], "RefSet") << "the Start record's last line stays";
+  EXPECT_EQ(editor.Document.BlockLines[12], "PushF_x 0");
   EXPECT_EQ(numberLines(), Lines{"PushD 0"});
   EXPECT_EQ(countLine(), "PushD 1");
 }
@@ -156,9 +156,9 @@ TEST_F(CheckpointCommandsTest, AddWithoutACountMarkerSaysSoAndChangesNothing) {
     if (line == "PushS 7861") line = "PushS 7800";
   }
   setBlock(block);
-  editor.MissionLabel = ":Label3375";  // Docking
+  editor.Document.MissionLabel = ":Label3375";  // Docking
   select(1);
-  const std::string before = editor.BlockLines.text();
+  const std::string before = editor.Document.BlockLines.text();
   try {
     Button1Click(editor);
     ADD_FAILURE() << "no error";
@@ -170,8 +170,8 @@ TEST_F(CheckpointCommandsTest, AddWithoutACountMarkerSaysSoAndChangesNothing) {
   EXPECT_EQ(captions().size(), 2u);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1") << "the selected checkpoint stays as it was";
-  EXPECT_EQ(editor.BlockLines.text(), before) << "still tagged, nothing inserted";
-  EXPECT_EQ(editor.SelectedIndex, 1);
+  EXPECT_EQ(editor.Document.BlockLines.text(), before) << "still tagged, nothing inserted";
+  EXPECT_EQ(editor.Selection.SelectedIndex, 1);
 }
 
 struct DeleteCase {
@@ -231,9 +231,9 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
     setBlock(missionBlock(72, {"1", "2", "3"}, "0", records));
     editor.Form1.CheckBox1.Checked = c.autoRenumber;
     select(c.selected);
-    const int lines = editor.BlockLines.count();
+    const int lines = editor.Document.BlockLines.count();
     Button2Click(editor);
-    EXPECT_EQ(editor.BlockLines.count(), lines - 11) << c.name << ": ten lines and a NegF";
+    EXPECT_EQ(editor.Document.BlockLines.count(), lines - 11) << c.name << ": ten lines and a NegF";
     EXPECT_EQ(captions(), c.captions) << c.name;
     EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, c.selectedAfter) << c.name;
     EXPECT_EQ(numberLines(), c.numbers) << c.name;
@@ -242,14 +242,14 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
     // The entry left highlighted is selected as a click selects it, with
     // either state of the option; with no checkpoint left, nothing is.
     if (!c.xAfter.empty()) {
-      EXPECT_EQ(editor.BlockLines.find("PushF_x " + c.xAfter) >= 0, true) << c.name << ": tagged";
+      EXPECT_EQ(editor.Document.BlockLines.find("PushF_x " + c.xAfter) >= 0, true) << c.name << ": tagged";
       EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-" + c.xAfter) << c.name;
-      EXPECT_EQ(editor.SelectedNumber, c.selectedAfter - 1) << c.name;
+      EXPECT_EQ(editor.Selection.SelectedNumber, c.selectedAfter - 1) << c.name;
     } else {
-      EXPECT_EQ(editor.BlockLines.find("PushF_x"), -1) << c.name << ": nothing tagged";
+      EXPECT_EQ(editor.Document.BlockLines.find("PushF_x"), -1) << c.name << ": nothing tagged";
     }
     EXPECT_EQ(editor.Form1.GroupBox3.Enabled, c.selectedAfter > 0) << c.name;
-    EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
+    EXPECT_EQ(editor.Document.BlockLines[editor.Document.BlockLines.count() - 1], "Jump @Label3382");
     EXPECT_EQ(editor.Form1.Button2.Enabled, c.selectedAfter > 0)
         << c.name << ": Delete stays off with nothing left to delete";
   }
@@ -259,9 +259,9 @@ TEST_F(CheckpointCommandsTest, DeleteDoesNothingWhileTheStartEntryIsSelected) {
   setBlock(missionBlock(72, {"-1", "2", "3"}, "0", recordsNumbered({"0", "1"})));
   select(0);
   EXPECT_FALSE(editor.Form1.Button2.Enabled);
-  const std::string before = editor.BlockLines.text();
+  const std::string before = editor.Document.BlockLines.text();
   Button2Click(editor);
-  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(editor.Document.BlockLines.text(), before);
   EXPECT_EQ(captions().size(), 3u);
   select(1);
   EXPECT_TRUE(editor.Form1.Button2.Enabled) << "a checkpoint can be deleted again";
@@ -276,14 +276,14 @@ TEST_F(CheckpointCommandsTest, DeleteAndAddWithoutRenumberingWorkOnTheRecordsThe
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "3");
   editor.Form1.LabeledEdit1.Text = "33";
   LabeledEdit1KeyUp(editor);
-  EXPECT_GE(editor.BlockLines.find("PushF_x 33"), 0) << "typing goes into the record shown";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 33"), 0) << "typing goes into the record shown";
 
   Button1Click(editor);  // numbered 3, captioned 4: no number twice
   EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 3", "Checkpoint 4"}));
   editor.Form1.LabeledEdit2.Text = "-9";
   LabeledEdit2KeyUp(editor);
-  untagAll(editor.BlockLines);
-  const Lines block = linesOf(editor.BlockLines);
+  untagAll(editor.Document.BlockLines);
+  const Lines block = linesOf(editor.Document.BlockLines);
   const Lines added(block.begin() + 32, block.begin() + 38);
   EXPECT_EQ(added, (Lines{"PushF 0", "PushF 9", "NegF", "PushF 0", "PushD 3", "PushD 3"}));
   EXPECT_EQ(numberLines(), (Lines{"PushD 0", "PushD 2", "PushD 3"}));
@@ -300,7 +300,7 @@ TEST_F(CheckpointCommandsTest, ARecordWithoutItsEndIsNotDeleted) {
   block[21] = "ArrayImplodeX";  // the first record's last line
   setBlock(block);
   select(1);
-  const std::string before = editor.BlockLines.text();
+  const std::string before = editor.Document.BlockLines.text();
   try {
     Button2Click(editor);
     ADD_FAILURE() << "no error";
@@ -309,7 +309,7 @@ TEST_F(CheckpointCommandsTest, ARecordWithoutItsEndIsNotDeleted) {
                  "The checkpoint record at line 13 does not end with \"ArrayImplode\" within 13 "
                  "lines; nothing was deleted");
   }
-  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(editor.Document.BlockLines.text(), before);
   EXPECT_EQ(captions().size(), 3u);
 }
 
@@ -323,18 +323,18 @@ TEST_F(CheckpointCommandsTest, RenumberingRunsNumbersAndCaptionsWithoutGaps) {
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
   EXPECT_EQ(countLine(), "PushD 4");
   // The record numbered 3 keeps its three "PushD 3" lines: only the middle one is its number.
-  const int record3 = editor.BlockLines.find("PushF 41");
-  EXPECT_EQ(editor.BlockLines[record3 + 2], "PushD 3");
-  EXPECT_EQ(editor.BlockLines[record3 + 3], "PushD 3");
-  EXPECT_EQ(editor.BlockLines[record3 + 4], "PushD 3");
+  const int record3 = editor.Document.BlockLines.find("PushF 41");
+  EXPECT_EQ(editor.Document.BlockLines[record3 + 2], "PushD 3");
+  EXPECT_EQ(editor.Document.BlockLines[record3 + 3], "PushD 3");
+  EXPECT_EQ(editor.Document.BlockLines[record3 + 4], "PushD 3");
 }
 
 TEST_F(CheckpointCommandsTest, RecalculationWithTheOptionOnOnlySaysSo) {
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "5"})));
   editor.Form1.CheckBox1.Checked = true;
-  const std::string before = editor.BlockLines.text();
+  const std::string before = editor.Document.BlockLines.text();
   Button3Click(editor);
-  EXPECT_EQ(editor.BlockLines.text(), before);
+  EXPECT_EQ(editor.Document.BlockLines.text(), before);
   ASSERT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(user.shown[0].text, "Automatic renumbering is on\r\rNo need");
   EXPECT_EQ(user.shown[0].caption, "Attention");

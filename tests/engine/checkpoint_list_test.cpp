@@ -1,8 +1,8 @@
-#include "checkpoint_list.h"
+#include "editor/checkpoint_list_box.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -15,13 +15,13 @@ using Captions = std::vector<std::string>;
 class CheckpointListTest : public testing::Test {
  protected:
   CheckpointListTest() {
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
   }
 
   void setBlock(const std::vector<std::string>& lines) {
-    editor.BlockLines.clear();
-    for (const auto& line : lines) editor.BlockLines.add(line);
+    editor.Document.BlockLines.clear();
+    for (const auto& line : lines) editor.Document.BlockLines.add(line);
   }
 
   // Builds the list as Open does and returns its captions.
@@ -74,14 +74,14 @@ TEST_F(CheckpointListTest, WithoutAStartMarkerTheFirstCheckpointBecomesTheStartE
   EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 2", "Checkpoint 3"}));
 
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", {}));
-  editor.BlockLines.put(5, "PushS 1");
+  editor.Document.BlockLines.put(5, "PushS 1");
   EXPECT_EQ(build(), Captions{"Start"});
 }
 
 TEST_F(CheckpointListTest, TheStartMarkerCountsOnlyInTheFirstTenLines) {
   // Negative Start values push the marker down: X, Y and Z negative put it on line 8.
   setBlock(missionBlock(72, {"-1", "-2", "-3"}, "0", recordsNumbered({"0"})));
-  ASSERT_EQ(editor.BlockLines[8], "PushS 7862");
+  ASSERT_EQ(editor.Document.BlockLines[8], "PushS 7862");
   EXPECT_EQ(build(), (Captions{"Start", "Checkpoint 1"}));
 
   auto block = missionBlock(72, {"1", "2", "3"}, "0", recordsNumbered({"0", "1"}));
@@ -96,12 +96,12 @@ TEST_F(CheckpointListTest, TwoStartMarkersShowTheCaptionOfTheCallerAfterTheStart
   block[6] = "PushS 7862";
   setBlock(block);
   EXPECT_EQ(build("Старт"), (Captions{"Start", "Старт", "Checkpoint 1"}));
-  EXPECT_EQ(build(editor.StartCaption), (Captions{"Start", "Start", "Checkpoint 1"}));
+  EXPECT_EQ(build(editor.Texts.StartCaption), (Captions{"Start", "Start", "Checkpoint 1"}));
 }
 
 TEST_F(CheckpointListTest, ABlockShorterThanTheMarkerSearchStopsWithTheIndexError) {
   setBlock({":Label3372", "PushF 0", "PushS 7862", "Jump @Label3382"});
-  editor.MissionLabel = ":Label3372";
+  editor.Document.MissionLabel = ":Label3372";
   try {
     build();
     ADD_FAILURE() << "no error";

@@ -1,11 +1,11 @@
-#include "checkpoint_selection.h"
+#include "editor/checkpoint_selection.h"
 
 #include <gtest/gtest.h>
 
-#include "checkpoint_list.h"
-#include "errors.h"
-#include "line_tags.h"
-#include "script_document.h"
+#include "script/checkpoint_list.h"
+#include "text/errors.h"
+#include "script/line_tags.h"
+#include "script/script_document.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -17,10 +17,10 @@ using test::Record;
 class SelectionTest : public testing::Test {
  protected:
   SelectionTest() {
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
-    editor.MB_CheckpParam_Text = "Incomplete values";
-    editor.LanguageList.add("MB_Attention=Attention");
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.MB_CheckpParam_Text = "Incomplete values";
+    editor.Languages.LanguageList.add("MB_Attention=Attention");
   }
 
   void setBlock(const std::vector<std::string>& lines) { test::putBlock(editor, lines); }
@@ -35,8 +35,8 @@ class SelectionTest : public testing::Test {
   // The indexes of the block lines that carry a tag.
   std::vector<int> taggedLines() const {
     std::vector<int> tagged;
-    for (int i = 0; i < editor.BlockLines.count(); ++i) {
-      if (editor.BlockLines[i].starts_with("PushF_")) tagged.push_back(i);
+    for (int i = 0; i < editor.Document.BlockLines.count(); ++i) {
+      if (editor.Document.BlockLines[i].starts_with("PushF_")) tagged.push_back(i);
     }
     return tagged;
   }
@@ -49,18 +49,18 @@ TEST_F(SelectionTest, TheStartEntryShowsItsSignedValuesAndTagsTheirLines) {
   setBlock(missionBlock(72, {"-12,5", "3", "-7"}, "-90", test::numberedRecords(2)));
   select(0);
   EXPECT_EQ(fields(), (std::vector<std::string>{"-12,5", "3", "-7", "-90"}));
-  EXPECT_EQ(editor.BlockLines[1], "PushF_x 12,5");
-  EXPECT_EQ(editor.BlockLines[2], "NegF");
-  EXPECT_EQ(editor.BlockLines[3], "PushF_y 3");
-  EXPECT_EQ(editor.BlockLines[4], "PushF_z 7");
-  const int marker = editor.BlockLines.find("PushS 7871");
-  EXPECT_EQ(editor.BlockLines[marker - 2], "PushF_rotate 90") << "two lines before the marker";
-  EXPECT_EQ(editor.BlockLines[marker - 1], "NegF");
-  EXPECT_EQ(editor.XValue, "12,5");
-  EXPECT_EQ(editor.ZValue, "7");
-  EXPECT_EQ(editor.AngleValue, "90");
-  EXPECT_EQ(editor.SelectedIndex, 0);
-  EXPECT_EQ(editor.SelectedNumber, -1)
+  EXPECT_EQ(editor.Document.BlockLines[1], "PushF_x 12,5");
+  EXPECT_EQ(editor.Document.BlockLines[2], "NegF");
+  EXPECT_EQ(editor.Document.BlockLines[3], "PushF_y 3");
+  EXPECT_EQ(editor.Document.BlockLines[4], "PushF_z 7");
+  const int marker = editor.Document.BlockLines.find("PushS 7871");
+  EXPECT_EQ(editor.Document.BlockLines[marker - 2], "PushF_rotate 90") << "two lines before the marker";
+  EXPECT_EQ(editor.Document.BlockLines[marker - 1], "NegF");
+  EXPECT_EQ(editor.Selection.XValue, "12,5");
+  EXPECT_EQ(editor.Selection.ZValue, "7");
+  EXPECT_EQ(editor.Selection.AngleValue, "90");
+  EXPECT_EQ(editor.Selection.SelectedIndex, 0);
+  EXPECT_EQ(editor.Selection.SelectedNumber, -1)
       << "the accepted entry is the one a later click leaves, also when keys move the selection";
   const FormModel& form = editor.Form1;
   EXPECT_TRUE(form.GroupBox3.Enabled && form.GroupBox5.Enabled);
@@ -73,7 +73,7 @@ TEST_F(SelectionTest, AStartEntryWithoutAngleMarkerStopsWithTheIndexError) {
   auto block = missionBlock(72, {"1", "2", "3"}, "45", test::numberedRecords(1));
   block[9] = "PushS 7800";
   setBlock(block);
-  editor.MissionLabel = ":Label3372";
+  editor.Document.MissionLabel = ":Label3372";
   try {
     select(0);
     ADD_FAILURE() << "no error";
@@ -96,9 +96,9 @@ TEST_F(SelectionTest, ACheckpointTagsOnlyTheLinesOfItsRecord) {
   EXPECT_EQ(fields(), (std::vector<std::string>{"10,5", "11", "12", ""}));
   const std::vector<int> expected{22, 23, 24};
   EXPECT_EQ(taggedLines(), expected);
-  EXPECT_EQ(editor.BlockLines[22], "PushF_x 10,5");
-  EXPECT_EQ(editor.SelectedNumber, 1);
-  EXPECT_EQ(editor.SelectedIndex, 2);
+  EXPECT_EQ(editor.Document.BlockLines[22], "PushF_x 10,5");
+  EXPECT_EQ(editor.Selection.SelectedNumber, 1);
+  EXPECT_EQ(editor.Selection.SelectedIndex, 2);
   EXPECT_FALSE(editor.Form1.GroupBox5.Enabled);
   EXPECT_EQ(editor.Form1.GroupBox5.FontColor, TextColor::BtnShadow);
   EXPECT_TRUE(editor.Form1.Button2.Enabled);
@@ -179,7 +179,7 @@ TEST_F(SelectionTest, AnEntryOfASecondStartMarkerHasNothingToTypeAndCanBeLeft) {
 TEST_F(SelectionTest, AClickOnTheHighlightedEntrySelectsItAgain) {
   setBlock(missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(2)));
   select(2);
-  untagAll(editor.BlockLines);
+  untagAll(editor.Document.BlockLines);
   editor.Form1.LabeledEdit1.Text = "5";  // what a stale window might hold
   select(2);
   EXPECT_EQ(fields(), (std::vector<std::string>{"10,5", "11", "12", ""}));
@@ -194,14 +194,14 @@ TEST_F(SelectionTest, ALineThatIsExactlyPushFGivesNoValueAndNoTag) {
   select(1);
   EXPECT_EQ(fields(), (std::vector<std::string>{"8", "9", "", ""}))
       << "the empty value leaves X empty, so the next line fills it";
-  EXPECT_EQ(editor.BlockLines[12], "PushF");
+  EXPECT_EQ(editor.Document.BlockLines[12], "PushF");
 
   block[13] = "NegF";
   setBlock(block);
   select(1);
   EXPECT_EQ(fields(), (std::vector<std::string>{"-", "9", "", ""}))
       << "with NegF after it the field shows the sign alone";
-  EXPECT_EQ(editor.BlockLines[12], "PushF");
+  EXPECT_EQ(editor.Document.BlockLines[12], "PushF");
 }
 
 TEST_F(SelectionTest, LeavingAnEntryWithAnIncompleteFieldIsRefused) {
@@ -227,13 +227,13 @@ TEST_F(SelectionTest, LeavingAnEntryWithAnIncompleteFieldIsRefused) {
                        : c.field == "LabeledEdit2" ? f.LabeledEdit2
                                                    : f.LabeledEdit3;
     field.Text = c.text;
-    const std::string before = editor.BlockLines.text();
+    const std::string before = editor.Document.BlockLines.text();
     select(2);
     EXPECT_EQ(user.shown.size(), c.refused ? 1u : 0u) << c.from << " " << c.field << "=" << c.text;
     if (c.refused) {
       EXPECT_EQ(f.ListBox1.ItemIndex, c.from);
       EXPECT_EQ(field.Text, c.text) << "the fields stay as the user left them";
-      EXPECT_EQ(editor.BlockLines.text(), before);
+      EXPECT_EQ(editor.Document.BlockLines.text(), before);
     }
   }
 }
@@ -251,9 +251,9 @@ TEST_F(SelectionTest, AMereSelectionIsNoPendingChangeOnceTheTagsAreGone) {
   setBlock(missionBlock(72, {"-1", "2", "3"}, "-45", test::numberedRecords(3)));
   select(0);
   select(2);
-  EXPECT_TRUE(hasPendingChange(editor)) << "tags alone differ";
-  untagAll(editor.BlockLines);
-  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_TRUE(hasPendingChange(editor.Document)) << "tags alone differ";
+  untagAll(editor.Document.BlockLines);
+  EXPECT_FALSE(hasPendingChange(editor.Document));
 }
 
 TEST(NumberLines, AreTheMiddleLinesOfThreeWithExactNeighboursInBlockOrder) {

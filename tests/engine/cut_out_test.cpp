@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "errors.h"
-#include "script_document.h"
+#include "text/errors.h"
+#include "script/script_document.h"
 #include "script_fixtures.h"
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 namespace {
@@ -18,14 +18,14 @@ using test::joinLines;
 class CutOutTest : public testing::Test {
  protected:
   void setFile(const std::vector<std::string>& lines) {
-    editor.FileLines.clear();
-    for (const auto& line : lines) editor.FileLines.add(line);
+    editor.Document.FileLines.clear();
+    for (const auto& line : lines) editor.Document.FileLines.add(line);
   }
 
   // The index error's index, or a note that another outcome came.
   std::string cutOutFailure() {
     try {
-      cutOutBlock(editor);
+      cutOutBlock(editor.Document);
     } catch (const ListIndexError& error) {
       return error.what();  // the index error, told as the line that is missing
     } catch (const BlockCutOutError& error) {
@@ -44,18 +44,18 @@ TEST_F(CutOutTest, EveryMissionOfAFileInEachEncodingCutsOutFromLabelToEndLine) {
   for (TextEncoding encoding :
        {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     test::writeBytes(dir.path("script.txt"), fileBytes(encoding, joinLines(script)));
-    editor.FileLines.loadFromFile(dir.path("script.txt"));
+    editor.Document.FileLines.loadFromFile(dir.path("script.txt"));
     for (int k = 0; k < 10; ++k) {
-      editor.MissionLabel = missionLabel(k);
-      editor.BlockLines.clear();
-      cutOutBlock(editor);
+      editor.Document.MissionLabel = missionLabel(k);
+      editor.Document.BlockLines.clear();
+      cutOutBlock(editor.Document);
       const auto label = std::find(script.begin(), script.end(), missionLabel(k));
       const auto end = std::find(label, script.end(), "Jump @Label3382");
-      EXPECT_EQ(editor.BlockStart, label - script.begin());
-      EXPECT_EQ(editor.BlockEnd, end - script.begin());
-      EXPECT_EQ(linesOf(editor.BlockLines), std::vector<std::string>(label, end + 1))
+      EXPECT_EQ(editor.Document.BlockStart, label - script.begin());
+      EXPECT_EQ(editor.Document.BlockEnd, end - script.begin());
+      EXPECT_EQ(linesOf(editor.Document.BlockLines), std::vector<std::string>(label, end + 1))
           << encodingName(encoding) << " mission " << k;
-      EXPECT_TRUE(editor.BlockWhole);
+      EXPECT_TRUE(editor.Document.BlockWhole);
     }
   }
 }
@@ -63,11 +63,11 @@ TEST_F(CutOutTest, EveryMissionOfAFileInEachEncodingCutsOutFromLabelToEndLine) {
 TEST_F(CutOutTest, TheLabelMatchesInAnyLetterCaseButTheEndLineOnlyExactly) {
   setFile({"x", ":LABEL3375", "PushF 1", "jump @label3382", "Jump @Label3382 ", "PushF 2",
            "Jump @Label3382", ":Label3375", "Jump @Label3382"});
-  editor.MissionLabel = ":Label3375";
-  cutOutBlock(editor);
-  EXPECT_EQ(editor.BlockStart, 1) << "the first of two blocks with one label";
-  EXPECT_EQ(editor.BlockEnd, 6);
-  EXPECT_EQ(editor.BlockLines.count(), 6);
+  editor.Document.MissionLabel = ":Label3375";
+  cutOutBlock(editor.Document);
+  EXPECT_EQ(editor.Document.BlockStart, 1) << "the first of two blocks with one label";
+  EXPECT_EQ(editor.Document.BlockEnd, 6);
+  EXPECT_EQ(editor.Document.BlockLines.count(), 6);
 }
 
 TEST_F(CutOutTest, TheEndLineMustComeWithinTenThousandLinesAfterTheLabel) {
@@ -76,41 +76,41 @@ TEST_F(CutOutTest, TheEndLineMustComeWithinTenThousandLinesAfterTheLabel) {
     lines.insert(lines.end(), distance - 1, "PushF 0");
     lines.insert(lines.end(), {"Jump @Label3382", "after", "Jump @Label3382"});
     setFile(lines);
-    editor.MissionLabel = ":Label3372";
-    editor.BlockLines.clear();
-    editor.BlockEnd = 0;
+    editor.Document.MissionLabel = ":Label3372";
+    editor.Document.BlockLines.clear();
+    editor.Document.BlockEnd = 0;
     if (distance == 10000) {
       EXPECT_EQ(cutOutFailure(), "cut out");
-      EXPECT_EQ(editor.BlockEnd, 1 + 10000);
-      EXPECT_EQ(editor.BlockLines.count(), 10001);
+      EXPECT_EQ(editor.Document.BlockEnd, 1 + 10000);
+      EXPECT_EQ(editor.Document.BlockLines.count(), 10001);
     } else {
       EXPECT_EQ(cutOutFailure(),
                 "The mission block \":Label3372\" has no end line \"Jump @Label3382\" within the "
                 "10000 lines after its label line");
-      EXPECT_EQ(editor.BlockLines.count(), 0) << "never an unrelated block";
-      EXPECT_EQ(editor.BlockStart, 1);
-      EXPECT_EQ(editor.BlockEnd, 0);
-      EXPECT_FALSE(editor.BlockWhole);
+      EXPECT_EQ(editor.Document.BlockLines.count(), 0) << "never an unrelated block";
+      EXPECT_EQ(editor.Document.BlockStart, 1);
+      EXPECT_EQ(editor.Document.BlockEnd, 0);
+      EXPECT_FALSE(editor.Document.BlockWhole);
     }
   }
 }
 
 TEST_F(CutOutTest, AMissingLabelOrEndLineIsAnIndexErrorThatNamesTheLine) {
   setFile({":Label3372", "PushF 0", "Jump @Label3382", ":Label3373", "PushF 0"});
-  editor.BlockEnd = 2;
-  editor.MissionLabel = ":Label3374";
+  editor.Document.BlockEnd = 2;
+  editor.Document.MissionLabel = ":Label3374";
   EXPECT_EQ(cutOutFailure(),
             "The mission \"Getting Wood\" has no label line \":Label3374\" in this file.");
-  EXPECT_EQ(editor.BlockStart, -1);
-  EXPECT_EQ(editor.BlockEnd, 2) << "left as the last cut-out set it";
-  EXPECT_FALSE(editor.BlockWhole);
+  EXPECT_EQ(editor.Document.BlockStart, -1);
+  EXPECT_EQ(editor.Document.BlockEnd, 2) << "left as the last cut-out set it";
+  EXPECT_FALSE(editor.Document.BlockWhole);
 
-  editor.MissionLabel = ":Label3373";
+  editor.Document.MissionLabel = ":Label3373";
   EXPECT_EQ(cutOutFailure(),
             "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" after its label "
             "line \":Label3373\" in this file.");
-  EXPECT_EQ(editor.BlockStart, 3);
-  EXPECT_EQ(editor.BlockLines.count(), 0);
+  EXPECT_EQ(editor.Document.BlockStart, 3);
+  EXPECT_EQ(editor.Document.BlockLines.count(), 0);
 
   setFile({});
   EXPECT_EQ(cutOutFailure(),
@@ -124,30 +124,30 @@ TEST_F(CutOutTest, AnotherMissionsLabelLineBeforeTheEndLineFailsLikeAMissingEndL
   for (const std::string next : {":Label3374", ":LABEL3374", ":label3374", ":lAbEl3374"}) {
     setFile({":Label3372", "Jump @Label3382", ":Label3373", "PushF 1", next, "PushF 2",
              "Jump @Label3382"});
-    editor.MissionLabel = ":Label3373";
-    editor.BlockLines.clear();
-    editor.BlockEnd = 1;
+    editor.Document.MissionLabel = ":Label3373";
+    editor.Document.BlockLines.clear();
+    editor.Document.BlockEnd = 1;
     EXPECT_EQ(cutOutFailure(),
               "The mission \"Long Way Round\" has no end line \"Jump @Label3382\" before the "
               "label \":Label3374\" of mission Getting Wood at line 5.")
         << next;
-    EXPECT_EQ(editor.BlockLines.count(), 0) << "nothing of the next block to edit";
-    EXPECT_FALSE(editor.BlockWhole);
-    EXPECT_EQ(editor.BlockStart, 2);
-    EXPECT_EQ(editor.BlockEnd, 1) << "left as the last cut-out set it";
+    EXPECT_EQ(editor.Document.BlockLines.count(), 0) << "nothing of the next block to edit";
+    EXPECT_FALSE(editor.Document.BlockWhole);
+    EXPECT_EQ(editor.Document.BlockStart, 2);
+    EXPECT_EQ(editor.Document.BlockEnd, 1) << "left as the last cut-out set it";
 
-    editor.MissionLabel = missionLabel(2);
-    editor.BlockLines.clear();
+    editor.Document.MissionLabel = missionLabel(2);
+    editor.Document.BlockLines.clear();
     EXPECT_EQ(cutOutFailure(), "cut out") << "the next block itself is whole";
-    EXPECT_EQ(editor.BlockStart, 4);
+    EXPECT_EQ(editor.Document.BlockStart, 4);
   }
   // Lines that only look like labels, and the block's own label again, do not end it.
   setFile({":Label3373", ":Label33", ":Label3371", ":Label3382", " :Label3374", ":Label33740",
            ":LABEL3373", "Jump @Label3382"});
-  editor.MissionLabel = ":Label3373";
-  editor.BlockLines.clear();
+  editor.Document.MissionLabel = ":Label3373";
+  editor.Document.BlockLines.clear();
   EXPECT_EQ(cutOutFailure(), "cut out");
-  EXPECT_EQ(editor.BlockEnd, 7);
+  EXPECT_EQ(editor.Document.BlockEnd, 7);
 }
 
 // A file without a byte-order mark whose every second byte is NUL is UTF-16
@@ -161,39 +161,39 @@ TEST_F(CutOutTest, AMissingLabelInAFileThatLooksLikeUtf16WithoutAMarkSaysSo) {
   test::TempDir dir;
   for (const std::string& bytes : {withMark.substr(2), bigEndian.substr(2)}) {
     test::writeBytes(dir.path("script.txt"), bytes);
-    editor.FileLines.loadFromFile(dir.path("script.txt"));
-    editor.MissionLabel = ":Label3372";
+    editor.Document.FileLines.loadFromFile(dir.path("script.txt"));
+    editor.Document.MissionLabel = ":Label3372";
     EXPECT_EQ(cutOutFailure(),
               "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file." + notice);
-    editor.FileLines.loadFromBytes(bytes, "standard input");
-    EXPECT_TRUE(editor.FileLines.looksLikeUtf16WithoutMark());
-    EXPECT_EQ(editor.FileLines.encoding(), TextEncoding::Ansi) << "still read as the mark says";
+    editor.Document.FileLines.loadFromBytes(bytes, "standard input");
+    EXPECT_TRUE(editor.Document.FileLines.looksLikeUtf16WithoutMark());
+    EXPECT_EQ(editor.Document.FileLines.encoding(), TextEncoding::Ansi) << "still read as the mark says";
   }
   // With its mark the file is read as UTF-16; and a file with a NUL in only
   // some of its second bytes does not look like UTF-16.
   test::writeBytes(dir.path("script.txt"), withMark);
-  editor.FileLines.loadFromFile(dir.path("script.txt"));
-  EXPECT_FALSE(editor.FileLines.looksLikeUtf16WithoutMark());
+  editor.Document.FileLines.loadFromFile(dir.path("script.txt"));
+  EXPECT_FALSE(editor.Document.FileLines.looksLikeUtf16WithoutMark());
   std::string mixed = withMark.substr(2);
   mixed[301] = 'x';
   test::writeBytes(dir.path("script.txt"), mixed);
-  editor.FileLines.loadFromFile(dir.path("script.txt"));
-  EXPECT_FALSE(editor.FileLines.looksLikeUtf16WithoutMark());
+  editor.Document.FileLines.loadFromFile(dir.path("script.txt"));
+  EXPECT_FALSE(editor.Document.FileLines.looksLikeUtf16WithoutMark());
   EXPECT_EQ(cutOutFailure(),
             "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.");
 }
 
 TEST_F(CutOutTest, APendingChangeIsADifferenceBetweenBlockAndSnapshot) {
-  EXPECT_FALSE(hasPendingChange(editor)) << "two empty lists";
-  editor.BlockLines.setText("a\r\nb\r\n");
-  EXPECT_TRUE(hasPendingChange(editor));
-  editor.SnapshotLines.setText(editor.BlockLines.text());
-  EXPECT_FALSE(hasPendingChange(editor));
-  editor.BlockLines.put(1, "B");
-  EXPECT_TRUE(hasPendingChange(editor)) << "letter case counts";
-  editor.BlockLines.put(1, "b");
-  editor.BlockLines.add("");
-  EXPECT_TRUE(hasPendingChange(editor)) << "an added empty line counts";
+  EXPECT_FALSE(hasPendingChange(editor.Document)) << "two empty lists";
+  editor.Document.BlockLines.setText("a\r\nb\r\n");
+  EXPECT_TRUE(hasPendingChange(editor.Document));
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
+  EXPECT_FALSE(hasPendingChange(editor.Document));
+  editor.Document.BlockLines.put(1, "B");
+  EXPECT_TRUE(hasPendingChange(editor.Document)) << "letter case counts";
+  editor.Document.BlockLines.put(1, "b");
+  editor.Document.BlockLines.add("");
+  EXPECT_TRUE(hasPendingChange(editor.Document)) << "an added empty line counts";
 }
 
 }  // namespace

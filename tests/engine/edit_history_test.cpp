@@ -1,15 +1,16 @@
-#include "edit_history.h"
+#include "editor/edit_history.h"
 
 #include <gtest/gtest.h>
 
-#include "checkpoint_commands.h"
-#include "checkpoint_selection.h"
-#include "line_tags.h"
-#include "main_window.h"
+#include "editor/checkpoint_commands.h"
+#include "editor/checkpoint_selection.h"
+#include "script/line_tags.h"
+#include "editor/main_window.h"
 #include "program_folder.h"
-#include "saving.h"
-#include "script_document.h"
-#include "value_entry.h"
+#include "editor/saving.h"
+#include "script/script_document.h"
+#include "editor/open_and_switch.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -28,7 +29,7 @@ struct Shown {
 class EditHistoryTest : public testing::Test {
  protected:
   EditHistoryTest() {
-    editor.ProgramFolder = folder.path();
+    editor.Settings.ProgramFolder = folder.path();
     FormCreate(editor);
     editor.History.setEnabled(true);
     script = folder.file("script.txt");
@@ -47,7 +48,7 @@ class EditHistoryTest : public testing::Test {
   void typeY(const std::string& text) { type(&FormModel::LabeledEdit2, LabeledEdit2KeyUp, text); }
 
   Shown shown() const {
-    LineList block = editor.BlockLines;
+    LineList block = editor.Document.BlockLines;
     untagAll(block);
     return {block.text(), editor.Form1.ListBox1.Items, editor.Form1.ListBox1.ItemIndex,
             editor.Form1.LabeledEdit1.Text};
@@ -111,7 +112,7 @@ TEST_F(EditHistoryTest, UndoSelectsTheEntryOfTheStepAndTypingGoesOnThere) {
   editor.History.undo(editor);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
   EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "21") << "the field shows the value before the run";
-  EXPECT_GE(editor.BlockLines.find("PushF_y 21"), 0) << "its lines are tagged again";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_y 21"), 0) << "its lines are tagged again";
   editor.History.undo(editor);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-00,5");
@@ -134,10 +135,10 @@ TEST_F(EditHistoryTest, ASaveAfterSomeUndosWritesWhatIsShown) {
   LineList saved;
   saved.loadFromFile(script);
   Editor reader{user};
-  reader.FileLines = saved;
-  reader.MissionLabel = ":Label3374";
-  cutOutBlock(reader);
-  EXPECT_EQ(reader.BlockLines.text(), before.block);
+  reader.Document.FileLines = saved;
+  reader.Document.MissionLabel = ":Label3374";
+  cutOutBlock(reader.Document);
+  EXPECT_EQ(reader.Document.BlockLines.text(), before.block);
   EXPECT_NE(before.block.find("PushF 1\r\n"), std::string::npos);
   EXPECT_NE(before.block.find("PushF 0\r\nPushF 0\r\nPushF 0\r\n"), std::string::npos);
 
@@ -179,10 +180,10 @@ TEST_F(EditHistoryTest, StepsThatNoLongerFitTheBlockAreDroppedNotApplied) {
   click(1);
   typeX("3");
   click(2);
-  editor.BlockLines.put(0, ":Label3399");  // changed behind the history's back
-  const std::string block = editor.BlockLines.text();
+  editor.Document.BlockLines.put(0, ":Label3399");  // changed behind the history's back
+  const std::string block = editor.Document.BlockLines.text();
   editor.History.undo(editor);
-  EXPECT_EQ(editor.BlockLines.text(), block);
+  EXPECT_EQ(editor.Document.BlockLines.text(), block);
   EXPECT_FALSE(editor.History.canUndo());
 }
 
@@ -207,7 +208,7 @@ TEST_F(EditHistoryTest, KeepsTheLastHundredStepsAndLittleMemory) {
 TEST_F(EditHistoryTest, WithoutTheWindowThereIsNoHistory) {
   test::ScriptedUser other;
   Editor plain{other};
-  plain.ProgramFolder = folder.path();
+  plain.Settings.ProgramFolder = folder.path();
   FormCreate(plain);
   plain.Form1.ComboBox3.Text = "Getting Wood";
   openScriptFile(plain, script);

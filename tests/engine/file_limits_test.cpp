@@ -14,13 +14,13 @@
 #include <chrono>
 #include <filesystem>
 
-#include "block_in_file.h"
-#include "errors.h"
-#include "file_path.h"
-#include "line_list.h"
-#include "safe_file.h"
+#include "script/block_in_file.h"
+#include "text/errors.h"
+#include "text/file_path.h"
+#include "text/line_list.h"
+#include "text/safe_file.h"
 #include "script_fixtures.h"
-#include "temporary_name.h"
+#include "text/temporary_name.h"
 
 namespace pennaril {
 namespace {

@@ -1,4 +1,4 @@
-#include "image_calibration.h"
+#include "script/image_calibration.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "errors.h"
-#include "line_list.h"
-#include "safe_file.h"
+#include "text/errors.h"
+#include "text/line_list.h"
+#include "text/safe_file.h"
 #include "script_fixtures.h"
 
 namespace pennaril {

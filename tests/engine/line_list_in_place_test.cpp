@@ -3,8 +3,8 @@
 // edit and save exactly as a list whose text was decoded.
 #include <gtest/gtest.h>
 
-#include "line_list.h"
-#include "safe_file.h"
+#include "text/line_list.h"
+#include "text/safe_file.h"
 #include "script_fixtures.h"
 
 namespace pennaril {

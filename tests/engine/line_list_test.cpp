@@ -1,10 +1,10 @@
-#include "line_list.h"
+#include "text/line_list.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "script_fixtures.h"
 
 namespace pennaril {

@@ -1,11 +1,11 @@
-#include "main_window.h"
+#include "editor/main_window.h"
 
 #include <gtest/gtest.h>
 
-#include "line_tags.h"
+#include "script/line_tags.h"
 #include "program_folder.h"
-#include "script_document.h"
-#include "window_texts.h"
+#include "script/script_document.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -40,7 +40,7 @@ const ControlStates kOpenedStates{true, true, false, true, true, false, kText, k
 class MainWindowTest : public testing::Test {
  protected:
   MainWindowTest() {
-    editor.ProgramFolder = folder.path();
+    editor.Settings.ProgramFolder = folder.path();
     FormCreate(editor);
     test::writeBytes(script, joinLines(test::tenMissionScript()));
   }
@@ -80,8 +80,8 @@ TEST_F(MainWindowTest, TheClosingHeadTakesEffectEvenWhenTheDialogIsCancelled) {
   form.Button2.Enabled = true;
   form.LabeledEdit1.Text = "-10,5";
   form.Edit1.Text = "90";
-  ASSERT_EQ(editor.BlockLines[13], "PushF 00,5");
-  editor.BlockLines.put(13, "PushF_x 00,5");
+  ASSERT_EQ(editor.Document.BlockLines[13], "PushF 00,5");
+  editor.Document.BlockLines.put(13, "PushF_x 00,5");
 
   N2Click(editor);
   EXPECT_EQ(ControlStates::of(form), kOpenedStates) << "the checkpoint group keeps its state";
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, TheClosingHeadTakesEffectEvenWhenTheDialogIsCancelled) {
   EXPECT_EQ(form.ListBox1.Items.size(), 2u) << "the list stays";
   EXPECT_EQ(form.LabeledEdit1.Text, "");
   EXPECT_EQ(form.Edit1.Text, "");
-  EXPECT_FALSE(hasPendingChange(editor)) << "the tag is gone";
+  EXPECT_FALSE(hasPendingChange(editor.Document)) << "the tag is gone";
 }
 
 TEST_F(MainWindowTest, CloseFileEmptiesTheListsAndGreysTheWindowAsAtStart) {
@@ -98,9 +98,9 @@ TEST_F(MainWindowTest, CloseFileEmptiesTheListsAndGreysTheWindowAsAtStart) {
   N4Click(editor);
   EXPECT_EQ(ControlStates::of(editor.Form1), kStartStates);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
-  EXPECT_EQ(editor.FileLines.count(), 0);
-  EXPECT_EQ(editor.BlockLines.count(), 0);
-  EXPECT_EQ(editor.SnapshotLines.count(), 0);
+  EXPECT_EQ(editor.Document.FileLines.count(), 0);
+  EXPECT_EQ(editor.Document.BlockLines.count(), 0);
+  EXPECT_EQ(editor.Document.SnapshotLines.count(), 0);
 
   N4Click(editor);  // with nothing loaded: asks nothing, changes nothing
   EXPECT_EQ(ControlStates::of(editor.Form1), kStartStates);
@@ -108,10 +108,10 @@ TEST_F(MainWindowTest, CloseFileEmptiesTheListsAndGreysTheWindowAsAtStart) {
 }
 
 TEST_F(MainWindowTest, UntagAllPutsPushFBackInEveryLine) {
-  editor.BlockLines.setText(
+  editor.Document.BlockLines.setText(
       "PushF_x 1\r\nPushF_y 2\r\nPushF_z 3\r\nPushF_rotate 4\r\nPushF_x PushF_x\r\nPushF_X 5\r\n");
-  untagAll(editor.BlockLines);
-  EXPECT_EQ(editor.BlockLines.text(),
+  untagAll(editor.Document.BlockLines);
+  EXPECT_EQ(editor.Document.BlockLines.text(),
             "PushF 1\r\nPushF 2\r\nPushF 3\r\nPushF 4\r\nPushF PushF\r\nPushF_X 5\r\n");
 }
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "errors.h"
-#include "script_document.h"
+#include "text/errors.h"
+#include "script/script_document.h"
+#include "editor/open_and_switch.h"
 #include "script_fixtures.h"
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 namespace {
@@ -16,8 +17,8 @@ using Captions = std::vector<std::string>;
 class OpenAndSwitchTest : public testing::Test {
  protected:
   OpenAndSwitchTest() {
-    editor.StartCaption = "Start";
-    editor.CheckpointPrefix = "Checkpoint ";
+    editor.Texts.StartCaption = "Start";
+    editor.Texts.CheckpointPrefix = "Checkpoint ";
     editor.Form1.ComboBox3.Text = "Cargo Haul";
     test::writeBytes(script,
                      test::fileBytes(TextEncoding::Utf8, joinLines(test::tenMissionScript())));
@@ -38,14 +39,14 @@ class OpenAndSwitchTest : public testing::Test {
 TEST_F(OpenAndSwitchTest, OpenListsTheMissionTheBoxShowsAndTakesASnapshot) {
   editor.Form1.ComboBox3.Text = "Getting Wood";
   openScriptFile(editor, script);
-  EXPECT_EQ(editor.MissionLabel, ":Label3374");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3374");
   EXPECT_EQ(editor.Form1.ListBox1.Items,
             (Captions{"Start", "Checkpoint 1", "Checkpoint 2", "Checkpoint 3"}));
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1);
-  EXPECT_EQ(editor.BlockLines[0], ":Label3374");
-  EXPECT_EQ(editor.BlockLines[editor.BlockLines.count() - 1], "Jump @Label3382");
-  EXPECT_EQ(linesOf(editor.SnapshotLines), linesOf(editor.BlockLines));
-  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_EQ(editor.Document.BlockLines[0], ":Label3374");
+  EXPECT_EQ(editor.Document.BlockLines[editor.Document.BlockLines.count() - 1], "Jump @Label3382");
+  EXPECT_EQ(linesOf(editor.Document.SnapshotLines), linesOf(editor.Document.BlockLines));
+  EXPECT_FALSE(hasPendingChange(editor.Document));
 
   const FormModel& form = editor.Form1;
   EXPECT_TRUE(form.GroupBox1.Enabled);
@@ -62,27 +63,27 @@ TEST_F(OpenAndSwitchTest, OpenListsTheMissionTheBoxShowsAndTakesASnapshot) {
 TEST_F(OpenAndSwitchTest, TypedTextThatNamesNoMissionKeepsThePreviousLabel) {
   editor.Form1.ComboBox3.Text = "Take Off";
   openScriptFile(editor, script);
-  EXPECT_EQ(editor.MissionLabel, ":Label3381");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3381");
   editor.Form1.ComboBox3.Text = "take off";  // the box's text must match exactly
   openScriptFile(editor, script);
-  EXPECT_EQ(editor.MissionLabel, ":Label3381");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3381");
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 11u);
 }
 
 TEST_F(OpenAndSwitchTest, AFileThatCannotBeOpenedKeepsTheListsButSetsTheStates) {
   openScriptFile(editor, script);
-  const auto block = linesOf(editor.BlockLines);
+  const auto block = linesOf(editor.Document.BlockLines);
   editor.Form1.Button2.Enabled = true;
   EXPECT_THROW(openScriptFile(editor, dir.path("missing.txt")), FileOpenError);
-  EXPECT_EQ(linesOf(editor.BlockLines), block);
-  EXPECT_EQ(linesOf(editor.SnapshotLines), block);
+  EXPECT_EQ(linesOf(editor.Document.BlockLines), block);
+  EXPECT_EQ(linesOf(editor.Document.SnapshotLines), block);
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u);
   EXPECT_FALSE(editor.Form1.Button2.Enabled);
 }
 
 TEST_F(OpenAndSwitchTest, AFileWithoutTheMissionLeavesEmptyListsAndTheNewFile) {
   openScriptFile(editor, script);
-  const int oldEnd = editor.BlockEnd;
+  const int oldEnd = editor.Document.BlockEnd;
   test::writeBytes(dir.path("other.txt"), "PushF 1\r\nJump @Label3382\r\n");
   try {
     openScriptFile(editor, dir.path("other.txt"));
@@ -92,12 +93,12 @@ TEST_F(OpenAndSwitchTest, AFileWithoutTheMissionLeavesEmptyListsAndTheNewFile) {
                  "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file.");
     EXPECT_EQ(error.index(), -1);
   }
-  EXPECT_EQ(editor.FileLines.count(), 2);
-  EXPECT_EQ(editor.BlockLines.count(), 0);
-  EXPECT_EQ(editor.SnapshotLines.count(), 0);
+  EXPECT_EQ(editor.Document.FileLines.count(), 2);
+  EXPECT_EQ(editor.Document.BlockLines.count(), 0);
+  EXPECT_EQ(editor.Document.SnapshotLines.count(), 0);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
-  EXPECT_EQ(editor.BlockStart, -1);
-  EXPECT_EQ(editor.BlockEnd, oldEnd);
+  EXPECT_EQ(editor.Document.BlockStart, -1);
+  EXPECT_EQ(editor.Document.BlockEnd, oldEnd);
 }
 
 TEST_F(OpenAndSwitchTest, TheMissionSwitchCutsAnotherBlockAndDropsEdits) {
@@ -106,26 +107,26 @@ TEST_F(OpenAndSwitchTest, TheMissionSwitchCutsAnotherBlockAndDropsEdits) {
   editor.Form1.Edit1.Text = "-90";
   editor.Form1.ListBox1.ItemIndex = 1;
   pickMission(4);
-  EXPECT_EQ(editor.MissionLabel, ":Label3376");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3376");
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 6u);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "");
   EXPECT_EQ(editor.Form1.Edit1.Text, "");
 
-  editor.BlockLines.put(1, "PushF 999");
-  ASSERT_TRUE(hasPendingChange(editor));
+  editor.Document.BlockLines.put(1, "PushF 999");
+  ASSERT_TRUE(hasPendingChange(editor.Document));
   user.answers = {MessageAnswer::No};
   pickMission(0);
   EXPECT_EQ(user.shown.size(), 1u) << "asked once, answered No";
   pickMission(4);
-  EXPECT_EQ(editor.BlockLines[1], "PushF 4") << "the edit is gone";
-  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_EQ(editor.Document.BlockLines[1], "PushF 4") << "the edit is gone";
+  EXPECT_FALSE(hasPendingChange(editor.Document));
 }
 
 TEST_F(OpenAndSwitchTest, TheMissionSwitchDoesNothingWithoutAFile) {
   editor.Form1.LabeledEdit1.Text = "5";
   pickMission(3);
-  EXPECT_EQ(editor.MissionLabel, "");
+  EXPECT_EQ(editor.Document.MissionLabel, "");
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "5");
 }
 
@@ -138,11 +139,11 @@ TEST_F(OpenAndSwitchTest, AFailedSwitchLeavesNoChangePending) {
   test::writeBytes(script, joinLines(lines));
   openScriptFile(editor, script);
   EXPECT_THROW(pickMission(1), ListIndexError);  // no label line
-  EXPECT_EQ(editor.BlockLines.count(), 0);
-  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_EQ(editor.Document.BlockLines.count(), 0);
+  EXPECT_FALSE(hasPendingChange(editor.Document));
   EXPECT_THROW(pickMission(2), ListIndexError);  // three lines: too short to list
-  EXPECT_EQ(editor.BlockLines.count(), 3);
-  EXPECT_FALSE(hasPendingChange(editor));
+  EXPECT_EQ(editor.Document.BlockLines.count(), 3);
+  EXPECT_FALSE(hasPendingChange(editor.Document));
 }
 
 // The sample script shipped with the program opens, and each of its ten

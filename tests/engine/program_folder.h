@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor_state.h"
-#include "file_path.h"
+#include "editor/editor_state.h"
+#include "text/file_path.h"
 #include "script_fixtures.h"
 
 namespace pennaril::test {

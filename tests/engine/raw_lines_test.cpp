@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "line_list.h"
-#include "raw_lines.h"
-#include "safe_file.h"
+#include "text/line_list.h"
+#include "text/raw_lines.h"
+#include "text/safe_file.h"
 #include "script_fixtures.h"
 
 namespace pennaril {

@@ -1,17 +1,17 @@
-#include "recent_files.h"
+#include "editor/recent_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "main_window.h"
-#include "new_block.h"
+#include "editor/main_window.h"
+#include "editor/new_block.h"
 #include "program_folder.h"
-#include "saving.h"
-#include "script_document.h"
-#include "settings_and_languages.h"
-#include "value_entry.h"
-#include "window_texts.h"
+#include "editor/saving.h"
+#include "script/script_document.h"
+#include "editor/settings_and_languages.h"
+#include "editor/value_entry.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -22,8 +22,8 @@ using Lines = std::vector<std::string>;
 class RecentFilesTest : public testing::Test {
  protected:
   RecentFilesTest() {
-    editor.ProgramFolder = folder.path();
-    editor.KeepsRecentFiles = true;
+    editor.Settings.ProgramFolder = folder.path();
+    editor.Settings.KeepsRecentFiles = true;
     FormCreate(editor);
   }
 
@@ -74,10 +74,10 @@ TEST_F(RecentFilesTest, ARecentFileOpensAfterTheQuestionAndAGoneOneIsDropped) {
   LabeledEdit1KeyUp(editor);
   user.answers = {MessageAnswer::Cancel};
   openRecentFile(editor, 1);
-  EXPECT_EQ(editor.FilePath, b) << "Cancel keeps the open file";
+  EXPECT_EQ(editor.Document.FilePath, b) << "Cancel keeps the open file";
   user.answers = {MessageAnswer::No};
   openRecentFile(editor, 1);
-  EXPECT_EQ(editor.FilePath, a);
+  EXPECT_EQ(editor.Document.FilePath, a);
   EXPECT_EQ(recentFiles(editor), (Lines{a, b}));
 
   fs::remove(b);
@@ -86,7 +86,7 @@ TEST_F(RecentFilesTest, ARecentFileOpensAfterTheQuestionAndAGoneOneIsDropped) {
   ASSERT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(user.shown[0].text, b + " is gone");
   EXPECT_EQ(recentFiles(editor), Lines{a});
-  EXPECT_EQ(editor.FilePath, a) << "the open file stays";
+  EXPECT_EQ(editor.Document.FilePath, a) << "the open file stays";
 }
 
 TEST_F(RecentFilesTest, APathTheSettingsEncodingCannotHoldTurnsTheFileIntoUtf8) {
@@ -107,7 +107,7 @@ TEST_F(RecentFilesTest, SettingsThatCannotBeWrittenAreReportedOnceAndTheProgramG
   openByDialog(script("b.txt"));
   ASSERT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(user.shown[0].text.substr(0, 18), "Settings not saved");
-  EXPECT_EQ(editor.FilePath, folder.file("b.txt"));
+  EXPECT_EQ(editor.Document.FilePath, folder.file("b.txt"));
 }
 
 TEST_F(RecentFilesTest, TheTitleNamesTheFileAndMarksAPendingChange) {
@@ -119,7 +119,7 @@ TEST_F(RecentFilesTest, TheTitleNamesTheFileAndMarksAPendingChange) {
   editor.Form1.LabeledEdit1.Text = "5";
   LabeledEdit1KeyUp(editor);
   EXPECT_EQ(windowTitle(editor), "*a.txt - Pennaril");
-  user.filesToSave = {editor.FilePath};
+  user.filesToSave = {editor.Document.FilePath};
   N3Click(editor);
   EXPECT_EQ(windowTitle(editor), "a.txt - Pennaril");
   N1Click(editor);

@@ -1,4 +1,4 @@
-#include "route_checks.h"
+#include "script/route_checks.h"
 
 #include <gtest/gtest.h>
 

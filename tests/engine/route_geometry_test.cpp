@@ -1,4 +1,4 @@
-#include "route_geometry.h"
+#include "script/route_geometry.h"
 
 #include <gtest/gtest.h>
 

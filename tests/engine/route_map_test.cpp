@@ -1,16 +1,16 @@
-#include "route_map.h"
+#include "editor/route_map.h"
 
 #include <gtest/gtest.h>
 
-#include "checkpoint_selection.h"
-#include "checkpoint_values.h"
+#include "editor/checkpoint_selection.h"
+#include "script/checkpoint_values.h"
 
 #include <cmath>
-#include "edit_history.h"
-#include "line_tags.h"
-#include "main_window.h"
+#include "editor/edit_history.h"
+#include "script/line_tags.h"
+#include "editor/main_window.h"
 #include "program_folder.h"
-#include "value_entry.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -28,15 +28,15 @@ Lines threeCheckpoints() {
 class RouteMapTest : public testing::Test {
  protected:
   RouteMapTest() {
-    editor.ProgramFolder = folder.path();
+    editor.Settings.ProgramFolder = folder.path();
     FormCreate(editor);
     editor.History.setEnabled(true);
-    editor.MissionLabel = ":Label3372";
+    editor.Document.MissionLabel = ":Label3372";
     test::putBlock(editor, threeCheckpoints());
     editor.History.start(editor);
   }
 
-  Lines savedBlock() const { return test::linesOf(withoutTags(editor.BlockLines)); }
+  Lines savedBlock() const { return test::linesOf(withoutTags(editor.Document.BlockLines)); }
 
   test::ProgramFolder folder;
   test::ScriptedUser user;
@@ -44,7 +44,7 @@ class RouteMapTest : public testing::Test {
 };
 
 TEST_F(RouteMapTest, TheRouteReadsTheValuesTheListShowsAlsoWhileAnEntryIsTagged) {
-  const Route clean = routeOfValues(readMissionValues(editor.BlockLines));
+  const Route clean = routeOfValues(readMissionValues(editor.Document.BlockLines));
   test::clickEntry(editor, 2);  // tags its lines
   const Route route = routeOfEditor(editor);
   ASSERT_EQ(route.entries.size(), 4u);
@@ -288,7 +288,7 @@ TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
 
   test::ScriptedUser otherUser;
   Editor restarted{otherUser};
-  restarted.ProgramFolder = folder.path();
+  restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
   const MapSettings read = readMapSettings(restarted);
   EXPECT_EQ(read.plan, Plan::YZ);
@@ -324,7 +324,7 @@ TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
 
   test::ScriptedUser otherUser;
   Editor restarted{otherUser};
-  restarted.ProgramFolder = folder.path();
+  restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
   const MapSettings read = readMapSettings(restarted);
   EXPECT_EQ(read.imagePath, image);
@@ -364,7 +364,7 @@ TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
     folder.writeSettings("Language=English.ini\r\n" + c.lines);
     test::ScriptedUser otherUser;
     Editor restarted{otherUser};
-    restarted.ProgramFolder = folder.path();
+    restarted.Settings.ProgramFolder = folder.path();
     FormCreate(restarted);
     const MapSettings read = readMapSettings(restarted);
     EXPECT_DOUBLE_EQ(read.heading.zeroDegrees, c.zero);
@@ -386,7 +386,7 @@ TEST_F(RouteMapTest, RouteLimitsComeFromTheSettingsWhenPositiveNumbers) {
       "RouteHeightStep=x\r\nMapImageOpacity=250\r\n");
   test::ScriptedUser otherUser;
   Editor restarted{otherUser};
-  restarted.ProgramFolder = folder.path();
+  restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
   const MapSettings read = readMapSettings(restarted);
   EXPECT_DOUBLE_EQ(read.limits.closeDistance, 2.5);

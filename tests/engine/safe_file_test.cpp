@@ -1,4 +1,4 @@
-#include "safe_file.h"
+#include "text/safe_file.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "errors.h"
-#include "file_path.h"
+#include "text/errors.h"
+#include "text/file_path.h"
 #ifndef _WIN32
 #include "locked_folder.h"
 #endif

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "safe_file.h"
+#include "text/safe_file.h"
 #include "script_fixtures.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril {
 namespace {

@@ -1,4 +1,4 @@
-#include "saving.h"
+#include "editor/saving.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "checkpoint_selection.h"
-#include "errors.h"
-#include "main_window.h"
-#include "new_block.h"
+#include "editor/checkpoint_selection.h"
+#include "text/errors.h"
+#include "editor/main_window.h"
+#include "editor/new_block.h"
 #include "program_folder.h"
-#include "script_document.h"
-#include "value_entry.h"
+#include "script/script_document.h"
+#include "editor/open_and_switch.h"
+#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -28,7 +29,7 @@ constexpr TextEncoding kAllEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8
 class SavingTest : public testing::Test {
  protected:
   SavingTest() {
-    editor.ProgramFolder = folder.path();
+    editor.Settings.ProgramFolder = folder.path();
     FormCreate(editor);
   }
 
@@ -50,7 +51,7 @@ class SavingTest : public testing::Test {
   void save(const std::string& path) {
     user.filesToSave = {path};
     // Replacing another file that exists takes the user's Yes.
-    if (path != editor.FilePath && fs::exists(path)) user.answers.push_front(MessageAnswer::Yes);
+    if (path != editor.Document.FilePath && fs::exists(path)) user.answers.push_front(MessageAnswer::Yes);
     N3Click(editor);
   }
 
@@ -58,7 +59,7 @@ class SavingTest : public testing::Test {
   Lines withBlock(Lines lines, int k) {
     const auto label = std::find(lines.begin(), lines.end(), missionLabel(k));
     const auto end = std::find(label, lines.end(), "Jump @Label3382");
-    Lines block = test::linesOf(editor.BlockLines);
+    Lines block = test::linesOf(editor.Document.BlockLines);
     for (auto& line : block) {
       for (const char* tag : {"PushF_x", "PushF_y", "PushF_z", "PushF_rotate"}) {
         if (line.starts_with(tag)) line = "PushF" + line.substr(std::string(tag).size());
@@ -89,16 +90,16 @@ TEST_F(SavingTest, AnEditedBlockGoesBackInPlaceAndEveryOtherByteStays) {
   const Lines script = test::tenMissionScript();
   for (TextEncoding encoding : kAllEncodings) {
     open(script, encoding, 2);
-    const int before = editor.BlockLines.count();
+    const int before = editor.Document.BlockLines.count();
     typeX(2, "-7,5");  // a value that had no "NegF" line
     editor.Form1.LabeledEdit2.Text = "-3";
     LabeledEdit2KeyUp(editor);
-    ASSERT_EQ(editor.BlockLines.count(), before + 2) << "the block grew by two NegF lines";
+    ASSERT_EQ(editor.Document.BlockLines.count(), before + 2) << "the block grew by two NegF lines";
     const Lines expected = withBlock(script, 2);
     save(saved);
     EXPECT_EQ(readBytes(saved), test::fileBytes(encoding, joinLines(expected)))
         << encodingName(encoding);
-    EXPECT_FALSE(hasPendingChange(editor));
+    EXPECT_FALSE(hasPendingChange(editor.Document));
   }
 }
 
@@ -114,7 +115,7 @@ TEST_F(SavingTest, TwoSavesReplaceExactlyTheCurrentBlockEachTime) {
   typeX(3, "9");  // both signs removed: the block shrinks below its size on disk
   save(saved);
   EXPECT_EQ(readBytes(saved), test::fileBytes(TextEncoding::Utf8, joinLines(withBlock(first, 4))));
-  EXPECT_EQ(test::linesOf(editor.FileLines), withBlock(first, 4));
+  EXPECT_EQ(test::linesOf(editor.Document.FileLines), withBlock(first, 4));
 }
 
 TEST_F(SavingTest, ABlockThatEndsTheFileEndsItWithCrLf) {
@@ -157,13 +158,13 @@ TEST_F(SavingTest, SaveWithASelectionWritesNoTagAndLeavesNothingSelected) {
 TEST_F(SavingTest, SaveCancelledInItsDialogChangesNothing) {
   open(test::tenMissionScript());
   typeX(1, "-8");
-  const std::string block = editor.BlockLines.text();
+  const std::string block = editor.Document.BlockLines.text();
   user.filesToSave = {std::nullopt};
   N3Click(editor);
-  EXPECT_EQ(editor.BlockLines.text(), block) << "the tags stay";
+  EXPECT_EQ(editor.Document.BlockLines.text(), block) << "the tags stay";
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-8");
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_TRUE(hasPendingChange(editor.Document));
 }
 
 TEST_F(SavingTest, SaveWithNothingOpenOnlySaysSo) {
@@ -179,10 +180,10 @@ TEST_F(SavingTest, CreateThenSaveWritesTheThirtyFiveTemplateLinesInAnsi) {
   for (const auto& [boxText, label] : cases) {
     editor.Form1.ComboBox3.Text = boxText;
     N1Click(editor);
-    EXPECT_EQ(editor.BlockLines.count(), 35);
-    EXPECT_EQ(editor.BlockLines[0], label) << boxText;
+    EXPECT_EQ(editor.Document.BlockLines.count(), 35);
+    EXPECT_EQ(editor.Document.BlockLines[0], label) << boxText;
     EXPECT_EQ(editor.Form1.ListBox1.Items, (Lines{"Start", "Checkpoint 1"}));
-    EXPECT_FALSE(hasPendingChange(editor));
+    EXPECT_FALSE(hasPendingChange(editor.Document));
     save(saved);
     std::string expected = label + "\r\n";
     for (std::string_view line : kNewBlockTemplate) expected += std::string(line) + "\r\n";
@@ -193,8 +194,8 @@ TEST_F(SavingTest, CreateThenSaveWritesTheThirtyFiveTemplateLinesInAnsi) {
 TEST_F(SavingTest, CreateBeforeAnyMissionWasChosenUsesAnEmptyLabel) {
   editor.Form1.ComboBox3.Text = "typed";
   N1Click(editor);
-  EXPECT_EQ(editor.BlockLines[0], "");
-  EXPECT_EQ(editor.BlockLines[1], "PushF 0");
+  EXPECT_EQ(editor.Document.BlockLines[0], "");
+  EXPECT_EQ(editor.Document.BlockLines[1], "PushF 0");
 }
 
 TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
@@ -208,7 +209,7 @@ TEST_F(SavingTest, ABlockCreatedWithCharactersBeyondAnsiIsRefusedByLine) {
                 "\". Line 13 holds the character U+0416, which the ANSI code page "
                 "(Windows-1252) cannot hold");
   EXPECT_FALSE(fs::exists(saved));
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_TRUE(hasPendingChange(editor.Document));
 }
 
 TEST_F(SavingTest, ASaveThatCannotBeWrittenLeavesTheOldFileAndThePendingChange) {
@@ -224,12 +225,12 @@ TEST_F(SavingTest, ASaveThatCannotBeWrittenLeavesTheOldFileAndThePendingChange) 
   EXPECT_EQ(createErrorOf([&] { save(missing); }),
             "Cannot create file \"" + missing + "\". " +
                 test::systemReasonFor(test::SystemFailure::NoSuchFolder));
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_TRUE(hasPendingChange(editor.Document));
   EXPECT_EQ(user.busyDepth, 0);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << "the selection stays to go on editing";
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-6");
   EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
-  EXPECT_GE(editor.BlockLines.find("PushF_x 6"), 0) << "still tagged";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 6"), 0) << "still tagged";
   // Windows refuses to remove a read-only file.
   fs::permissions(pathFromUtf8(saved), fs::perms::owner_write, fs::perm_options::add);
   fs::remove(pathFromUtf8(saved));
@@ -244,9 +245,9 @@ TEST_F(SavingTest, ABlockNotCutOutWholeIsNeverWrittenBack) {
   *end = "Jump @Label3383";  // the first mission loses its end line: the next one's is used
   script.insert(end + 1, 10001, "PushF 0");
   EXPECT_THROW(open(script), BlockCutOutError);
-  ASSERT_FALSE(editor.BlockWhole);
-  ASSERT_EQ(editor.BlockLines.count(), 0);
-  const std::string file = editor.FileLines.text();
+  ASSERT_FALSE(editor.Document.BlockWhole);
+  ASSERT_EQ(editor.Document.BlockLines.count(), 0);
+  const std::string file = editor.Document.FileLines.text();
   try {
     writeBack(editor);
     ADD_FAILURE() << "no error";
@@ -255,11 +256,11 @@ TEST_F(SavingTest, ABlockNotCutOutWholeIsNeverWrittenBack) {
                  "The mission block \":Label3372\" was not found whole in the file, so it cannot "
                  "be put back");
   }
-  EXPECT_EQ(editor.FileLines.text(), file);
+  EXPECT_EQ(editor.Document.FileLines.text(), file);
 
-  editor.BlockStart = -1;
+  editor.Document.BlockStart = -1;
   EXPECT_THROW(writeBack(editor), ListIndexError);
-  EXPECT_EQ(editor.FileLines.text(), file);
+  EXPECT_EQ(editor.Document.FileLines.text(), file);
 }
 
 // The save-changes prompt, for each command and each answer.
@@ -269,7 +270,7 @@ TEST_F(SavingTest, ClosingTheFileAsksAndActsOnTheAnswer) {
   user.answers = {MessageAnswer::Cancel};
   N4Click(editor);
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u) << "Cancel keeps the block";
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_TRUE(hasPendingChange(editor.Document));
   ASSERT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(user.shown[0].caption, "Close file");
   EXPECT_EQ(user.shown[0].icon, MessageIcon::Question);
@@ -283,7 +284,7 @@ TEST_F(SavingTest, ClosingTheFileAsksAndActsOnTheAnswer) {
   user.answers = {MessageAnswer::No};
   N4Click(editor);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
-  EXPECT_EQ(editor.FileLines.count() + editor.BlockLines.count() + editor.SnapshotLines.count(), 0);
+  EXPECT_EQ(editor.Document.FileLines.count() + editor.Document.BlockLines.count() + editor.Document.SnapshotLines.count(), 0);
   EXPECT_FALSE(editor.Form1.GroupBox1.Enabled);
   EXPECT_FALSE(fs::exists(saved)) << "No writes nothing";
 }
@@ -297,7 +298,7 @@ TEST_F(SavingTest, YesSavesThenTheCommandGoesOn) {
   N4Click(editor);
   EXPECT_EQ(readBytes(saved), expected);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
-  EXPECT_EQ(editor.FileLines.count(), 0);
+  EXPECT_EQ(editor.Document.FileLines.count(), 0);
 
   // Open after Yes, with its dialog cancelled: nothing is open, so nothing
   // can be added to it.
@@ -308,7 +309,7 @@ TEST_F(SavingTest, YesSavesThenTheCommandGoesOn) {
   user.filesToSave = {saved};
   user.filesToOpen = {std::nullopt};
   N2Click(editor);
-  EXPECT_TRUE(editor.BlockLines.empty());
+  EXPECT_TRUE(editor.Document.BlockLines.empty());
   EXPECT_FALSE(editor.Form1.GroupBox1.Enabled || editor.Form1.Button1.Enabled ||
                editor.Form1.Button3.Enabled || editor.Form1.CheckBox1.Enabled);
 }
@@ -327,7 +328,7 @@ TEST_F(SavingTest, TheSaveDialogOffersTheOpenFileAndAsksBeforeReplacingAnother) 
   EXPECT_EQ(user.shown[0].text, "Replace saved.txt?");
   EXPECT_EQ(user.shown[0].buttons, MessageButtons::YesNo);
   EXPECT_NE(readBytes(saved), "another file");
-  EXPECT_EQ(editor.FilePath, saved) << "the block belongs to the file saved to";
+  EXPECT_EQ(editor.Document.FilePath, saved) << "the block belongs to the file saved to";
 
   user.shown.clear();
   typeX(1, "-4");
@@ -358,7 +359,7 @@ TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
   typeX(1, "-2");
   editor.Form1.LabeledEdit2.Text = "7";  // typed, not yet released
   const FormModel form = editor.Form1;
-  const std::string block = editor.BlockLines.text();
+  const std::string block = editor.Document.BlockLines.text();
   const auto unchanged = [&](const char* what) {
     EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << what;
     EXPECT_EQ(editor.Form1.ListBox1.Items, form.ListBox1.Items) << what;
@@ -366,8 +367,8 @@ TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
     EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "7") << what;
     EXPECT_TRUE(editor.Form1.GroupBox3.Enabled && editor.Form1.Button2.Enabled) << what;
     EXPECT_EQ(editor.Form1.GroupBox3.FontColor, TextColor::WindowText) << what;
-    EXPECT_EQ(editor.BlockLines.text(), block) << what << ": still tagged";
-    EXPECT_EQ(editor.SelectedNumber, 0) << what;
+    EXPECT_EQ(editor.Document.BlockLines.text(), block) << what << ": still tagged";
+    EXPECT_EQ(editor.Selection.SelectedNumber, 0) << what;
   };
   user.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel,
                   MessageAnswer::Yes, MessageAnswer::Yes};
@@ -383,15 +384,15 @@ TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
   unchanged("Close file, Yes, save dialog cancelled");
   EXPECT_THROW(N2Click(editor), FileCreateError);
   unchanged("Open, Yes, the save failed");
-  EXPECT_EQ(editor.FileLines.empty(), false);
+  EXPECT_EQ(editor.Document.FileLines.empty(), false);
   editor.Form1.LabeledEdit1.Text = "-25";
   LabeledEdit1KeyUp(editor);
-  EXPECT_GE(editor.BlockLines.find("PushF_x 25"), 0) << "typing goes on into the same checkpoint";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 25"), 0) << "typing goes on into the same checkpoint";
 
   user.answers = {MessageAnswer::No};
   N1Click(editor);
-  EXPECT_EQ(editor.BlockLines.count(), 35);
-  EXPECT_TRUE(editor.FileLines.empty());
+  EXPECT_EQ(editor.Document.BlockLines.count(), 35);
+  EXPECT_TRUE(editor.Document.FileLines.empty());
 }
 
 TEST_F(SavingTest, YesThatCannotWriteStopsTheCommandAndKeepsTheLists) {
@@ -401,8 +402,8 @@ TEST_F(SavingTest, YesThatCannotWriteStopsTheCommandAndKeepsTheLists) {
   user.filesToSave = {folder.file("missing/x.txt")};
   EXPECT_THROW(N2Click(editor), FileCreateError);
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 2u);
-  EXPECT_FALSE(editor.FileLines.empty());
-  EXPECT_TRUE(hasPendingChange(editor));
+  EXPECT_FALSE(editor.Document.FileLines.empty());
+  EXPECT_TRUE(hasPendingChange(editor.Document));
 }
 
 TEST_F(SavingTest, ClosingTheWindowKeepsItOpenOnCancel) {
@@ -410,7 +411,7 @@ TEST_F(SavingTest, ClosingTheWindowKeepsItOpenOnCancel) {
   typeX(1, "-2");
   user.answers = {MessageAnswer::Cancel};
   EXPECT_FALSE(FormClose(editor));
-  EXPECT_TRUE(hasPendingChange(editor)) << "the edits stay";
+  EXPECT_TRUE(hasPendingChange(editor.Document)) << "the edits stay";
   user.answers = {MessageAnswer::Yes};
   user.filesToSave = {std::nullopt};
   EXPECT_FALSE(FormClose(editor));
@@ -432,7 +433,7 @@ TEST_F(SavingTest, ClosingTheWindowWithoutChangesOrOnNoAsksOrWritesNothingMore) 
 TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
   open(test::tenMissionScript());
   typeX(1, "-2");
-  const std::string edited = editor.BlockLines.text();
+  const std::string edited = editor.Document.BlockLines.text();
   auto pick = [&](int index) {
     editor.Form1.ComboBox3.ItemIndex = index;
     editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(index)]);
@@ -441,7 +442,7 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
 
   user.answers = {MessageAnswer::Cancel};
   pick(3);
-  EXPECT_EQ(editor.BlockLines.text(), edited) << "Cancel keeps the mission and its edits";
+  EXPECT_EQ(editor.Document.BlockLines.text(), edited) << "Cancel keeps the mission and its edits";
   EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
   EXPECT_EQ(editor.Form1.ComboBox3.ItemIndex, 0);
 
@@ -449,7 +450,7 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
   user.filesToSave = {std::nullopt};
   pick(3);
   EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
-  EXPECT_EQ(editor.BlockLines.text(), edited);
+  EXPECT_EQ(editor.Document.BlockLines.text(), edited);
 
   // A save that fails keeps the mission, its block with the tags, the
   // selection and the fields, so that typing goes on.
@@ -457,30 +458,30 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
   user.filesToSave = {folder.file("no-folder/x.txt")};
   EXPECT_THROW(pick(3), FileCreateError);
   EXPECT_EQ(editor.Form1.ComboBox3.Text, "Cargo Haul");
-  EXPECT_EQ(editor.BlockLines.text(), edited);
+  EXPECT_EQ(editor.Document.BlockLines.text(), edited);
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-2");
   editor.Form1.LabeledEdit1.Text = "-25";
   LabeledEdit1KeyUp(editor);
   editor.Form1.LabeledEdit1.Text = "-2";
   LabeledEdit1KeyUp(editor);
-  EXPECT_EQ(editor.BlockLines.text(), edited);
+  EXPECT_EQ(editor.Document.BlockLines.text(), edited);
 
   user.answers = {MessageAnswer::Yes};
   user.filesToSave = {saved};
   pick(3);
-  EXPECT_EQ(editor.MissionLabel, ":Label3375");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3375");
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, -1) << "the new mission starts with nothing selected";
   EXPECT_FALSE(editor.Form1.GroupBox3.Enabled || editor.Form1.Button2.Enabled);
-  EXPECT_EQ(editor.SelectedNumber, -2);
+  EXPECT_EQ(editor.Selection.SelectedNumber, -2);
   EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
   EXPECT_NE(readBytes(saved).find("PushF 2\r\nNegF"), std::string::npos) << "saved, then switched";
-  EXPECT_NE(editor.FileLines.text().find("PushF 2\r\nNegF"), std::string::npos);
+  EXPECT_NE(editor.Document.FileLines.text().find("PushF 2\r\nNegF"), std::string::npos);
 
   user.shown.clear();
   pick(0);
   EXPECT_TRUE(user.shown.empty()) << "no change, no question";
-  EXPECT_NE(editor.BlockLines.text().find("PushF 2\r\nNegF"), std::string::npos)
+  EXPECT_NE(editor.Document.BlockLines.text().find("PushF 2\r\nNegF"), std::string::npos)
       << "the saved edit is in the file the block is cut from";
 }
 
@@ -504,7 +505,7 @@ TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
       test::clickEntry(editor, f.entry);
       (editor.Form1.*f.field).Text = text;
       f.keyUp(editor);
-      const std::string block = editor.BlockLines.text();
+      const std::string block = editor.Document.BlockLines.text();
       const std::size_t dialogs = user.dialogs.size();
       user.shown.clear();
       N3Click(editor);
@@ -517,8 +518,8 @@ TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
       EXPECT_EQ((editor.Form1.*f.field).Text, text) << "the field keeps its text";
       EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, f.entry);
       EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
-      EXPECT_EQ(editor.BlockLines.text(), block) << "still tagged, nothing written back";
-      EXPECT_TRUE(hasPendingChange(editor));
+      EXPECT_EQ(editor.Document.BlockLines.text(), block) << "still tagged, nothing written back";
+      EXPECT_TRUE(hasPendingChange(editor.Document));
     }
     // Once the value is a number, Save writes it.
     for (const char* text : {"0", "-0,5", "12"}) {
@@ -551,7 +552,7 @@ TEST_F(SavingTest, TheYesOfEveryQuestionIsRefusedAndTheCommandStops) {
   };
   open(test::tenMissionScript());
   typeX(1, "1,");
-  const std::string block = editor.BlockLines.text();
+  const std::string block = editor.Document.BlockLines.text();
   for (const auto& [name, command] : commands) {
     SCOPED_TRACE(name);
     user.shown.clear();
@@ -568,10 +569,10 @@ TEST_F(SavingTest, TheYesOfEveryQuestionIsRefusedAndTheCommandStops) {
     EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
     EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1,");
     EXPECT_TRUE(editor.Form1.GroupBox3.Enabled);
-    EXPECT_EQ(editor.BlockLines.text(), block);
-    EXPECT_EQ(editor.MissionLabel, missionLabel(0));
+    EXPECT_EQ(editor.Document.BlockLines.text(), block);
+    EXPECT_EQ(editor.Document.MissionLabel, missionLabel(0));
     EXPECT_EQ(editor.Form1.ComboBox3.Text, std::string(kMissionNames[0]));
-    EXPECT_TRUE(hasPendingChange(editor));
+    EXPECT_TRUE(hasPendingChange(editor.Document));
   }
   // No drops the change without writing it.
   user.answers = {MessageAnswer::No};

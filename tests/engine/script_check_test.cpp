@@ -1,5 +1,5 @@
 // Tests of checkScript.
-#include "script_check.h"
+#include "script/script_check.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "script_fixtures.h"
-#include "script_layout.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 namespace {

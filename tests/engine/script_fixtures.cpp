@@ -1,10 +1,10 @@
 #include "script_fixtures.h"
 
-#include "checkpoint_list.h"
-#include "checkpoint_selection.h"
-#include "control_states.h"
-#include "errors.h"
-#include "file_path.h"
+#include "editor/checkpoint_list_box.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "text/errors.h"
+#include "text/file_path.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,7 +15,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "windows_text.h"
+#include "text/windows_text.h"
 #else
 #include <cerrno>
 #endif
@@ -228,11 +228,11 @@ std::vector<std::string> linesOf(const LineList& list) {
 }
 
 void putBlock(Editor& editor, const std::vector<std::string>& lines) {
-  editor.BlockLines.clear();
-  for (const auto& line : lines) editor.BlockLines.add(line);
+  editor.Document.BlockLines.clear();
+  for (const auto& line : lines) editor.Document.BlockLines.add(line);
   editor.Form1.ListBox1.Clear();
   buildCheckpointList(editor, "Start");
-  editor.SnapshotLines.setText(editor.BlockLines.text());
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
   clearSelection(editor);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
-#include "line_list.h"
-#include "text_encoding.h"
-#include "user_interface.h"
+#include "editor/editor_state.h"
+#include "text/line_list.h"
+#include "text/text_encoding.h"
+#include "editor/user_interface.h"
 
 namespace pennaril::test {
 

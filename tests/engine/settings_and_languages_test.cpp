@@ -1,4 +1,4 @@
-#include "settings_and_languages.h"
+#include "editor/settings_and_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "locked_folder.h"
 #endif
 
-#include "errors.h"
-#include "file_path.h"
-#include "main_window.h"
+#include "text/errors.h"
+#include "text/file_path.h"
+#include "editor/main_window.h"
 #include "program_folder.h"
-#include "window_texts.h"
+#include "editor/window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -21,7 +21,7 @@ using test::readBytes;
 
 class SettingsAndLanguagesTest : public testing::Test {
  protected:
-  SettingsAndLanguagesTest() { editor.ProgramFolder = folder.path(); }
+  SettingsAndLanguagesTest() { editor.Settings.ProgramFolder = folder.path(); }
 
   // The message of the open error that start-up stops with, or "started".
   std::string startUpFailure() {
@@ -61,14 +61,14 @@ TEST_F(SettingsAndLanguagesTest, StartUpAppliesEveryTextOfTheLanguage) {
   EXPECT_EQ(form.Button3.Caption, "Renumber");
   EXPECT_EQ(form.Button4.Caption, "About");
   EXPECT_EQ(form.CheckBox1.Caption, "Renumber automatically");
-  EXPECT_EQ(editor.StartCaption, "Start");
-  EXPECT_EQ(editor.CheckpointPrefix, "Checkpoint ");
-  EXPECT_EQ(editor.MB_SaveChanges_Text, "Save changes?");
-  EXPECT_EQ(editor.MB_SavingFile_Text, "Nothing to save");
+  EXPECT_EQ(editor.Texts.StartCaption, "Start");
+  EXPECT_EQ(editor.Texts.CheckpointPrefix, "Checkpoint ");
+  EXPECT_EQ(editor.Texts.MB_SaveChanges_Text, "Save changes?");
+  EXPECT_EQ(editor.Texts.MB_SavingFile_Text, "Nothing to save");
 
   EXPECT_EQ(form.ComboBox1.Text, "English");
   EXPECT_EQ(form.ComboBox1.Items, (std::vector<std::string>{"English", "ЖEnglish"}));
-  EXPECT_EQ(test::linesOf(editor.LanguageFileNames),
+  EXPECT_EQ(test::linesOf(editor.Languages.LanguageFileNames),
             (std::vector<std::string>{"English.ini", "Other.ini"}));
   EXPECT_EQ(form.OpenDialog1.Filter, "Text files (*.txt)|*.txt");
   EXPECT_EQ(form.SaveDialog1.Filter, "Text files (*.txt)|*.txt");
@@ -92,7 +92,7 @@ TEST_F(SettingsAndLanguagesTest, OnlyTheExactTextTrueTicksTheOptionAndStartUpWri
     struct stat before {};
     ::stat(folder.file("settings.ini").c_str(), &before);
     Editor fresh(user);
-    fresh.ProgramFolder = folder.path();
+    fresh.Settings.ProgramFolder = folder.path();
     FormCreate(fresh);
     EXPECT_EQ(fresh.Form1.CheckBox1.Checked, ticked) << value;
     EXPECT_EQ(fresh.Form1.CheckBox1.Caption, "Renumber automatically") << value;
@@ -154,13 +154,13 @@ TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEngli
     folder.writeSettings(c.settings);
     user.shown.clear();
     Editor fresh(user);
-    fresh.ProgramFolder = folder.path();
+    fresh.Settings.ProgramFolder = folder.path();
     FormCreate(fresh);
     ASSERT_EQ(user.shown.size(), 1u) << c.name;
     EXPECT_EQ(user.shown[0].text, errorBoxText(c.message)) << c.name;
     EXPECT_EQ(user.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(fresh.Form1.Caption, "Pennaril") << c.name << ": English, not the first by name";
-    EXPECT_EQ(fresh.SettingsList.value("Language"), "English.ini") << c.name;
+    EXPECT_EQ(fresh.Settings.SettingsList.value("Language"), "English.ini") << c.name;
     EXPECT_NE(readBytes(folder.file("settings.ini")).find("Language=English.ini\r\n"),
               std::string::npos)
         << c.name << ": the next start opens in English";
@@ -185,7 +185,7 @@ TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) 
   test::writeBytes(folder.file("languages/notes.txt"), "not a language");
   ASSERT_EQ(startUpFailure(), "started");
   EXPECT_EQ(editor.Form1.ComboBox1.Items, (std::vector<std::string>{"English", "ЖEnglish", ""}));
-  EXPECT_EQ(editor.LanguageFileNames.count(), 3);
+  EXPECT_EQ(editor.Languages.LanguageFileNames.count(), 3);
 }
 
 TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIsRemembered) {
@@ -212,7 +212,7 @@ TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIs
   EXPECT_EQ(user.busyDepth, 0) << "the busy cursor is taken back";
 
   Editor next(user);
-  next.ProgramFolder = folder.path();
+  next.Settings.ProgramFolder = folder.path();
   FormCreate(next);
   EXPECT_EQ(next.Form1.Caption, "ЖPennaril");
 }
@@ -240,7 +240,7 @@ TEST_F(SettingsAndLanguagesTest, ASwitchToAnUnreadableLanguageChangesNeitherText
   std::filesystem::remove(folder.file("languages/Other.ini"));
   EXPECT_THROW(pickLanguage(1), FileOpenError);
   EXPECT_EQ(editor.Form1.Caption, "Pennaril");
-  EXPECT_EQ(editor.SettingsList.value("Language"), "English.ini");
+  EXPECT_EQ(editor.Settings.SettingsList.value("Language"), "English.ini");
   EXPECT_EQ(readBytes(folder.file("settings.ini")), settings) << "the next start is in English";
   EXPECT_EQ(user.busyDepth, 0) << "the busy cursor is taken back on failure too";
 }

@@ -1,10 +1,10 @@
-#include "text_compare.h"
+#include "text/text_compare.h"
 
 #include <gtest/gtest.h>
 
 #include <locale>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 namespace {

@@ -1,8 +1,8 @@
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 namespace {

@@ -1,8 +1,8 @@
-#include "value_entry.h"
+#include "editor/value_entry.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "script_fixtures.h"
 
 namespace pennaril {
@@ -141,16 +141,16 @@ TEST(EntryRules, AWholeTextPassesWithDigitsCommasAndOneLeadingMinus) {
 TEST(EntryRules, InsertedTextIsWrittenAtOnceOrRefusedWithABeep) {
   test::ScriptedUser user;
   Editor editor{user};
-  editor.BlockLines.setText("PushF_x 1\r\nPushF_y 2\r\n");
-  editor.XValue = "1";
+  editor.Document.BlockLines.setText("PushF_x 1\r\nPushF_y 2\r\n");
+  editor.Selection.XValue = "1";
   editor.Form1.LabeledEdit1.Text = "1";
   EXPECT_FALSE(takeInsertedText(editor, editor.Form1.LabeledEdit1, LabeledEdit1KeyUp, "1.5"));
   EXPECT_EQ(user.beeps, 1);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "1");
-  EXPECT_EQ(editor.BlockLines.text(), "PushF_x 1\r\nPushF_y 2\r\n");
+  EXPECT_EQ(editor.Document.BlockLines.text(), "PushF_x 1\r\nPushF_y 2\r\n");
   EXPECT_TRUE(takeInsertedText(editor, editor.Form1.LabeledEdit1, LabeledEdit1KeyUp, "-15"));
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "-15");
-  EXPECT_EQ(editor.BlockLines.text(), "PushF_x 15\r\nNegF\r\nPushF_y 2\r\n");
+  EXPECT_EQ(editor.Document.BlockLines.text(), "PushF_x 15\r\nNegF\r\nPushF_y 2\r\n");
   EXPECT_EQ(user.beeps, 1);
 }
 
@@ -214,12 +214,12 @@ TEST(WriteRule, ATextWithALineBreakOrAnotherControlCharacterIsRefusedAndChangesN
 class KeyUpTest : public testing::Test {
  protected:
   KeyUpTest() {
-    editor.BlockLines.setText(
+    editor.Document.BlockLines.setText(
         "PushF_x 1\r\nPushF_y 2\r\nPushF_z 3\r\nPushF_rotate 4\r\nJump @Label3382\r\n");
-    editor.XValue = "1";
-    editor.YValue = "2";
-    editor.ZValue = "3";
-    editor.AngleValue = "4";
+    editor.Selection.XValue = "1";
+    editor.Selection.YValue = "2";
+    editor.Selection.ZValue = "3";
+    editor.Selection.AngleValue = "4";
   }
   test::ScriptedUser user;
   Editor editor{user};
@@ -232,7 +232,7 @@ TEST_F(KeyUpTest, EachFieldWritesItsOwnLineOnly) {
   LabeledEdit3KeyUp(editor);
   editor.Form1.LabeledEdit1.Text = "7";
   LabeledEdit1KeyUp(editor);
-  EXPECT_EQ(linesOf(editor.BlockLines), (Lines{"PushF_x 7", "PushF_y 9", "NegF", "PushF_z 8",
+  EXPECT_EQ(linesOf(editor.Document.BlockLines), (Lines{"PushF_x 7", "PushF_y 9", "NegF", "PushF_z 8",
                                                "PushF_rotate 4", "Jump @Label3382"}));
 }
 
@@ -241,13 +241,13 @@ TEST_F(KeyUpTest, TheAngleIsWrittenOnlyWhileTheStartEntryIsSelected) {
   for (const int selected : {2, -1}) {
     editor.Form1.ListBox1.ItemIndex = selected;
     Edit1KeyUp(editor);
-    EXPECT_EQ(editor.BlockLines[3], "PushF_rotate 4") << selected;
+    EXPECT_EQ(editor.Document.BlockLines[3], "PushF_rotate 4") << selected;
   }
   editor.Form1.ListBox1.ItemIndex = 0;
   Edit1KeyUp(editor);
-  EXPECT_EQ(editor.BlockLines[3], "PushF_rotate 90");
-  EXPECT_EQ(editor.BlockLines[4], "NegF");
-  EXPECT_EQ(editor.AngleValue, "90");
+  EXPECT_EQ(editor.Document.BlockLines[3], "PushF_rotate 90");
+  EXPECT_EQ(editor.Document.BlockLines[4], "NegF");
+  EXPECT_EQ(editor.Selection.AngleValue, "90");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "whole_number.h"
+#include "text/whole_number.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {

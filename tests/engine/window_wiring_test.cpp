@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "line_tags.h"
+#include "script/line_tags.h"
 #include "script_fixtures.h"
-#include "window_wiring.h"
+#include "editor/window_wiring.h"
 
 namespace pennaril {
 namespace {
@@ -26,17 +26,17 @@ TEST(WindowWiring, EachValueFieldWritesTheLineOfItsOwnTag) {
     SCOPED_TRACE(i);
     test::ScriptedUser user;
     Editor editor{user};
-    editor.BlockLines.setText(test::joinLines(kTaggedBlock));
-    editor.XValue = "1";
-    editor.YValue = "2";
-    editor.ZValue = "3";
-    editor.AngleValue = "4";
+    editor.Document.BlockLines.setText(test::joinLines(kTaggedBlock));
+    editor.Selection.XValue = "1";
+    editor.Selection.YValue = "2";
+    editor.Selection.ZValue = "3";
+    editor.Selection.AngleValue = "4";
     editor.Form1.ListBox1.ItemIndex = 0;  // the Start entry: the angle is written too
     (editor.Form1.*fields[i].model).Text = "55";
     fields[i].keyUp(editor);
     Lines expected = kTaggedBlock;
     expected[i] = std::string(tags[i]) + " 55";
-    EXPECT_EQ(test::linesOf(editor.BlockLines), expected);
+    EXPECT_EQ(test::linesOf(editor.Document.BlockLines), expected);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "command_line.h"
 #include "window_fixture.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::test {
 namespace {

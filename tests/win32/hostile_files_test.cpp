@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "window_fixture.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::test {
 namespace {

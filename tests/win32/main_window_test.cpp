@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "about_form.h"
-#include "file_path.h"
+#include "text/file_path.h"
 #include "win32_user_interface.h"
 #include "window_fixture.h"
 
@@ -272,13 +272,13 @@ TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
     ASSERT_FALSE(user.shown.empty());
     EXPECT_EQ(user.shown.back().text, message);
     EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(form->editor().BlockLines.count(), 0);
+    EXPECT_EQ(form->editor().Document.BlockLines.count(), 0);
     EXPECT_FALSE(IsWindowEnabled(control(Control::Button2)));
     EXPECT_FALSE(IsWindowEnabled(control(Control::GroupBox3)));
     const std::size_t shown = user.shown.size();
     if (IsWindowEnabled(control(Control::Button1))) clickButton(*form, Control::Button1);  // Add
     EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(form->editor().BlockLines.count(), 0);
+    EXPECT_EQ(form->editor().Document.BlockLines.count(), 0);
     user.filesToSave = {script};
     chooseMenu(*form, &FormModel::N3);  // Save
     ASSERT_GT(user.shown.size(), shown);

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "map_driver.h"
-#include "route_map.h"
+#include "editor/route_map.h"
 #include "window_fixture.h"
-#include "windows_text.h"
+#include "text/windows_text.h"
 
 namespace pennaril::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "window_wiring.h"
-#include "windows_text.h"
+#include "editor/window_wiring.h"
+#include "text/windows_text.h"
 
 namespace pennaril::test {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pennaril {
 

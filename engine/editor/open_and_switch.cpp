@@ -1,0 +1,129 @@
+#include "editor/open_and_switch.h"
+
+#include "script/checkpoint_list.h"
+#include "editor/checkpoint_list_box.h"
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "text/errors.h"
+#include "text/file_names.h"
+#include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "editor/saving.h"
+#include "script/script_layout.h"
+
+namespace pennaril {
+
+void takeMissionLabelFromBoxText(Editor& editor) {
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    if (editor.Form1.ComboBox3.Text == kMissionNames[k]) {
+      editor.Document.MissionLabel = missionLabel(static_cast<int>(k));
+    }
+  }
+}
+
+namespace {
+
+// Open with `load` filling FileLines.
+template <typename Load>
+void openScript(Editor& editor, const std::string& path, Load load) {
+  NewHistoryAtEnd freshHistory(editor);
+  clearSelection(editor);
+  showBlockWithoutSelection(editor.Form1);
+  load();
+  editor.Document.FilePath = path;
+  editor.Document.NewBlock = false;
+  editor.Document.LastFolder = folderOf(path);
+  editor.Form1.ListBox1.Clear();
+  editor.Document.BlockLines.clear();
+  editor.Document.SnapshotLines.clear();
+  takeMissionLabelFromBoxText(editor);
+  cutOutBlock(editor.Document);
+  // Every Start marker's entry takes the language's Start caption.
+  buildCheckpointList(editor, editor.Texts.StartCaption);
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
+}
+
+}  // namespace
+
+void openScriptFile(Editor& editor, const std::string& path) {
+  openScript(editor, path, [&] { editor.Document.FileLines.loadFromFile(path); });
+}
+
+void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name) {
+  openScript(editor, name, [&] { editor.Document.FileLines.loadFromBytes(bytes, name); });
+}
+
+void openScriptBlock(Editor& editor, const std::string& path, LineList block) {
+  openScript(editor, path, [&] { editor.Document.FileLines = std::move(block); });
+}
+
+namespace {
+
+// The mission box shows the current mission again.
+void showCurrentMission(Editor& editor) {
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    if (missionLabel(static_cast<int>(k)) == editor.Document.MissionLabel) {
+      editor.Form1.ComboBox3.Text = std::string(kMissionNames[k]);
+      editor.Form1.ComboBox3.ItemIndex = static_cast<int>(k);
+    }
+  }
+}
+
+// A pending change is not dropped without asking: Yes saves it first, Cancel
+// keeps the current mission. Returns whether the switch goes on.
+bool settlePendingChange(Editor& editor) {
+  if (!hasPendingChangeApartFromTags(editor)) return true;
+  const MessageAnswer answer = askToSaveChanges(editor);
+  if (answer == MessageAnswer::No) return true;
+  std::optional<std::string> path;
+  if (answer == MessageAnswer::Yes) {
+    if (selectedValuesCanBeSaved(editor.Form1)) {
+      path = chooseSaveTarget(editor);
+    } else {
+      warnIncompleteValues(editor);
+    }
+  }
+  if (!path) {
+    showCurrentMission(editor);
+    return false;
+  }
+  // A save that fails leaves the block with its tags, the selection and the
+  // fields as they were, so that typing goes on into the same checkpoint.
+  const SelectionSnapshot before(editor);
+  try {
+    untagAll(editor.Document.BlockLines);
+    saveToPath(editor, *path);
+  } catch (...) {
+    before.restore(editor);
+    showCurrentMission(editor);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ComboBox3Click(Editor& editor) {
+  if (editor.Document.FileLines.empty()) return;
+  const int index = editor.Form1.ComboBox3.ItemIndex;
+  if (index < 0 || index >= static_cast<int>(kMissionNames.size())) return;
+  if (!settlePendingChange(editor)) return;
+  NewHistoryAtEnd freshHistory(editor);
+  // The new mission starts with nothing selected, also when its block cannot be cut out.
+  clearSelection(editor);
+  editor.Form1.ListBox1.Clear();
+  editor.Document.BlockLines.clear();
+  editor.Document.MissionLabel = missionLabel(index);
+  try {
+    cutOutBlock(editor.Document);
+    buildCheckpointList(editor, editor.Texts.StartCaption);
+  } catch (...) {
+    // The previous block's change was settled above; a block that cannot be
+    // cut out or listed leaves nothing to edit, and so nothing to save.
+    editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
+    throw;
+  }
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
+}
+
+}  // namespace pennaril

@@ -1,0 +1,35 @@
+// Open and the mission switch: loading the script file, cutting out the
+// block of the mission the mission box shows and listing its checkpoints.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "script/script_document.h"
+
+namespace pennaril {
+
+// Sets MissionLabel from the mission box's text when it names one of the ten
+// missions exactly; typed text that names none keeps the previous label.
+void takeMissionLabelFromBoxText(Editor& editor);
+
+// Open, from the chosen file on: sets the control states, loads the file,
+// cuts the block of the mission the box shows and lists its checkpoints.
+void openScriptFile(Editor& editor, const std::string& path);
+
+// Open of a file that has no path, such as standard input: its whole bytes
+// are given, and `name` stands for the file.
+void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name);
+
+// Open of a file of which only the mission's block was read (BlockInFile):
+// FileLines holds that block alone, so that writing back puts the edited
+// block in its place, and the caller writes it into the whole file.
+void openScriptBlock(Editor& editor, const std::string& path, LineList block);
+
+// The mission switch: the user picked a mission in the mission box. With a
+// pending change it asks first whether to save: Yes saves and switches, No
+// switches and drops the edits, Cancel keeps the current mission.
+void ComboBox3Click(Editor& editor);
+
+}  // namespace pennaril
