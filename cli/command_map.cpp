@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
