@@ -1,5 +1,6 @@
 // The commands of pennaril-cli. Every change runs the engine handlers the
-// window runs, so the two never disagree.
+// window runs, so the two never disagree. Each command is in its own file,
+// command_NAME.cpp, on the session of session.h.
 #pragma once
 
 #include <iosfwd>
@@ -11,5 +12,17 @@ namespace pennaril::cli {
 // Runs the command; returns the exit code (0, or 1 when check found problems).
 // Raises UsageError for arguments that cannot be used, other errors for files.
 int runCommand(const Arguments& arguments, std::ostream& out);
+
+// The commands that runCommand runs, each with what it writes to `out`.
+int missions(const Arguments& a, std::ostream& out);  // "missions"
+int list(const Arguments& a, std::ostream& out);      // "list"
+int set(const Arguments& a, std::ostream& out);       // "set"
+int add(const Arguments& a, std::ostream& out);       // "add"
+int remove(const Arguments& a, std::ostream& out);    // "delete"
+int renumber(const Arguments& a, std::ostream& out);  // "renumber"
+int import(const Arguments& a, std::ostream& out);    // "import"
+int create(const Arguments& a, std::ostream& out);    // "new"
+int check(const Arguments& a, std::ostream& out);     // "check"
+int map(const Arguments& a, std::ostream& out);       // "map"
 
 }  // namespace pennaril::cli

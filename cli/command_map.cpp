@@ -1,0 +1,135 @@
+#include "commands.h"
+
+#include <charconv>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+#include "background_image.h"
+#include "checkpoint_table.h"
+#include "script/checkpoint_values.h"
+#include "script/image_calibration.h"
+#include "script/route_geometry.h"
+#include "route_svg.h"
+#include "text/safe_file.h"
+#include "script/script_layout.h"
+#include "session.h"
+#include "shown_text.h"
+#include "standard_streams.h"
+
+namespace pennaril::cli {
+
+namespace {
+
+// "800x600": two whole numbers of pixels, each from 16 to 20000.
+std::pair<int, int> pictureSize(const Arguments& a) {
+  const std::string text = a.size.value_or("800x600");
+  const std::size_t x = text.find_first_of("xX");
+  auto whole = [](std::string_view digits) {
+    int value = 0;
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool ok = !digits.empty() && read.ec == std::errc() &&
+                    read.ptr == digits.data() + digits.size() && value >= 16 && value <= 20000;
+    return ok ? value : 0;
+  };
+  const int width = x == std::string::npos ? 0 : whole(std::string_view(text).substr(0, x));
+  const int height = x == std::string::npos ? 0 : whole(std::string_view(text).substr(x + 1));
+  if (width == 0 || height == 0) {
+    throw UsageError(
+        "no size \"" + shownText(text) + "\": give WIDTHxHEIGHT in pixels, each 16 to 20000",
+        a.command);
+  }
+  return {width, height};
+}
+
+// --background IMAGE [--calibrate "X1;Y1;PX1;PY1;X2;Y2;PX2;PY2"] [--embed].
+SvgBackground svgBackground(const Arguments& a) {
+  SvgBackground background;
+  if (a.calibrate) {
+    const auto references = ImageCalibration::readReferences(*a.calibrate);
+    const std::string_view tooLarge = ImageCalibration::tooLargeReference(*a.calibrate);
+    if (!references && !tooLarge.empty()) {
+      throw UsageError("no calibration \"" + shownText(*a.calibrate) + "\": the number \"" +
+                           shownText(tooLarge) + "\" is out of range (at most 1000000000 in size)",
+                       a.command);
+    }
+    if (!references) {
+      throw UsageError("no calibration \"" + shownText(*a.calibrate) +
+                           "\": give eight numbers X1;Y1;PX1;PY1;X2;Y2;PX2;PY2",
+                       a.command);
+    }
+    try {
+      background.calibration =
+          ImageCalibration::fromReferences(references->first, references->second);
+    } catch (const CalibrationError& error) {
+      throw UsageError(std::string("no calibration: ") + error.what(), a.command);
+    }
+  }
+  // A linked picture is read only as far as its header; an embedded one whole.
+  struct HeaderFound {};
+  std::string bytes;
+  std::optional<PictureFile> picture;
+  const std::string& path = *a.background;
+  try {
+    if (path == "-" || a.embed) {
+      bytes = readWholeFile(path);
+    } else {
+      readFileInPieces(path, [&](std::string_view piece, std::size_t) {
+        bytes.append(piece);
+        try {
+          picture = readPictureHeader(bytes);
+        } catch (const FormatError&) {
+          return;  // not yet, or never: the next piece tells
+        }
+        throw HeaderFound{};
+      });
+    }
+  } catch (const HeaderFound&) {
+  }
+  try {
+    if (!picture) picture = readPictureHeader(bytes);
+  } catch (const FormatError& error) {
+    throw FormatError(shownText(path) + ": " + error.what());
+  }
+  background.width = picture->width;
+  background.height = picture->height;
+  if (a.embed) {
+    background.href = dataUri(*picture, bytes);
+  } else {
+    background.href = pictureLink(path, *a.output);
+  }
+  return background;
+}
+
+}  // namespace
+
+int map(const Arguments& a, std::ostream& out) {
+  SvgPicture picture;
+  std::tie(picture.width, picture.height) = pictureSize(a);
+  std::optional<Plan> plan;
+  if (a.plan) {
+    plan = planNamed(*a.plan);
+    if (!plan)
+      throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
+  }
+  if (a.background) picture.background = svgBackground(a);
+  Session s;
+  const int mission = missionIndex(a);
+  s.open(a.files[0], mission);
+  const Route route = routeOfValues(readMissionValues(s.editor.Document.BlockLines));
+  picture.plan = plan ? *plan : widestPlan(route.entries);
+  const std::string svg =
+      routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);
+  if (*a.output == "-") {
+    writeWholeFile(out, svg);
+  } else {
+    writeFileSafely(*a.output, [&](FileSink& sink) { sink.write(svg); });
+  }
+  return 0;
+}
+
+}  // namespace pennaril::cli

@@ -1,0 +1,49 @@
+#include "commands.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "text/errors.h"
+#include "script/missing_lines.h"
+#include "mission_overview.h"
+#include "session.h"
+#include "shown_text.h"
+#include "standard_streams.h"
+
+namespace pennaril::cli {
+
+int missions(const Arguments& a, std::ostream& out) {
+  const std::string format = a.format.value_or("table");
+  if (format != "table" && format != "csv" && format != "json") {
+    throw UsageError("no format \"" + shownText(format) + "\": give table, csv or json", a.command);
+  }
+  Session s;
+  try {
+    // Every block is looked at.
+    s.open(a.files[0], 0, true);
+  } catch (const FileOpenError&) {
+    throw;
+  } catch (const NotEnoughMemoryError&) {
+    throw;
+  } catch (const EditorError&) {
+    // The first mission's own trouble with its block is shown in its row below.
+  }
+  const std::vector<MissionRow> rows = missionRows(s.editor);
+  if (format == "csv") {
+    out << missionsAsCsv(rows);
+  } else if (format == "json") {
+    out << missionsAsJson(rows);
+  } else {
+    out << missionsAsTable(rows);
+  }
+  if (s.editor.Document.FileLines.looksLikeUtf16WithoutMark()) {
+    out.flush();
+    const std::string& file = a.files[0];
+    writeErrorLines((file == "-" ? std::string(kStandardInputName) : shownText(file)) + ": " +
+                    utf16WithoutMarkNotice());
+  }
+  return 0;
+}
+
+}  // namespace pennaril::cli

@@ -1,0 +1,124 @@
+#include "session.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "editor/checkpoint_selection.h"
+#include "editor/control_states.h"
+#include "text/safe_file.h"
+#include "editor/saving.h"
+#include "editor/open_and_switch.h"
+#include "script/script_layout.h"
+#include "shown_text.h"
+#include "standard_streams.h"
+#include "text/text_compare.h"
+
+namespace pennaril::cli {
+
+int missionIndex(const Arguments& a) {
+  const std::string& text = *a.mission;
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    const int n = static_cast<int>(k);
+    if (text == std::to_string(n + 1) || text == std::to_string(kFirstLabelNumber + n) ||
+        sameTextIgnoringCase(text, kMissionNames[k])) {
+      return n;
+    }
+  }
+  std::string message =
+      "no mission \"" + shownText(text) + "\": give 1 to 10, 72 to 81 or a mission name:";
+  for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
+    message += "\n  " + std::to_string(k + 1) + " " + std::string(kMissionNames[k]) + " (" +
+               std::to_string(kFirstLabelNumber + static_cast<int>(k)) + ")";
+  }
+  throw UsageError(message, a.command);
+}
+
+Session::Session() {
+  editor.Texts.StartCaption = "Start";
+  editor.Texts.CheckpointPrefix = "Checkpoint ";
+  editor.Texts.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
+}
+
+void Session::open(const std::string& file, int mission, bool wholeFile) {
+  editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(mission)]);
+  const std::string label = missionLabel(mission);
+  if (file == "-") {
+    input = readStandardInput();
+    if (!wholeFile) block = BlockInFile::find(input, label);
+  } else if (!wholeFile) {
+    block = BlockInFile::read(file, label);
+  }
+  const std::string name = file == "-" ? std::string(kStandardInputName) : file;
+  if (block) {
+    openScriptBlock(editor, name, block->lines());
+  } else if (file == "-") {
+    openScriptBytes(editor, input, name);
+  } else {
+    openScriptFile(editor, file);
+  }
+}
+
+void Session::select(int entry) {
+  ListBox1MouseEnter(editor);
+  editor.Form1.ListBox1.ItemIndex = entry;
+  ListBox1Click(editor);
+}
+
+void Session::save(const std::string& target, std::ostream& out) {
+  if (target == "-") {
+    clearSelection(editor);
+    showBlockWithoutSelection(editor.Form1);
+    if (editor.Document.FileLines.empty()) {
+      writeWholeFile(out, editor.Document.BlockLines.bytes());
+    } else {
+      writeBack(editor);
+      writeWholeFile(out, block ? block->bytesWith(editor.Document.FileLines) : editor.Document.FileLines.bytes());
+    }
+    return;
+  }
+  if (block) {
+    // Save as the window does it, with the file around the block written as it was read.
+    clearSelection(editor);
+    showBlockWithoutSelection(editor.Form1);
+    writeBack(editor);
+    block->saveToFile(target, editor.Document.FileLines);
+    return;
+  }
+  // The values given were checked as they were typed, and --raw ones are
+  // written as they stand: Save finds no selected entry to check.
+  clearSelection(editor);
+  showBlockWithoutSelection(editor.Form1);
+  user.saveTarget = target;
+  N3Click(editor);
+}
+
+int entryIndex(const Arguments& a, const Editor& editor) {
+  const std::string& text = *a.checkpoint;
+  const int entries = static_cast<int>(editor.Form1.ListBox1.Items.size());
+  if (sameTextIgnoringCase(text, "start")) return 0;
+  int entry = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || entry > 1000000)
+      throw UsageError("no checkpoint \"" + shownText(text) + "\"", a.command);
+    entry = entry * 10 + (c - '0');
+  }
+  if (text.empty() || entry < 1 || entry >= entries) {
+    throw UsageError("no checkpoint \"" + shownText(text) + "\": the mission has " +
+                         std::to_string(entries - 1) + " checkpoints",
+                     a.command);
+  }
+  return entry;
+}
+
+std::string target(const Arguments& a) {
+  return a.inPlace ? a.files[0] : *a.output;
+}
+
+std::string readWholeFile(const std::string& path) {
+  if (path == "-") return readStandardInput();
+  std::string bytes;
+  readFileInPieces(path, [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+  return bytes;
+}
+
+}  // namespace pennaril::cli
