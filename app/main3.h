@@ -9,7 +9,10 @@
 #include <optional>
 
 #include "editor_state.h"
-#include "route_map.h"
+#include "route_map_scene.h"
+#include "route_map_settings.h"
+#include "route_map_table.h"
+#include "route_map_texts.h"
 
 class QComboBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include "main_window.h"
 #include "map_form.h"
 #include "recent_files.h"
-#include "route_map.h"
+#include "route_map_settings.h"
 #include "win32_controls.h"
 #include "window_texts.h"
 #include "window_wiring.h"

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "editor_state.h"
-#include "route_map.h"
+#include "route_map_settings.h"
+#include "route_map_table.h"
+#include "route_map_texts.h"
 #include "route_view.h"
 
 namespace pennaril::win32 {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "image_calibration.h"
-#include "route_map.h"
+#include "route_map_scene.h"
 
 namespace Gdiplus {
 class Bitmap;

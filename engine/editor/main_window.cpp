@@ -4,7 +4,7 @@
 #include "control_states.h"
 #include "line_tags.h"
 #include "recent_files.h"
-#include "route_map.h"
+#include "route_map_pointer.h"
 #include "saving.h"
 #include "script_document.h"
 #include "settings_and_languages.h"

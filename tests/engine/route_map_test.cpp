@@ -1,4 +1,8 @@
-#include "route_map.h"
+#include "route_map_pointer.h"
+#include "route_map_scene.h"
+#include "route_map_settings.h"
+#include "route_map_table.h"
+#include "route_map_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,9 @@
 #include <cmath>
 #include <functional>
 
+#include "image_calibration.h"
 #include "map_driver.h"
-#include "route_map.h"
+#include "route_checks.h"
 #include "window_fixture.h"
 #include "windows_text.h"
 
