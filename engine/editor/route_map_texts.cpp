@@ -1,7 +1,5 @@
 #include "route_map_texts.h"
 
-#include "text_compare.h"
-
 namespace pennaril {
 
 MapTexts mapTexts(const Editor& editor) {
@@ -43,9 +41,7 @@ std::string warningText(const MapTexts& texts, const RouteWarning& warning,
   if (warning.kind == RouteWarningKind::Heading) pattern = &texts.WarnHeading;
   if (pattern->empty()) return warning.text;
   const auto entry = static_cast<std::size_t>(warning.entry);
-  std::string text = replaceAll(*pattern, "%1", entry < captions.size() ? captions[entry] : "");
-  text = replaceAll(text, "%2", legText(warning.value));
-  return replaceAll(text, "%3", legText(warning.limit));
+  return warningInWords(*pattern, warning, entry < captions.size() ? captions[entry] : "");
 }
 
 }  // namespace pennaril
