@@ -9,7 +9,10 @@
 #include <optional>
 
 #include "editor/editor_state.h"
-#include "editor/route_map.h"
+#include "editor/route_map_scene.h"
+#include "editor/route_map_settings.h"
+#include "editor/route_map_table.h"
+#include "editor/route_map_texts.h"
 
 class QComboBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include "editor/main_window.h"
 #include "map_form.h"
 #include "editor/recent_files.h"
-#include "editor/route_map.h"
+#include "editor/route_map_settings.h"
 #include "win32_controls.h"
 #include "editor/window_texts.h"
 #include "editor/window_wiring.h"

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/route_map.h"
+#include "editor/route_map_settings.h"
+#include "editor/route_map_table.h"
+#include "editor/route_map_texts.h"
 #include "route_view.h"
 
 namespace pennaril::win32 {

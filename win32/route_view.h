@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "script/image_calibration.h"
-#include "editor/route_map.h"
+#include "editor/route_map_scene.h"
 
 namespace Gdiplus {
 class Bitmap;

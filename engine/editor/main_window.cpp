@@ -4,7 +4,7 @@
 #include "editor/control_states.h"
 #include "script/line_tags.h"
 #include "editor/recent_files.h"
-#include "editor/route_map.h"
+#include "editor/route_map_pointer.h"
 #include "editor/saving.h"
 #include "editor/open_and_switch.h"
 #include "editor/settings_and_languages.h"

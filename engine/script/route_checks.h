@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/route_geometry.h"
@@ -39,6 +40,13 @@ struct RouteReport {
 
 RouteReport checkRoute(const Route& route, Plan plan, const HeadingRule& heading,
                        const RouteCheckLimits& limits);
+
+// A warning in the words of `pattern` (a text of the language, where the
+// English words of `warning.text` do not serve): "%1" stands for `caption`,
+// the entry it names, "%2" for what was measured and "%3" for the limit,
+// both written as legText writes them.
+std::string warningInWords(std::string_view pattern, const RouteWarning& warning,
+                           const std::string& caption);
 
 // A length as the table and the command line show it: two decimal places, a
 // decimal comma; empty for a length that is not finite or too large (above

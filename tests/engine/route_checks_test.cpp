@@ -51,6 +51,17 @@ TEST(RouteChecks, ALengthNoTextCanHoldIsWrittenAsNothing) {
   }
 }
 
+TEST(RouteChecks, AWarningInTheWordsOfAPatternWritesItsNumbersAsLegsAre) {
+  const RouteWarning warning{RouteWarningKind::LongLeg, 2, "the leg", 1234.5, 1e10};
+  for (const auto& [pattern, words] : std::vector<std::pair<std::string, std::string>>{
+           {"%1 is %2 long, more than %3.", "Checkpoint 2 is 1234,50 long, more than ."},
+           {"%2 (%2) %1%1", "1234,50 (1234,50) Checkpoint 2Checkpoint 2"},
+           {"no numbers", "no numbers"},
+           {"", ""}}) {
+    EXPECT_EQ(warningInWords(pattern, warning, "Checkpoint 2"), words) << pattern;
+  }
+}
+
 TEST(RouteChecks, CloseConsecutivePointsAtTheThresholdEdge) {
   RouteCheckLimits limits;
   limits.closeDistance = 10;

@@ -1,4 +1,8 @@
-#include "editor/route_map.h"
+#include "editor/route_map_pointer.h"
+#include "editor/route_map_scene.h"
+#include "editor/route_map_settings.h"
+#include "editor/route_map_table.h"
+#include "editor/route_map_texts.h"
 
 #include <gtest/gtest.h>
 

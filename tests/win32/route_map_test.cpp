@@ -9,8 +9,9 @@
 #include <cmath>
 #include <functional>
 
+#include "script/image_calibration.h"
 #include "map_driver.h"
-#include "editor/route_map.h"
+#include "script/route_checks.h"
 #include "window_fixture.h"
 #include "text/windows_text.h"
 

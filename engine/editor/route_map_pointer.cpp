@@ -1,0 +1,86 @@
+#include "editor/route_map_pointer.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "editor/checkpoint_selection.h"
+#include "script/line_tags.h"
+#include "editor/value_entry.h"
+
+namespace pennaril {
+
+namespace {
+
+// A field of the main window and the tagged line it writes.
+struct AxisField {
+  EditModel FormModel::*field;
+  std::string EntrySelection::*value;
+  std::string_view tag;
+};
+constexpr std::array<AxisField, 3> kAxisFields = {{
+    {&FormModel::LabeledEdit1, &EntrySelection::XValue, kTagX},
+    {&FormModel::LabeledEdit2, &EntrySelection::YValue, kTagY},
+    {&FormModel::LabeledEdit3, &EntrySelection::ZValue, kTagZ},
+}};
+
+void writeAxis(Editor& editor, int axis, const std::string& text) {
+  const AxisField& at = kAxisFields[static_cast<std::size_t>(axis)];
+  (editor.Form1.*at.field).Text = text;
+  writeFieldValue(editor.Document.BlockLines, std::string(at.tag) + " ", text, editor.Selection.*at.value);
+}
+
+}  // namespace
+
+void mapEntryClick(Editor& editor, int entry) {
+  // The pointer leaves the entry selected now, as on its way into the list.
+  ListBox1MouseEnter(editor);
+  editor.Form1.ListBox1.ItemIndex = entry;
+  ListBox1Click(editor);
+}
+
+bool startPointDrag(Editor& editor, int entry) {
+  const FormModel& form = editor.Form1;
+  if (editor.Drag.active || entry < 0 || entry != form.ListBox1.ItemIndex ||
+      !form.GroupBox3.Enabled) {
+    return false;
+  }
+  editor.History.beforeCommand(editor);
+  editor.Drag = {true, entry, form.LabeledEdit1.Text, form.LabeledEdit2.Text,
+                 form.LabeledEdit3.Text};
+  return true;
+}
+
+void dragPointTo(Editor& editor, Plan plan, PlanPoint point, double scale) {
+  if (!editor.Drag.active) return;
+  // Another command (Save, a click elsewhere) took the selection: the drag ends there.
+  if (editor.Form1.ListBox1.ItemIndex != editor.Drag.entry || !editor.Form1.GroupBox3.Enabled) {
+    finishPointDrag(editor);
+    return;
+  }
+  const PlanAxes axes = axesOf(plan);
+  // A point no value can hold (beyond the largest number) moves nothing.
+  const std::string right = coordinateText(point.u, scale);
+  const std::string up = coordinateText(point.v, scale);
+  if (right.empty() || up.empty()) return;
+  writeAxis(editor, axes.right, right);
+  writeAxis(editor, axes.up, up);
+}
+
+void finishPointDrag(Editor& editor) {
+  if (!editor.Drag.active) return;
+  editor.Drag.active = false;
+  editor.History.afterCommand(editor);
+}
+
+void cancelPointDrag(Editor& editor) {
+  if (!editor.Drag.active) return;
+  const PointDrag drag = editor.Drag;
+  editor.Drag.active = false;
+  writeAxis(editor, 0, drag.x);
+  writeAxis(editor, 1, drag.y);
+  writeAxis(editor, 2, drag.z);
+  editor.History.afterCommand(editor);
+}
+
+}  // namespace pennaril

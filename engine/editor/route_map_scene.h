@@ -1,0 +1,37 @@
+// What the route map window shows of the block being edited.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "script/route_geometry.h"
+#include "editor/route_map_settings.h"
+#include "editor/route_map_table.h"
+
+namespace pennaril {
+
+// The entries of the checkpoint list with the values their records hold
+// now, as selecting them would show them; an entry of a second Start marker
+// stands for no record and is not placed.
+Route routeOfEditor(const Editor& editor);
+
+// What a map window shows of the block being edited: the route on its plan
+// with the heading rule, the selected entry, the list's captions, the
+// mission's name, the finish's caption, a table row per entry and the total
+// length ("Total 1096,42"; empty without a route).
+struct MapScene {
+  Route route;
+  Plan plan = Plan::XY;
+  HeadingRule heading;
+  int selected = -1;
+  std::vector<std::string> captions;
+  std::string missionName, finish, total;
+  std::vector<MapTableRow> rows;
+
+  // The warnings that name entry `entry`, one per line; empty when none.
+  const std::string& warningsOf(int entry) const;
+};
+MapScene mapScene(const Editor& editor, const MapSettings& settings);
+
+}  // namespace pennaril

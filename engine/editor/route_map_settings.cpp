@@ -1,0 +1,131 @@
+#include "editor/route_map_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "editor/route_map_texts.h"
+#include "editor/settings_and_languages.h"
+#include "text/text_compare.h"
+#include "script/value_number.h"
+#include "editor/window_texts.h"
+
+namespace pennaril {
+
+namespace {
+
+std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
+  const std::string text = editor.Settings.SettingsList.value(name);
+  int value = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> positiveSetting(const Editor& editor, std::string_view name) {
+  const std::optional<double> value = valueAsNumber(editor.Settings.SettingsList.value(name));
+  return value && *value > 0 ? value : std::nullopt;
+}
+
+}  // namespace
+
+ImageCalibration MapSettings::calibration() const {
+  if (!references) return {};
+  try {
+    return ImageCalibration::fromReferences(references->first, references->second);
+  } catch (const CalibrationError&) {
+    return {};  // references edited by hand into two that share an axis
+  }
+}
+
+MapSettings readMapSettings(const Editor& editor) {
+  MapSettings settings;
+  settings.imagePath = editor.Settings.SettingsList.value("MapImage");
+  settings.references =
+      ImageCalibration::readReferences(editor.Settings.SettingsList.value("MapImageReferences"));
+  if (const auto opacity = wholeSetting(editor, "MapImageOpacity")) {
+    settings.imageOpacity = std::clamp(*opacity, 0, 100);
+  }
+  if (const auto close = positiveSetting(editor, "RouteCloseDistance"))
+    settings.limits.closeDistance = *close;
+  if (const auto factor = positiveSetting(editor, "RouteLongLegFactor"))
+    settings.limits.longLegFactor = *factor;
+  if (const auto step = positiveSetting(editor, "RouteHeightStep"))
+    settings.limits.heightStep = *step;
+  settings.plan = planNamed(editor.Settings.SettingsList.value("MapPlan"));
+  if (const auto zero = valueAsNumber(editor.Settings.SettingsList.value("MapHeadingZero"))) {
+    settings.heading.zeroDegrees = *zero;
+  }
+  settings.heading.clockwise =
+      sameTextIgnoringCase(editor.Settings.SettingsList.value("MapHeadingClockwise"), "true");
+  const auto left = wholeSetting(editor, "MapLeft");
+  const auto top = wholeSetting(editor, "MapTop");
+  const auto width = wholeSetting(editor, "MapWidth");
+  const auto height = wholeSetting(editor, "MapHeight");
+  if (left && top && width && height && *width > 0 && *height > 0) {
+    settings.place = WindowPlace{*left, *top, *width, *height};
+  }
+  return settings;
+}
+
+void saveMapSettings(Editor& editor, const MapSettings& settings) {
+  LineList& list = editor.Settings.SettingsList;
+  list.setValue("MapPlan", settings.plan ? planName(*settings.plan) : "auto");
+  list.setValue("MapImage", settings.imagePath);
+  list.setValue("MapImageReferences",
+                settings.references ? ImageCalibration::referencesText(settings.references->first,
+                                                                       settings.references->second)
+                                    : "");
+  list.setValue("MapImageOpacity", std::to_string(settings.imageOpacity));
+  if (settings.place) {
+    list.setValue("MapLeft", std::to_string(settings.place->left));
+    list.setValue("MapTop", std::to_string(settings.place->top));
+    list.setValue("MapWidth", std::to_string(settings.place->width));
+    list.setValue("MapHeight", std::to_string(settings.place->height));
+  }
+  saveSettingsReportingOnce(editor);
+}
+
+bool chooseBackground(Editor& editor, MapSettings& settings) {
+  const MapTexts texts = mapTexts(editor);
+  FileDialogModel dialog;
+  dialog.Filter = texts.Images + " (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg";
+  dialog.Title = withoutAccessKeys(texts.Background);
+  dialog.FileName = settings.imagePath;
+  const std::optional<std::string> chosen = editor.ui.chooseFileToOpen(dialog);
+  if (!chosen) return false;
+  settings.imagePath = *chosen;
+  saveMapSettings(editor, settings);
+  return true;
+}
+
+bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibration& steps,
+                           const std::string& xText, const std::string& yText) {
+  const std::optional<double> x = valueAsNumber(xText);
+  const std::optional<double> y = valueAsNumber(yText);
+  if (!x || !y || !steps.waitsForValues()) {
+    editor.ui.beep();
+    return false;
+  }
+  std::optional<ImageCalibration> done;
+  try {
+    done = steps.confirm({*x, *y});
+  } catch (const CalibrationError&) {
+    editor.ui.showMessage(mapTexts(editor).CalibrateRefused,
+                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+                          MessageButtons::Ok);
+    return false;
+  }
+  if (!done) return false;
+  settings.references = std::pair{steps.first(), steps.second()};
+  saveMapSettings(editor, settings);
+  return true;
+}
+
+Plan planOf(const MapSettings& settings, const Route& route) {
+  return settings.plan ? *settings.plan : widestPlan(route.entries);
+}
+
+}  // namespace pennaril

@@ -1,0 +1,56 @@
+// The route map's settings in the settings file: the plan, the heading rule,
+// where the window stands, the background picture with its calibration and
+// opacity, and the limits of the route checks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "editor/editor_state.h"
+#include "script/image_calibration.h"
+#include "script/route_checks.h"
+#include "script/route_geometry.h"
+
+namespace pennaril {
+
+// Where the map window stands on the screen.
+struct WindowPlace {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The map's settings in the settings file.
+struct MapSettings {
+  std::optional<Plan> plan;  // none: the two axes of widest spread
+  HeadingRule heading;
+  std::optional<WindowPlace> place;
+  // The picture of the game world under the route, one for all missions.
+  std::string imagePath;
+  std::optional<std::pair<ReferencePoint, ReferencePoint>> references;
+  int imageOpacity = 60;  // percent
+  RouteCheckLimits limits;
+
+  // The image's calibration: from the references, else one pixel per world unit.
+  ImageCalibration calibration() const;
+};
+MapSettings readMapSettings(const Editor& editor);
+// Stores them in the settings file (when the map window closes, and when the
+// background changes); a file that cannot be written is reported once.
+void saveMapSettings(Editor& editor, const MapSettings& settings);
+
+// "Background...": the user picks a PNG or JPEG file; it becomes the
+// background of every mission's map. Returns whether one was picked.
+bool chooseBackground(Editor& editor, MapSettings& settings);
+
+// The user gave the world X and Y (`xText`, `yText`, as a field takes them,
+// a decimal point allowed) of the reference point clicked last. Values that
+// are no numbers beep and change nothing. After the second point the
+// calibration is stored; points that share an X or a Y are refused with a
+// warning and the calibration ends. Returns whether the calibration is done.
+bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibration& steps,
+                           const std::string& xText, const std::string& yText);
+
+// The plan the map draws the route on.
+Plan planOf(const MapSettings& settings, const Route& route);
+
+}  // namespace pennaril

@@ -1,0 +1,33 @@
+// The route map window's texts in the current language, and a route warning
+// as the map shows it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "script/route_checks.h"
+
+namespace pennaril {
+
+// The map window's texts in the current language.
+struct MapTexts {
+  std::string Caption;  // the window's title
+  std::string Fit, Plan, PlanAuto, Finish;
+  std::string Entry, Angle;  // table headings
+  std::string NotPlaced;     // "%s" stands for why
+  std::string TooLarge;      // a value or the leg to the entry too large
+  std::string NoRecord;
+  std::string Background, Calibrate, Opacity, Leg, Total, Images;
+  std::string ImageMissing;  // "%s" stands for the file
+  std::string CalibrateFirst, CalibrateSecond, CalibrateValues, CalibrateRefused;
+  // The warnings: "%1" the entry's caption, "%2" what was measured, "%3" the limit.
+  std::string WarnClose, WarnLongLeg, WarnHeight, WarnHeading;
+};
+MapTexts mapTexts(const Editor& editor);
+
+// A warning as the map shows it, in the current language.
+std::string warningText(const MapTexts& texts, const RouteWarning& warning,
+                        const std::vector<std::string>& captions);
+
+}  // namespace pennaril
