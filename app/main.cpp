@@ -174,7 +174,7 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
   connectEvents();
   runHandler([this] { FormCreate(editor_); });
   Form2 = new TForm2(editor_.Form1, this);
-  Form3 = new TForm3(readMapSettings(editor_), this);
+  Form3 = new TForm3(readMapSettings(editor_.Settings), this);
   // Saving, undoing and redoing work from the map window too.
   Form3->addActions({N3, N7, N8});
   connectMap();
@@ -391,7 +391,7 @@ void TForm1::openFile(const QString& path) {
 
 // The recent files, newest first, numbered as their access keys.
 void TForm1::showRecentFiles() {
-  const std::vector<std::string> files = recentFiles(editor_);
+  const std::vector<std::string> files = recentFiles(editor_.Settings);
   if (files == recentShown_) return;
   recentShown_ = files;
   N5->clear();

@@ -545,7 +545,7 @@ void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
 
 void TForm3::showModel(const Editor& editor) {
   editor_ = &editor;
-  const MapTexts texts = mapTexts(editor);
+  const MapTexts texts = mapTexts(editor.Languages);
   const bool languageChanged = texts.ImageMissing != texts_.ImageMissing;
   texts_ = texts;
   if (languageChanged) loadBackground();  // the notice of a missing image in this language

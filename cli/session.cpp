@@ -71,7 +71,7 @@ void Session::save(const std::string& target, std::ostream& out) {
     if (editor.Document.FileLines.empty()) {
       writeWholeFile(out, editor.Document.BlockLines.bytes());
     } else {
-      writeBack(editor);
+      writeBack(editor.Document);
       writeWholeFile(out, block ? block->bytesWith(editor.Document.FileLines) : editor.Document.FileLines.bytes());
     }
     return;
@@ -80,7 +80,7 @@ void Session::save(const std::string& target, std::ostream& out) {
     // Save as the window does it, with the file around the block written as it was read.
     clearSelection(editor);
     showBlockWithoutSelection(editor.Form1);
-    writeBack(editor);
+    writeBack(editor.Document);
     block->saveToFile(target, editor.Document.FileLines);
     return;
   }

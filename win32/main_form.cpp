@@ -88,7 +88,7 @@ TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
   centreOnMonitor(window_);
   runHandler([this] { FormCreate(editor_); });
   form2_ = std::make_unique<TForm2>(editor_.Form1, window_);
-  form3_ = std::make_unique<TForm3>(readMapSettings(editor_), window_);
+  form3_ = std::make_unique<TForm3>(readMapSettings(editor_.Settings), window_);
   connectMap();
 }
 
@@ -432,7 +432,7 @@ void TForm1::showMenu() {
 
 // The recent files, newest first, numbered as their access keys.
 void TForm1::showRecentFiles() {
-  const std::vector<std::string> files = recentFiles(editor_);
+  const std::vector<std::string> files = recentFiles(editor_.Settings);
   if (files == recentShown_ && !files.empty()) return;
   recentShown_ = files;
   while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);

@@ -62,9 +62,9 @@ long long nextRecordNumber(const LineList& block) {
 // The X line of the record that entry `position` stands for (the first value
 // line among the seven before its number line, as selecting it tags it) and
 // the record's last line, its first "ArrayImplode" within 13 lines.
-std::pair<int, int> recordOfEntry(const Editor& editor, int position) {
-  const LineList& block = editor.Document.BlockLines;
-  const int numberLine = numberLineOfEntry(editor, position);
+std::pair<int, int> recordOfEntry(const ScriptDocument& document, int position) {
+  const LineList& block = document.BlockLines;
+  const int numberLine = numberLineOfEntry(document, position);
   if (numberLine < 0) {
     throw ListIndexError(-1);
   }
@@ -133,7 +133,7 @@ void Button2Click(Editor& editor) {
   if (list.ItemIndex < 1) return;  // the Start record stays; nothing selected, nothing to delete
   HistoryStep step(editor);
   LineList& block = editor.Document.BlockLines;
-  const auto [first, last] = recordOfEntry(editor, list.ItemIndex);
+  const auto [first, last] = recordOfEntry(editor.Document, list.ItemIndex);
   block.replaceLines(first, last, LineList());
   list.Items.erase(list.Items.begin() + list.ItemIndex);
 

@@ -122,9 +122,9 @@ std::vector<int> numberLines(const LineList& block) {
   return found;
 }
 
-int numberLineOfEntry(const Editor& editor, int position) {
+int numberLineOfEntry(const ScriptDocument& document, int position) {
   if (position < 1) return -1;
-  const LineList& block = editor.Document.BlockLines;
+  const LineList& block = document.BlockLines;
   const int ordinal = position - countStartMarkers(block);
   if (ordinal < 0) return -1;
   int seen = 0;
@@ -199,7 +199,7 @@ void selectEntry(Editor& editor, int position) {
     return;
   }
   form.GroupBox5.SetUsable(false);
-  const int numberLine = numberLineOfEntry(editor, position);
+  const int numberLine = numberLineOfEntry(editor.Document, position);
   if (numberLine < 0) {
     // An entry of a second Start marker: nothing to show, type or delete.
     form.GroupBox3.SetUsable(false);

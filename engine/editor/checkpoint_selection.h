@@ -39,7 +39,7 @@ void clearSelection(Editor& editor);
 std::vector<int> numberLines(const LineList& block);
 
 // The number line of the record that entry `position` stands for, or -1.
-int numberLineOfEntry(const Editor& editor, int position);
+int numberLineOfEntry(const ScriptDocument& document, int position);
 // The same for every entry of the list at once.
 std::vector<int> numberLinesOfEntries(const Editor& editor);
 

@@ -25,7 +25,7 @@ void N1Click(Editor& editor) {
   setItemCaption(form.ListBox1, 1, editor.Texts.CheckpointPrefix + "1");
   form.ListBox1.ItemIndex = -1;
 
-  takeMissionLabelFromBoxText(editor);
+  takeMissionLabelFromBoxText(editor.Document, editor.Form1.ComboBox3);
   editor.Document.BlockLines.add(editor.Document.MissionLabel);
   for (std::string_view line : kNewBlockTemplate) editor.Document.BlockLines.add(line);
   editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());

@@ -13,10 +13,10 @@
 
 namespace pennaril {
 
-void takeMissionLabelFromBoxText(Editor& editor) {
+void takeMissionLabelFromBoxText(ScriptDocument& document, const ComboBoxModel& missionBox) {
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
-    if (editor.Form1.ComboBox3.Text == kMissionNames[k]) {
-      editor.Document.MissionLabel = missionLabel(static_cast<int>(k));
+    if (missionBox.Text == kMissionNames[k]) {
+      document.MissionLabel = missionLabel(static_cast<int>(k));
     }
   }
 }
@@ -36,7 +36,7 @@ void openScript(Editor& editor, const std::string& path, Load load) {
   editor.Form1.ListBox1.Clear();
   editor.Document.BlockLines.clear();
   editor.Document.SnapshotLines.clear();
-  takeMissionLabelFromBoxText(editor);
+  takeMissionLabelFromBoxText(editor.Document, editor.Form1.ComboBox3);
   cutOutBlock(editor.Document);
   // Every Start marker's entry takes the language's Start caption.
   buildCheckpointList(editor, editor.Texts.StartCaption);
@@ -72,7 +72,7 @@ void showCurrentMission(Editor& editor) {
 // A pending change is not dropped without asking: Yes saves it first, Cancel
 // keeps the current mission. Returns whether the switch goes on.
 bool settlePendingChange(Editor& editor) {
-  if (!hasPendingChangeApartFromTags(editor)) return true;
+  if (!hasPendingChangeApartFromTags(editor.Document)) return true;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return true;
   std::optional<std::string> path;

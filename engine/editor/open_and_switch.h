@@ -12,7 +12,7 @@ namespace pennaril {
 
 // Sets MissionLabel from the mission box's text when it names one of the ten
 // missions exactly; typed text that names none keeps the previous label.
-void takeMissionLabelFromBoxText(Editor& editor);
+void takeMissionLabelFromBoxText(ScriptDocument& document, const ComboBoxModel& missionBox);
 
 // Open, from the chosen file on: sets the control states, loads the file,
 // cuts the block of the mission the box shows and lists its checkpoints.

@@ -17,7 +17,7 @@ std::string recentKey(int k) {
 }
 
 void storeRecentFiles(Editor& editor, const std::vector<std::string>& files) {
-  if (files == recentFiles(editor)) return;
+  if (files == recentFiles(editor.Settings)) return;
   for (int k = 0; k < kRecentFiles; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
     editor.Settings.SettingsList.setValue(recentKey(k), i < files.size() ? files[i] : std::string());
@@ -27,17 +27,17 @@ void storeRecentFiles(Editor& editor, const std::vector<std::string>& files) {
 
 void forgetRecentFile(Editor& editor, const std::string& path) {
   if (!editor.Settings.KeepsRecentFiles) return;
-  std::vector<std::string> files = recentFiles(editor);
+  std::vector<std::string> files = recentFiles(editor.Settings);
   std::erase(files, path);
   storeRecentFiles(editor, files);
 }
 
 }  // namespace
 
-std::vector<std::string> recentFiles(const Editor& editor) {
+std::vector<std::string> recentFiles(const ProgramSettings& program) {
   std::vector<std::string> files;
   for (int k = 0; k < kRecentFiles; ++k) {
-    std::string path = editor.Settings.SettingsList.value(recentKey(k));
+    std::string path = program.SettingsList.value(recentKey(k));
     if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) {
       files.push_back(std::move(path));
     }
@@ -47,7 +47,7 @@ std::vector<std::string> recentFiles(const Editor& editor) {
 
 void rememberRecentFile(Editor& editor, const std::string& path) {
   if (!editor.Settings.KeepsRecentFiles) return;
-  std::vector<std::string> files = recentFiles(editor);
+  std::vector<std::string> files = recentFiles(editor.Settings);
   std::erase(files, path);
   files.insert(files.begin(), path);
   if (files.size() > static_cast<std::size_t>(kRecentFiles)) files.resize(kRecentFiles);
@@ -68,7 +68,7 @@ void openNamedFile(Editor& editor, const std::string& path) {
 }
 
 void openRecentFile(Editor& editor, int index) {
-  const std::vector<std::string> files = recentFiles(editor);
+  const std::vector<std::string> files = recentFiles(editor.Settings);
   if (index < 0 || index >= static_cast<int>(files.size())) return;
   openNamedFile(editor, files[static_cast<std::size_t>(index)]);
 }

@@ -12,7 +12,7 @@ namespace pennaril {
 
 inline constexpr int kRecentFiles = 8;
 
-std::vector<std::string> recentFiles(const Editor& editor);
+std::vector<std::string> recentFiles(const ProgramSettings& program);
 
 // Puts `path` first; the settings file is written when the list changed.
 void rememberRecentFile(Editor& editor, const std::string& path);

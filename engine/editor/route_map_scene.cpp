@@ -45,7 +45,7 @@ const std::string& MapScene::warningsOf(int entry) const {
 }
 
 MapScene mapScene(const Editor& editor, const MapSettings& settings) {
-  const MapTexts texts = mapTexts(editor);
+  const MapTexts texts = mapTexts(editor.Languages);
   MapScene scene;
   scene.route = routeOfEditor(editor);
   scene.plan = planOf(settings, scene.route);

@@ -14,8 +14,8 @@ namespace pennaril {
 
 namespace {
 
-std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
-  const std::string text = editor.Settings.SettingsList.value(name);
+std::optional<int> wholeSetting(const ProgramSettings& program, std::string_view name) {
+  const std::string text = program.SettingsList.value(name);
   int value = 0;
   const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size()) {
@@ -24,8 +24,8 @@ std::optional<int> wholeSetting(const Editor& editor, std::string_view name) {
   return value;
 }
 
-std::optional<double> positiveSetting(const Editor& editor, std::string_view name) {
-  const std::optional<double> value = valueAsNumber(editor.Settings.SettingsList.value(name));
+std::optional<double> positiveSetting(const ProgramSettings& program, std::string_view name) {
+  const std::optional<double> value = valueAsNumber(program.SettingsList.value(name));
   return value && *value > 0 ? value : std::nullopt;
 }
 
@@ -40,30 +40,30 @@ ImageCalibration MapSettings::calibration() const {
   }
 }
 
-MapSettings readMapSettings(const Editor& editor) {
+MapSettings readMapSettings(const ProgramSettings& program) {
   MapSettings settings;
-  settings.imagePath = editor.Settings.SettingsList.value("MapImage");
+  settings.imagePath = program.SettingsList.value("MapImage");
   settings.references =
-      ImageCalibration::readReferences(editor.Settings.SettingsList.value("MapImageReferences"));
-  if (const auto opacity = wholeSetting(editor, "MapImageOpacity")) {
+      ImageCalibration::readReferences(program.SettingsList.value("MapImageReferences"));
+  if (const auto opacity = wholeSetting(program, "MapImageOpacity")) {
     settings.imageOpacity = std::clamp(*opacity, 0, 100);
   }
-  if (const auto close = positiveSetting(editor, "RouteCloseDistance"))
+  if (const auto close = positiveSetting(program, "RouteCloseDistance"))
     settings.limits.closeDistance = *close;
-  if (const auto factor = positiveSetting(editor, "RouteLongLegFactor"))
+  if (const auto factor = positiveSetting(program, "RouteLongLegFactor"))
     settings.limits.longLegFactor = *factor;
-  if (const auto step = positiveSetting(editor, "RouteHeightStep"))
+  if (const auto step = positiveSetting(program, "RouteHeightStep"))
     settings.limits.heightStep = *step;
-  settings.plan = planNamed(editor.Settings.SettingsList.value("MapPlan"));
-  if (const auto zero = valueAsNumber(editor.Settings.SettingsList.value("MapHeadingZero"))) {
+  settings.plan = planNamed(program.SettingsList.value("MapPlan"));
+  if (const auto zero = valueAsNumber(program.SettingsList.value("MapHeadingZero"))) {
     settings.heading.zeroDegrees = *zero;
   }
   settings.heading.clockwise =
-      sameTextIgnoringCase(editor.Settings.SettingsList.value("MapHeadingClockwise"), "true");
-  const auto left = wholeSetting(editor, "MapLeft");
-  const auto top = wholeSetting(editor, "MapTop");
-  const auto width = wholeSetting(editor, "MapWidth");
-  const auto height = wholeSetting(editor, "MapHeight");
+      sameTextIgnoringCase(program.SettingsList.value("MapHeadingClockwise"), "true");
+  const auto left = wholeSetting(program, "MapLeft");
+  const auto top = wholeSetting(program, "MapTop");
+  const auto width = wholeSetting(program, "MapWidth");
+  const auto height = wholeSetting(program, "MapHeight");
   if (left && top && width && height && *width > 0 && *height > 0) {
     settings.place = WindowPlace{*left, *top, *width, *height};
   }
@@ -89,7 +89,7 @@ void saveMapSettings(Editor& editor, const MapSettings& settings) {
 }
 
 bool chooseBackground(Editor& editor, MapSettings& settings) {
-  const MapTexts texts = mapTexts(editor);
+  const MapTexts texts = mapTexts(editor.Languages);
   FileDialogModel dialog;
   dialog.Filter = texts.Images + " (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg";
   dialog.Title = withoutAccessKeys(texts.Background);
@@ -113,7 +113,7 @@ bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibr
   try {
     done = steps.confirm({*x, *y});
   } catch (const CalibrationError&) {
-    editor.ui.showMessage(mapTexts(editor).CalibrateRefused,
+    editor.ui.showMessage(mapTexts(editor.Languages).CalibrateRefused,
                           editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
                           MessageButtons::Ok);
     return false;

@@ -33,7 +33,7 @@ struct MapSettings {
   // The image's calibration: from the references, else one pixel per world unit.
   ImageCalibration calibration() const;
 };
-MapSettings readMapSettings(const Editor& editor);
+MapSettings readMapSettings(const ProgramSettings& program);
 // Stores them in the settings file (when the map window closes, and when the
 // background changes); a file that cannot be written is reported once.
 void saveMapSettings(Editor& editor, const MapSettings& settings);

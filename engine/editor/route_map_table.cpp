@@ -7,7 +7,7 @@ namespace pennaril {
 
 std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
                                   const RouteReport& report) {
-  const MapTexts texts = mapTexts(editor);
+  const MapTexts texts = mapTexts(editor.Languages);
   const auto& captions = editor.Form1.ListBox1.Items;
   std::vector<MapTableRow> rows;
   for (const RouteEntry& entry : route.entries) {

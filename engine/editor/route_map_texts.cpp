@@ -2,8 +2,8 @@
 
 namespace pennaril {
 
-MapTexts mapTexts(const Editor& editor) {
-  const LineList& texts = editor.Languages.LanguageList;
+MapTexts mapTexts(const LanguageFiles& languages) {
+  const LineList& texts = languages.LanguageList;
   MapTexts t;
   t.Caption = texts.value("MapCaption");
   t.Fit = texts.value("MapFit");

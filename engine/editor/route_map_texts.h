@@ -24,7 +24,7 @@ struct MapTexts {
   // The warnings: "%1" the entry's caption, "%2" what was measured, "%3" the limit.
   std::string WarnClose, WarnLongLeg, WarnHeight, WarnHeading;
 };
-MapTexts mapTexts(const Editor& editor);
+MapTexts mapTexts(const LanguageFiles& languages);
 
 // A warning as the map shows it, in the current language.
 std::string warningText(const MapTexts& texts, const RouteWarning& warning,

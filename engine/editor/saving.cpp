@@ -14,23 +14,23 @@
 
 namespace pennaril {
 
-void writeBack(Editor& editor) {
-  if (editor.Document.BlockStart < 0) {
-    throw missingLabelLine(editor.Document.MissionLabel, editor.Document.FileLines.looksLikeUtf16WithoutMark());
+void writeBack(ScriptDocument& document) {
+  if (document.BlockStart < 0) {
+    throw missingLabelLine(document.MissionLabel, document.FileLines.looksLikeUtf16WithoutMark());
   }
-  if (!editor.Document.BlockWhole) {
-    throw BlockCutOutError("The mission block \"" + editor.Document.MissionLabel +
+  if (!document.BlockWhole) {
+    throw BlockCutOutError("The mission block \"" + document.MissionLabel +
                            "\" was not found whole in the file, so it cannot be put back");
   }
-  editor.Document.FileLines.replaceLines(editor.Document.BlockStart, editor.Document.BlockEnd, editor.Document.BlockLines);
-  editor.Document.BlockEnd = editor.Document.BlockStart + editor.Document.BlockLines.count() - 1;
+  document.FileLines.replaceLines(document.BlockStart, document.BlockEnd, document.BlockLines);
+  document.BlockEnd = document.BlockStart + document.BlockLines.count() - 1;
 }
 
 void saveToPath(Editor& editor, const std::string& path) {
   {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
-      writeBack(editor);
+      writeBack(editor.Document);
       editor.Document.FileLines.saveToFile(path);
     } else {
       editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
@@ -98,10 +98,10 @@ MessageAnswer askToSaveChanges(Editor& editor) {
                                MessageButtons::YesNoCancel);
 }
 
-bool hasPendingChangeApartFromTags(const Editor& editor) {
-  LineList untagged = editor.Document.BlockLines;
+bool hasPendingChangeApartFromTags(const ScriptDocument& document) {
+  LineList untagged = document.BlockLines;
   untagAll(untagged);
-  return untagged.text() != editor.Document.SnapshotLines.text();
+  return untagged.text() != document.SnapshotLines.text();
 }
 
 PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {

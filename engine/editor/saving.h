@@ -13,7 +13,7 @@ namespace pennaril {
 // BlockEnd to the block's new last line. A block that was not cut out whole
 // is refused before FileLines changes: a missing label with ListIndexError(-1),
 // a missing end line with BlockCutOutError.
-void writeBack(Editor& editor);
+void writeBack(ScriptDocument& document);
 
 // Writes to `path`: FileLines with the block put back, in the encoding it was
 // read in, or the block alone in the ANSI code page when no file is open.
@@ -26,7 +26,7 @@ void saveToPath(Editor& editor, const std::string& path);
 void N3Click(Editor& editor);
 
 // Whether the block, its tags set aside, differs from its snapshot.
-bool hasPendingChangeApartFromTags(const Editor& editor);
+bool hasPendingChangeApartFromTags(const ScriptDocument& document);
 
 // Asks whether to save the pending change: Yes, No or Cancel.
 MessageAnswer askToSaveChanges(Editor& editor);

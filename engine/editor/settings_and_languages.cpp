@@ -18,22 +18,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string settingsPath(const Editor& editor) {
-  return utf8FromPath(pathFromUtf8(editor.Settings.ProgramFolder) / kSettingsFileName);
+std::string settingsPath(const ProgramSettings& program) {
+  return utf8FromPath(pathFromUtf8(program.ProgramFolder) / kSettingsFileName);
 }
 
 // A program folder that takes no new file, as in a system-wide install, may
 // still hold a settings file its user may write: that one is written in place.
-fs::path languagesFolder(const Editor& editor) {
-  return pathFromUtf8(editor.Settings.ProgramFolder) / kLanguagesFolder;
+fs::path languagesFolder(const ProgramSettings& program) {
+  return pathFromUtf8(program.ProgramFolder) / kLanguagesFolder;
 }
 
 // The names in the program folder's "languages" that match "*.ini", folders
 // and hidden files included, sorted by name.
-std::vector<std::string> languageFileNames(const Editor& editor) {
+std::vector<std::string> languageFileNames(const ProgramSettings& program) {
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator it(languagesFolder(editor), error), end; !error && it != end;
+  for (fs::directory_iterator it(languagesFolder(program), error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = utf8FromPath(it->path().filename());
     if (name.size() >= 4 &&
@@ -50,13 +50,13 @@ std::vector<std::string> languageFileNames(const Editor& editor) {
 // there is one) and stored in the settings where they can be written.
 // Without any, the error stops the start as before.
 void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
-  std::vector<std::string> names = languageFileNames(editor);
+  std::vector<std::string> names = languageFileNames(editor.Settings);
   std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
     return sameTextIgnoringCase(name, "English.ini");
   });
   for (const std::string& name : names) {
     try {
-      const std::string path = languageFilePath(editor, name);
+      const std::string path = languageFilePath(editor.Settings, name);
       editor.Languages.LanguageList.loadFromFile(path);
       editor.Languages.LanguageFilePath = path;
     } catch (const FileOpenError&) {
@@ -65,7 +65,7 @@ void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
     editor.ui.showMessage(errorBoxText(error.what()), "", MessageIcon::Error, MessageButtons::Ok);
     editor.Settings.SettingsList.setValue("Language", name);
     try {
-      saveSettingsFile(editor);
+      saveSettingsFile(editor.Settings);
     } catch (const EditorError&) {
       // A settings file that cannot be written: the next start asks again.
     }
@@ -75,14 +75,14 @@ void startWithAnotherLanguage(Editor& editor, const FileOpenError& error) {
 }
 
 // The language's text for `key`, for a group box caption: one blank each side.
-std::string groupCaption(const Editor& editor, std::string_view key) {
-  return " " + editor.Languages.LanguageList.value(key) + " ";
+std::string groupCaption(const LanguageFiles& languages, std::string_view key) {
+  return " " + languages.LanguageList.value(key) + " ";
 }
 
 }  // namespace
 
-std::string languageFilePath(const Editor& editor, const std::string& fileName) {
-  const fs::path folder = languagesFolder(editor);
+std::string languageFilePath(const ProgramSettings& program, const std::string& fileName) {
+  const fs::path folder = languagesFolder(program);
   // No folder, no drive ("C:English.ini") and no stream ("English.ini:x"): a
   // colon is no part of a plain file name on Windows, so it is refused everywhere.
   const bool plainName =
@@ -96,9 +96,9 @@ std::string languageFilePath(const Editor& editor, const std::string& fileName) 
 }
 
 void readSettingsAndLanguages(Editor& editor) {
-  editor.Settings.SettingsList.loadFromFile(settingsPath(editor));
+  editor.Settings.SettingsList.loadFromFile(settingsPath(editor.Settings));
   try {
-    editor.Languages.LanguageFilePath = languageFilePath(editor, editor.Settings.SettingsList.value("Language"));
+    editor.Languages.LanguageFilePath = languageFilePath(editor.Settings, editor.Settings.SettingsList.value("Language"));
     editor.Languages.LanguageList.loadFromFile(editor.Languages.LanguageFilePath);
   } catch (const FileOpenError& error) {
     startWithAnotherLanguage(editor, error);
@@ -108,7 +108,7 @@ void readSettingsAndLanguages(Editor& editor) {
   box.Text = editor.Languages.LanguageList.value("Text");
   box.Items.clear();
   box.ItemIndex = -1;
-  std::vector<std::string> names = languageFileNames(editor);
+  std::vector<std::string> names = languageFileNames(editor.Settings);
   // Without any language file the box still gets one, empty, entry.
   if (names.empty()) names.emplace_back();
   box.Items = names;
@@ -118,7 +118,7 @@ void readSettingsAndLanguages(Editor& editor) {
   // A file that cannot be read is listed by its name: it may not stop the start.
   for (auto& entry : box.Items) {
     try {
-      editor.Languages.LanguageProbeList.loadFromFile(languageFilePath(editor, entry));
+      editor.Languages.LanguageProbeList.loadFromFile(languageFilePath(editor.Settings, entry));
       entry = editor.Languages.LanguageProbeList.value("Text");
     } catch (const FileOpenError&) {
     }
@@ -138,11 +138,11 @@ void applyLanguage(Editor& editor) {
   form.N2.Caption = texts.value("Open");
   form.N3.Caption = texts.value("Save");
   form.N4.Caption = texts.value("CloseFile");
-  form.GroupBox1.Caption = groupCaption(editor, "Checkpoints");
-  form.GroupBox2.Caption = groupCaption(editor, "Language");
-  form.GroupBox3.Caption = groupCaption(editor, "CheckpointSettings");
-  form.GroupBox4.Caption = groupCaption(editor, "Coordinates");
-  form.GroupBox5.Caption = groupCaption(editor, "TurningAngle");
+  form.GroupBox1.Caption = groupCaption(editor.Languages, "Checkpoints");
+  form.GroupBox2.Caption = groupCaption(editor.Languages, "Language");
+  form.GroupBox3.Caption = groupCaption(editor.Languages, "CheckpointSettings");
+  form.GroupBox4.Caption = groupCaption(editor.Languages, "Coordinates");
+  form.GroupBox5.Caption = groupCaption(editor.Languages, "TurningAngle");
   form.Button1.Caption = texts.value("Add");
   form.Button2.Caption = texts.value("Delete");
   form.Button3.Caption = texts.value("Recalculation");
@@ -192,14 +192,14 @@ void ComboBox1Click(Editor& editor) {
   // The new language is read before it is stored: a file that cannot be
   // read leaves the language and the settings file as they were.
   const std::string name(editor.Languages.LanguageFileNames[n]);
-  const std::string path = languageFilePath(editor, name);
+  const std::string path = languageFilePath(editor.Settings, name);
   LineList texts;
   texts.loadFromFile(path);
   editor.Languages.LanguageList = std::move(texts);
   editor.Languages.LanguageFilePath = path;
   applyLanguage(editor);
   editor.Settings.SettingsList.setValue("Language", name);
-  saveSettingsFile(editor);
+  saveSettingsFile(editor.Settings);
 
   ComboBoxModel& mode = editor.Form1.ComboBox2;
   const std::string modeName = editor.Languages.LanguageList.value("CannonballRun");
@@ -219,14 +219,14 @@ void CheckBox1Click(Editor& editor) {
   // Start-up ticks the box from the settings: the file is written only for a change.
   if (editor.Settings.SettingsList.value("CheckpointsRecalculation") == value) return;
   editor.Settings.SettingsList.setValue("CheckpointsRecalculation", value);
-  saveSettingsFile(editor);
+  saveSettingsFile(editor.Settings);
 }
 
 // Only the settings file may be written in place when its folder takes no
 // temporary file (a system-wide installation).
-void saveSettingsFile(Editor& editor) {
-  LineList& settings = editor.Settings.SettingsList;
-  const std::string path = settingsPath(editor);
+void saveSettingsFile(ProgramSettings& program) {
+  LineList& settings = program.SettingsList;
+  const std::string path = settingsPath(program);
   std::string bytes;
   try {
     encodeText(settings.encoding(), settings.text(), bytes);
@@ -240,7 +240,7 @@ void saveSettingsFile(Editor& editor) {
 
 void saveSettingsReportingOnce(Editor& editor) {
   try {
-    saveSettingsFile(editor);
+    saveSettingsFile(editor.Settings);
   } catch (const EditorError& error) {
     if (editor.Settings.SettingsWriteReported) return;
     editor.Settings.SettingsWriteReported = true;

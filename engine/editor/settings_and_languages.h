@@ -29,7 +29,7 @@ void ComboBox1Click(Editor& editor);
 // Writes the settings file. When a value (a recent file's path) does not fit
 // the file's encoding, the file is written as UTF-8 with a byte-order mark
 // from then on. Raises FileCreateError when it cannot be written.
-void saveSettingsFile(Editor& editor);
+void saveSettingsFile(ProgramSettings& program);
 
 // The same for what the user did not ask to store (recent files): a file
 // that cannot be written is reported once, and the program goes on.
@@ -44,6 +44,6 @@ void setDialogFilters(Editor& editor);
 // The path of the language file `fileName` in the program folder's
 // "languages". A name that is no plain file name (a folder in it, or "."
 // or "..") raises FileOpenError for that path: it is never read.
-std::string languageFilePath(const Editor& editor, const std::string& fileName);
+std::string languageFilePath(const ProgramSettings& program, const std::string& fileName);
 
 }  // namespace pennaril

@@ -12,11 +12,11 @@ namespace {
 constexpr std::string_view kPlaceholder = "*";
 constexpr std::string_view kSignLine = "NegF";
 
-void filterKey(Editor& editor, char16_t& key, const EditModel& field, std::size_t selectionStart,
+void filterKey(UserInterface& ui, char16_t& key, const EditModel& field, std::size_t selectionStart,
                std::size_t selectionLength) {
   if (acceptsTypedCharacter(key, field.Text, selectionStart, selectionLength)) return;
   key = 0;
-  editor.ui.beep();
+  ui.beep();
 }
 
 // The value a field's text stands for, and whether it is negative. Only a
@@ -85,22 +85,22 @@ int nextValueField(const FormModel& form, int field, bool backwards) {
 
 void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength) {
-  filterKey(editor, key, editor.Form1.LabeledEdit1, selectionStart, selectionLength);
+  filterKey(editor.ui, key, editor.Form1.LabeledEdit1, selectionStart, selectionLength);
 }
 
 void LabeledEdit2KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength) {
-  filterKey(editor, key, editor.Form1.LabeledEdit2, selectionStart, selectionLength);
+  filterKey(editor.ui, key, editor.Form1.LabeledEdit2, selectionStart, selectionLength);
 }
 
 void LabeledEdit3KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength) {
-  filterKey(editor, key, editor.Form1.LabeledEdit3, selectionStart, selectionLength);
+  filterKey(editor.ui, key, editor.Form1.LabeledEdit3, selectionStart, selectionLength);
 }
 
 void Edit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                    std::size_t selectionLength) {
-  filterKey(editor, key, editor.Form1.Edit1, selectionStart, selectionLength);
+  filterKey(editor.ui, key, editor.Form1.Edit1, selectionStart, selectionLength);
 }
 
 bool holdsControlCharacter(std::string_view text) {

@@ -41,7 +41,7 @@ std::string windowTitle(const Editor& editor) {
   } else {
     return caption;
   }
-  if (hasPendingChangeApartFromTags(editor)) name = "*" + name;
+  if (hasPendingChangeApartFromTags(editor.Document)) name = "*" + name;
   return caption.empty() ? name : name + " - " + caption;
 }
 

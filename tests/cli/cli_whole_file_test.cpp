@@ -51,7 +51,7 @@ std::string savedByTheEngine(const std::string& bytes, const Command& command) {
   command.edit(e);
   clearSelection(e);
   showBlockWithoutSelection(e.Form1);
-  writeBack(e);
+  writeBack(e.Document);
   return e.Document.FileLines.bytes();
 }
 

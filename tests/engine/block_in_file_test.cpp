@@ -194,7 +194,7 @@ void prepare(Editor& e) {
 void finish(Editor& e) {
   clearSelection(e);
   showBlockWithoutSelection(e.Form1);
-  writeBack(e);
+  writeBack(e.Document);
 }
 
 Result fullPath(const std::string& bytes, const Edit& edit) {

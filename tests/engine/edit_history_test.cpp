@@ -95,7 +95,7 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkBackAndForthThroughEveryKindOfStep) {
     EXPECT_EQ(now.selected, selectedAtStart[k]) << "the entry selected before step " << k;
   }
   EXPECT_FALSE(editor.History.canUndo());
-  EXPECT_FALSE(hasPendingChangeApartFromTags(editor)) << "all undone: nothing to save";
+  EXPECT_FALSE(hasPendingChangeApartFromTags(editor.Document)) << "all undone: nothing to save";
   for (std::size_t k = 1; k < states.size(); ++k) {
     ASSERT_TRUE(editor.History.canRedo()) << k;
     editor.History.redo(editor);
@@ -144,7 +144,7 @@ TEST_F(EditHistoryTest, ASaveAfterSomeUndosWritesWhatIsShown) {
 
   EXPECT_TRUE(editor.History.canUndo()) << "saving in place keeps the history";
   editor.History.undo(editor);
-  EXPECT_TRUE(hasPendingChangeApartFromTags(editor)) << "undone past the save: a change";
+  EXPECT_TRUE(hasPendingChangeApartFromTags(editor.Document)) << "undone past the save: a change";
 }
 
 TEST_F(EditHistoryTest, OpenSwitchCloseAndSavingElsewhereStartANewHistory) {

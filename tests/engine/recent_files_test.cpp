@@ -50,15 +50,15 @@ TEST_F(RecentFilesTest, FilesOpenedOrSavedComeFirstAndTheListKeepsEight) {
   openByDialog(a);
   openByDialog(b);
   openByDialog(a);
-  EXPECT_EQ(recentFiles(editor), (Lines{a, b}));
+  EXPECT_EQ(recentFiles(editor.Settings), (Lines{a, b}));
   EXPECT_NE(settings().find("RecentFile1=" + a + "\r\nRecentFile2=" + b + "\r\n"),
             std::string::npos);
   const std::string saved = folder.file("saved.txt");
   user.filesToSave = {saved};
   N3Click(editor);
-  EXPECT_EQ(recentFiles(editor), (Lines{saved, a, b}));
+  EXPECT_EQ(recentFiles(editor.Settings), (Lines{saved, a, b}));
   for (int k = 0; k < 9; ++k) openByDialog(script("f" + std::to_string(k) + ".txt"));
-  const Lines files = recentFiles(editor);
+  const Lines files = recentFiles(editor.Settings);
   ASSERT_EQ(files.size(), 8u);
   EXPECT_EQ(files.front(), folder.file("f8.txt"));
   EXPECT_EQ(files.back(), folder.file("f1.txt"));
@@ -78,14 +78,14 @@ TEST_F(RecentFilesTest, ARecentFileOpensAfterTheQuestionAndAGoneOneIsDropped) {
   user.answers = {MessageAnswer::No};
   openRecentFile(editor, 1);
   EXPECT_EQ(editor.Document.FilePath, a);
-  EXPECT_EQ(recentFiles(editor), (Lines{a, b}));
+  EXPECT_EQ(recentFiles(editor.Settings), (Lines{a, b}));
 
   fs::remove(b);
   user.shown.clear();
   openRecentFile(editor, 1);
   ASSERT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(user.shown[0].text, b + " is gone");
-  EXPECT_EQ(recentFiles(editor), Lines{a});
+  EXPECT_EQ(recentFiles(editor.Settings), Lines{a});
   EXPECT_EQ(editor.Document.FilePath, a) << "the open file stays";
 }
 

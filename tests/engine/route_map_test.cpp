@@ -199,7 +199,7 @@ TEST_F(RouteMapTest, AnEntryTooLargeIsMarkedSoInTheTable) {
       72, {"1", "2", "3"}, "-90",
       {{{"1" + std::string(80, '0'), "20", "30"}, "0"}, {{"x", "0", "12"}, "1"}});
   test::putBlock(editor, block);
-  const MapScene scene = mapScene(editor, readMapSettings(editor));
+  const MapScene scene = mapScene(editor, readMapSettings(editor.Settings));
   ASSERT_EQ(scene.rows.size(), 3u);
   EXPECT_EQ(scene.rows[1].problem, "Not on the map: too large");
   EXPECT_EQ(scene.rows[1].cells[5], "");
@@ -213,7 +213,7 @@ TEST_F(RouteMapTest, ATotalBeyondTheLargestLengthSaysSo) {
       72, {"0", "0", "0"}, "-90",
       {{{"900000000", "0", "0"}, "0"}, {{"0", "0", "0"}, "1"}});
   test::putBlock(editor, block);
-  const MapScene scene = mapScene(editor, readMapSettings(editor));
+  const MapScene scene = mapScene(editor, readMapSettings(editor.Settings));
   ASSERT_EQ(scene.rows.size(), 3u);
   EXPECT_EQ(scene.total, "Total > 1000000000");
 }
@@ -282,7 +282,7 @@ TEST_F(RouteMapTest, NoDragWithoutFieldsToTypeInto) {
 }
 
 TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
-  MapSettings settings = readMapSettings(editor);
+  MapSettings settings = readMapSettings(editor.Settings);
   EXPECT_FALSE(settings.plan);
   EXPECT_FALSE(settings.place);
   EXPECT_FALSE(settings.heading.clockwise);
@@ -294,7 +294,7 @@ TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
   Editor restarted{otherUser};
   restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
-  const MapSettings read = readMapSettings(restarted);
+  const MapSettings read = readMapSettings(restarted.Settings);
   EXPECT_EQ(read.plan, Plan::YZ);
   ASSERT_TRUE(read.place);
   EXPECT_EQ(read.place->left, -20);
@@ -303,7 +303,7 @@ TEST_F(RouteMapTest, SettingsRoundTripThroughTheSettingsFile) {
 }
 
 TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
-  MapSettings settings = readMapSettings(editor);
+  MapSettings settings = readMapSettings(editor.Settings);
   EXPECT_TRUE(settings.imagePath.empty());
   user.filesToOpen = {std::nullopt};
   EXPECT_FALSE(chooseBackground(editor, settings));
@@ -330,7 +330,7 @@ TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
   Editor restarted{otherUser};
   restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
-  const MapSettings read = readMapSettings(restarted);
+  const MapSettings read = readMapSettings(restarted.Settings);
   EXPECT_EQ(read.imagePath, image);
   EXPECT_EQ(read.imageOpacity, 35);
   EXPECT_DOUBLE_EQ(read.calibration().scaleY(), -2);
@@ -370,7 +370,7 @@ TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
     Editor restarted{otherUser};
     restarted.Settings.ProgramFolder = folder.path();
     FormCreate(restarted);
-    const MapSettings read = readMapSettings(restarted);
+    const MapSettings read = readMapSettings(restarted.Settings);
     EXPECT_DOUBLE_EQ(read.heading.zeroDegrees, c.zero);
     EXPECT_EQ(read.heading.clockwise, c.clockwise);
     EXPECT_EQ(read.place.has_value(), c.place);
@@ -392,7 +392,7 @@ TEST_F(RouteMapTest, RouteLimitsComeFromTheSettingsWhenPositiveNumbers) {
   Editor restarted{otherUser};
   restarted.Settings.ProgramFolder = folder.path();
   FormCreate(restarted);
-  const MapSettings read = readMapSettings(restarted);
+  const MapSettings read = readMapSettings(restarted.Settings);
   EXPECT_DOUBLE_EQ(read.limits.closeDistance, 2.5);
   EXPECT_DOUBLE_EQ(read.limits.longLegFactor, RouteCheckLimits{}.longLegFactor);
   EXPECT_DOUBLE_EQ(read.limits.heightStep, RouteCheckLimits{}.heightStep);

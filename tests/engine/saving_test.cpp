@@ -249,7 +249,7 @@ TEST_F(SavingTest, ABlockNotCutOutWholeIsNeverWrittenBack) {
   ASSERT_EQ(editor.Document.BlockLines.count(), 0);
   const std::string file = editor.Document.FileLines.text();
   try {
-    writeBack(editor);
+    writeBack(editor.Document);
     ADD_FAILURE() << "no error";
   } catch (const BlockCutOutError& error) {
     EXPECT_STREQ(error.what(),
@@ -259,7 +259,7 @@ TEST_F(SavingTest, ABlockNotCutOutWholeIsNeverWrittenBack) {
   EXPECT_EQ(editor.Document.FileLines.text(), file);
 
   editor.Document.BlockStart = -1;
-  EXPECT_THROW(writeBack(editor), ListIndexError);
+  EXPECT_THROW(writeBack(editor.Document), ListIndexError);
   EXPECT_EQ(editor.Document.FileLines.text(), file);
 }
 
