@@ -23,22 +23,22 @@
 
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
-#include "main2.h"
-#include "main3.h"
 #include "editor/main_window.h"
 #include "editor/new_block.h"
-#include "qt_text.h"
+#include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
 #include "editor/saving.h"
-#include "editor/open_and_switch.h"
 #include "editor/settings_and_languages.h"
-#include "typed_character.h"
 #include "editor/value_entry.h"
-#include "window_placement.h"
 #include "editor/window_texts.h"
 #include "editor/window_wiring.h"
+#include "main2.h"
+#include "main3.h"
+#include "qt_text.h"
+#include "typed_character.h"
+#include "window_placement.h"
 
 namespace pennaril {
 

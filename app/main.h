@@ -11,8 +11,8 @@
 
 #include "checkpoint_list_box.h"
 #include "editor/editor_state.h"
-#include "mission_combo_box.h"
 #include "editor/showing_user_interface.h"
+#include "mission_combo_box.h"
 #include "wrapping_check_box.h"
 
 class QAction;

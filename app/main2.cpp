@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "editor/window_texts.h"
 #include "qt_text.h"
 #include "window_placement.h"
-#include "editor/window_texts.h"
 
 namespace pennaril {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/window_texts.h"
 #include "main.h"
 #include "qt_text.h"
 #include "qt_user_interface.h"
-#include "editor/window_texts.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "qt_text.h"
 #include "editor/window_texts.h"
+#include "qt_text.h"
 
 namespace pennaril {
 

@@ -4,8 +4,8 @@
 
 #include "editor/checkpoint_list_box.h"
 #include "editor/checkpoint_selection.h"
-#include "generated_script.h"
 #include "editor/value_entry.h"
+#include "generated_script.h"
 
 namespace pennaril::bench {
 namespace {

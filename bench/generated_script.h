@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "text/line_list.h"
-#include "script/script_layout.h"
 #include "editor/user_interface.h"
+#include "script/script_layout.h"
+#include "text/line_list.h"
 
 namespace pennaril::bench {
 

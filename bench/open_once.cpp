@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "generated_script.h"
 #include "editor/open_and_switch.h"
+#include "generated_script.h"
 
 int main(int argc, char** argv) {
   using namespace pennaril;

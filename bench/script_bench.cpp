@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "script/checkpoint_list.h"
-#include "generated_script.h"
 #include "editor/open_and_switch.h"
+#include "generated_script.h"
+#include "script/checkpoint_list.h"
 
 namespace pennaril::bench {
 namespace {

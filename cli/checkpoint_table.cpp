@@ -6,9 +6,9 @@
 
 #include "json_reader.h"
 #include "script/route_checks.h"
+#include "script/value_number.h"
 #include "text/text_encoding.h"
 #include "text/unicode.h"
-#include "script/value_number.h"
 
 namespace pennaril::cli {
 
@@ -184,8 +184,7 @@ std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
   if (const auto plain = readValueNumber(digits)) {
     number = plain->value();  // a number too small for a double is 0, as `list` takes it
   } else {
-    const auto [end, fault] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (fault != std::errc() || end != digits.data() + digits.size()) {
       return "\"" + name + "\" is out of range";
     }

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "editor/checkpoint_selection.h"
-#include "script/checkpoint_values.h"
+#include "editor/open_and_switch.h"
+#include "editor/window_texts.h"
 #include "error_report.h"
-#include "text/errors.h"
 #include "json_reader.h"
-#include "text/line_list.h"
+#include "script/checkpoint_values.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
 #include "script/script_check.h"
-#include "editor/open_and_switch.h"
 #include "script/script_layout.h"
 #include "session.h"
 #include "standard_streams.h"
-#include "editor/window_texts.h"
+#include "text/errors.h"
+#include "text/line_list.h"
 
 namespace pennaril::cli {
 
@@ -78,8 +78,8 @@ int check(const Arguments& a, std::ostream& out) {
   auto report = [&](const std::string& file, const ScriptProblem& p, bool warning) {
     // A problem of the whole file (line 0, no mission) names the file alone.
     if (format == "json") {
-      jsonEntry(file, ", \"line\": " + std::to_string(p.line) + ", \"mission\": " +
-                          (p.mission.empty() ? "null" : jsonString(p.mission)) +
+      jsonEntry(file, ", \"line\": " + std::to_string(p.line) +
+                          ", \"mission\": " + (p.mission.empty() ? "null" : jsonString(p.mission)) +
                           (warning ? ", \"warning\": true" : "") +
                           ", \"message\": " + jsonString(p.message));
     } else {

@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "text/errors.h"
 #include "editor/new_block.h"
 #include "script/script_layout.h"
 #include "session.h"
+#include "text/errors.h"
 
 namespace pennaril::cli {
 

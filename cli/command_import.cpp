@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "script/block_room.h"
-#include "editor/checkpoint_commands.h"
 #include "checkpoint_table.h"
+#include "editor/checkpoint_commands.h"
+#include "script/block_room.h"
 #include "script/checkpoint_values.h"
-#include "text/errors.h"
+#include "script/value_number.h"
 #include "session.h"
 #include "shown_text.h"
 #include "standard_streams.h"
+#include "text/errors.h"
 #include "typed_values.h"
-#include "script/value_number.h"
 
 namespace pennaril::cli {
 

@@ -11,15 +11,15 @@
 
 #include "background_image.h"
 #include "checkpoint_table.h"
+#include "route_svg.h"
 #include "script/checkpoint_values.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"
-#include "route_svg.h"
-#include "text/safe_file.h"
 #include "script/script_layout.h"
 #include "session.h"
 #include "shown_text.h"
 #include "standard_streams.h"
+#include "text/safe_file.h"
 
 namespace pennaril::cli {
 

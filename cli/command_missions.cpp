@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "text/errors.h"
-#include "script/missing_lines.h"
 #include "mission_overview.h"
+#include "script/missing_lines.h"
 #include "session.h"
 #include "shown_text.h"
 #include "standard_streams.h"
+#include "text/errors.h"
 
 namespace pennaril::cli {
 

@@ -1,8 +1,8 @@
 #include "commands.h"
 
+#include "editor/value_entry.h"
 #include "session.h"
 #include "typed_values.h"
-#include "editor/value_entry.h"
 
 namespace pennaril::cli {
 

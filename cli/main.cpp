@@ -5,11 +5,11 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "editor/window_texts.h"
 #include "error_report.h"
 #include "help_texts.h"
 #include "standard_output.h"
 #include "standard_streams.h"
-#include "editor/window_texts.h"
 
 #ifdef _WIN32
 #include "text/windows_text.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "script/checkpoint_list.h"
 #include "editor/checkpoint_list_box.h"
-#include "text/errors.h"
 #include "json_reader.h"
+#include "script/checkpoint_list.h"
 #include "script/script_document.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 
 namespace pennaril::cli {
 
@@ -93,8 +93,8 @@ std::string missionsAsTable(const std::vector<MissionRow>& rows) {
                                                 std::to_string(row.lastLine)
                                           : row.state;
     const std::string count = row.checkpoints >= 0 ? std::to_string(row.checkpoints)
-                              : row.runsInto > 0 ? runsIntoText(row.runsInto)
-                                                 : row.problem;
+                              : row.runsInto > 0   ? runsIntoText(row.runsInto)
+                                                   : row.problem;
     std::string name = row.name;
     name.resize(std::max<std::size_t>(name.size(), 20), ' ');
     std::string number = std::to_string(row.number);

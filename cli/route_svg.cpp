@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "text/unicode.h"
 #include "script/value_number.h"
+#include "text/unicode.h"
 
 namespace pennaril::cli {
 
@@ -28,7 +28,8 @@ std::string number(double value) {
   char digits[400];  // any finite double with two decimal places
   const auto written =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-  if (written.ec != std::errc()) throw std::logic_error("a number of the route picture is too long");
+  if (written.ec != std::errc())
+    throw std::logic_error("a number of the route picture is too long");
   std::string text(digits, written.ptr);
   if (text == "-0.00") text = "0.00";
   return text;
@@ -39,7 +40,8 @@ std::string preciseNumber(double value) {
   checkFinite(value);
   char digits[64];
   const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  if (written.ec != std::errc()) throw std::logic_error("a number of the route picture is too long");
+  if (written.ec != std::errc())
+    throw std::logic_error("a number of the route picture is too long");
   return std::string(digits, written.ptr);
 }
 
@@ -204,7 +206,9 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
            "\" data-z=\"" + escaped(entry.values.z) + "\"";
     if (!entry.placed) {
       svg += " data-problem=\"" +
-             std::string(entry.tooLarge ? kTooLarge : entry.noRecord ? "no record" : "no number") +
+             std::string(entry.tooLarge   ? kTooLarge
+                         : entry.noRecord ? "no record"
+                                          : "no number") +
              "\"";
     }
     if (entry.placed) {

@@ -5,12 +5,12 @@
 
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
-#include "text/safe_file.h"
-#include "editor/saving.h"
 #include "editor/open_and_switch.h"
+#include "editor/saving.h"
 #include "script/script_layout.h"
 #include "shown_text.h"
 #include "standard_streams.h"
+#include "text/safe_file.h"
 #include "text/text_compare.h"
 
 namespace pennaril::cli {
@@ -72,7 +72,8 @@ void Session::save(const std::string& target, std::ostream& out) {
       writeWholeFile(out, editor.Document.BlockLines.bytes());
     } else {
       writeBack(editor.Document);
-      writeWholeFile(out, block ? block->bytesWith(editor.Document.FileLines) : editor.Document.FileLines.bytes());
+      writeWholeFile(out, block ? block->bytesWith(editor.Document.FileLines)
+                                : editor.Document.FileLines.bytes());
     }
     return;
   }

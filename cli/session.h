@@ -9,9 +9,9 @@
 #include <string>
 
 #include "arguments.h"
-#include "script/block_in_file.h"
 #include "cli_user.h"
 #include "editor/editor_state.h"
+#include "script/block_in_file.h"
 
 namespace pennaril::cli {
 

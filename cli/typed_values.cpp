@@ -1,8 +1,8 @@
 #include "typed_values.h"
 
+#include "editor/value_entry.h"
 #include "session.h"
 #include "shown_text.h"
-#include "editor/value_entry.h"
 
 namespace pennaril::cli {
 

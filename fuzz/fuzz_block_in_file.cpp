@@ -3,10 +3,10 @@
 // back unchanged gives the bytes that saving the whole loaded file gives.
 #include <cstdint>
 
-#include "script/block_in_file.h"
-#include "text/errors.h"
 #include "fuzz_support.h"
+#include "script/block_in_file.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

@@ -10,10 +10,10 @@
 #include "arguments.h"
 #include "commands.h"
 #include "fuzz_support.h"
-#include "script/image_calibration.h"
 #include "json_reader.h"
-#include "strict_readers.h"
+#include "script/image_calibration.h"
 #include "script/value_number.h"
+#include "strict_readers.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;
@@ -33,8 +33,8 @@ const std::string& sample() {
 const std::string& picture() {
   static const std::string path = [] {
     const std::string p = scratchPath("world.png");
-    writeFile(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x20\x08\x02\0\0\0",
-                             29));
+    writeFile(p,
+              std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x20\x08\x02\0\0\0", 29));
     return p;
   }();
   return path;

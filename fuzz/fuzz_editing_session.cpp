@@ -12,15 +12,15 @@
 
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
-#include "text/errors.h"
-#include "fuzz_support.h"
-#include "editor/saving.h"
 #include "editor/open_and_switch.h"
-#include "script/script_layout.h"
-#include "text/text_compare.h"
-#include "text/unicode.h"
+#include "editor/saving.h"
 #include "editor/user_interface.h"
 #include "editor/value_entry.h"
+#include "fuzz_support.h"
+#include "script/script_layout.h"
+#include "text/errors.h"
+#include "text/text_compare.h"
+#include "text/unicode.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

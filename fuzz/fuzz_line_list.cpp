@@ -2,8 +2,8 @@
 // refused, leaves the same lines in both.
 #include <cstdint>
 
-#include "text/errors.h"
 #include "fuzz_support.h"
+#include "text/errors.h"
 #include "text/text_compare.h"
 
 using namespace pennaril;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/errors.h"
 #include "fuzz_support.h"
+#include "text/errors.h"
 #include "text/text_encoding.h"
 
 using namespace pennaril;
@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input input(data, size);
   const unsigned first = input.choice(256);
   const std::size_t pieceSize = 1 + first % 17;
-  // 0: the save in the file's own encoding goes through a real file; 1 to 4: that in kEncodings[n - 1].
+  // 0: the save in the file's own encoding goes through a real file; 1 to 4: that in kEncodings[n -
+  // 1].
   const unsigned realSave = first / 17 % 5;
   const std::string_view bytes = input.rest();
   static const std::string path = scratchPath("script.txt");

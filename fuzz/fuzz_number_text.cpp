@@ -22,7 +22,8 @@ bool writable(double value) {
   return std::isfinite(value) && std::abs(value) <= kLargestNumber;
 }
 
-// Reads `text` as a value (with a comma when `comma`) and checks it stands within `within` of `value`.
+// Reads `text` as a value (with a comma when `comma`) and checks it stands within `within` of
+// `value`.
 void readsBack(const std::string& text, double value, double within, bool comma) {
   require(text.find(comma ? '.' : ',') == std::string::npos, "the wrong decimal sign: " + text);
   const auto number = readValueNumber(text);

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "checkpoint_table.h"
-#include "script/checkpoint_values.h"
 #include "fuzz_support.h"
+#include "route_svg.h"
+#include "script/checkpoint_values.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"
-#include "route_svg.h"
 #include "strict_readers.h"
 #include "text/unicode.h"
 
@@ -64,8 +64,8 @@ void checkSvg(const Route& route, const std::string& svg) {
 void checkJson(const MissionValues& values, const std::string& json) {
   if (const auto problem = jsonProblem(json)) fail("the JSON list is no JSON: " + *problem);
   const TableRead read = checkpointsFromJson(checkpointFileText(json));
-  require(read.problems.empty(), "the JSON list was refused: " +
-                                     (read.problems.empty() ? "" : read.problems.front()));
+  require(read.problems.empty(),
+          "the JSON list was refused: " + (read.problems.empty() ? "" : read.problems.front()));
   require(read.points.size() == values.checkpoints.size(), "checkpoints lost in JSON");
   for (std::size_t i = 0; i < read.points.size(); ++i) {
     const PointValues& was = values.checkpoints[i].at;

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "editor/checkpoint_selection.h"
-#include "text/errors.h"
+#include "editor/open_and_switch.h"
+#include "editor/user_interface.h"
 #include "fuzz_support.h"
 #include "script/script_check.h"
-#include "editor/open_and_switch.h"
 #include "script/script_layout.h"
-#include "editor/user_interface.h"
+#include "text/errors.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;

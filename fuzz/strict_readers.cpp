@@ -137,10 +137,10 @@ class XmlReader {
       if (digits.empty() || digits.size() > 8) throw Refused("a character reference");
       std::uint32_t code = 0;
       for (const char d : digits) {
-        const int v = d >= '0' && d <= '9'             ? d - '0'
-                      : hex && d >= 'a' && d <= 'f'   ? d - 'a' + 10
-                      : hex && d >= 'A' && d <= 'F'   ? d - 'A' + 10
-                                                      : -1;
+        const int v = d >= '0' && d <= '9'          ? d - '0'
+                      : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                      : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                    : -1;
         if (v < 0) throw Refused("a character reference");
         code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
       }
@@ -358,10 +358,9 @@ class JsonChecker {
 }  // namespace
 
 std::optional<std::string> nonFiniteAttribute(const XmlElement& element) {
-  static const char* const numeric[] = {"x",     "y",      "x1",     "y1", "x2",
-                                        "y2",    "cx",     "cy",     "r",  "width",
-                                        "height", "points", "d", "transform", "opacity",
-                                        "viewBox"};
+  static const char* const numeric[] = {"x",  "y",         "x1",      "y1",     "x2",     "y2",
+                                        "cx", "cy",        "r",       "width",  "height", "points",
+                                        "d",  "transform", "opacity", "viewBox"};
   for (const char* name : numeric) {
     const auto found = element.attributes.find(name);
     if (found == element.attributes.end()) continue;

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "form_design.h"
-#include "win32_controls.h"
 #include "editor/window_texts.h"
+#include "form_design.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 
 namespace pennaril::win32 {
 

@@ -7,13 +7,13 @@
 
 #include "about_form.h"
 #include "editor/main_window.h"
-#include "map_form.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_settings.h"
-#include "win32_controls.h"
 #include "editor/window_texts.h"
 #include "editor/window_wiring.h"
+#include "map_form.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 
 namespace pennaril::win32 {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "form_design.h"
 #include "editor/showing_user_interface.h"
+#include "form_design.h"
 
 namespace pennaril::win32 {
 

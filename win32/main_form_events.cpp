@@ -8,18 +8,18 @@
 
 #include "about_form.h"
 #include "editor/checkpoint_selection.h"
-#include "main_form.h"
 #include "editor/main_window.h"
-#include "map_form.h"
+#include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
-#include "editor/open_and_switch.h"
 #include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
-#include "win32_controls.h"
 #include "editor/window_wiring.h"
+#include "main_form.h"
+#include "map_form.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 
 namespace pennaril::win32 {
 

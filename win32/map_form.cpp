@@ -15,8 +15,8 @@
 #include "form_design.h"
 #include "text/safe_file.h"
 #include "text/text_compare.h"
-#include "win32_controls.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 
 namespace pennaril::win32 {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "command_line.h"
-#include "main_form.h"
-#include "win32_user_interface.h"
 #include "editor/window_texts.h"
+#include "main_form.h"
 #include "text/windows_text.h"
+#include "win32_user_interface.h"
 
 namespace {
 

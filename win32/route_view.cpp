@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "form_design.h"
-#include "win32_controls.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 
 namespace pennaril::win32 {
 

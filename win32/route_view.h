@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "script/image_calibration.h"
 #include "editor/route_map_scene.h"
+#include "script/image_calibration.h"
 
 namespace Gdiplus {
 class Bitmap;

@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "editor/checkpoint_selection.h"
 #include "script/block_room.h"
 #include "script/checkpoint_list.h"
-#include "editor/checkpoint_selection.h"
-#include "text/errors.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 #include "text/text_compare.h"
 #include "text/whole_number.h"
 
@@ -138,8 +138,8 @@ void Button2Click(Editor& editor) {
   list.Items.erase(list.Items.begin() + list.ItemIndex);
 
   const int entries = static_cast<int>(list.Items.size());
-  const int next =
-      entries == editor.Selection.SelectedIndex ? editor.Selection.SelectedIndex - 1 : editor.Selection.SelectedIndex;
+  const int next = entries == editor.Selection.SelectedIndex ? editor.Selection.SelectedIndex - 1
+                                                             : editor.Selection.SelectedIndex;
   if (form.CheckBox1.Checked) {
     renumberCheckpoints(editor);
   } else {
@@ -168,9 +168,10 @@ void renumberCheckpoints(Editor& editor) {
 
 void Button3Click(Editor& editor) {
   if (editor.Form1.CheckBox1.Checked) {
-    editor.ui.showMessage(editor.Texts.MB_Recalculation_Text1 + "\r\r" + editor.Texts.MB_Recalculation_Text2,
-                          editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Information,
-                          MessageButtons::Ok);
+    editor.ui.showMessage(
+        editor.Texts.MB_Recalculation_Text1 + "\r\r" + editor.Texts.MB_Recalculation_Text2,
+        editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Information,
+        MessageButtons::Ok);
     return;
   }
   HistoryStep step(editor);

@@ -2,9 +2,9 @@
 
 #include "script/checkpoint_list.h"
 
-#include "text/errors.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 #include "text/text_compare.h"
 #include "text/whole_number.h"
 
@@ -14,7 +14,8 @@ void buildCheckpointList(Editor& editor, std::string_view startMarkerCaption) {
   const LineList& block = editor.Document.BlockLines;
   auto& items = editor.Form1.ListBox1.Items;
   // The Start marker is looked for in the first lines; a shorter block cannot hold a Start record.
-  if (block.count() < kStartMarkerLines) throw blockTooShort(editor.Document.MissionLabel, block.count());
+  if (block.count() < kStartMarkerLines)
+    throw blockTooShort(editor.Document.MissionLabel, block.count());
   for (int i = 0; i < kStartMarkerLines; ++i) {
     if (contains(block[i], kStartMarker)) items.emplace_back(startMarkerCaption);
   }
@@ -22,7 +23,8 @@ void buildCheckpointList(Editor& editor, std::string_view startMarkerCaption) {
     if (!isNumberLine(block, i)) continue;
     const int number = readWholeNumber(textFromCharacter(block[i], kNumberColumn));
     // Widened, so that the largest number still gets its successor.
-    items.push_back(editor.Texts.CheckpointPrefix + std::to_string(static_cast<long long>(number) + 1));
+    items.push_back(editor.Texts.CheckpointPrefix +
+                    std::to_string(static_cast<long long>(number) + 1));
   }
   // Entry 0 is the Start entry in every case: without a Start marker this
   // recaptions the first checkpoint's entry, or adds the Start entry alone.

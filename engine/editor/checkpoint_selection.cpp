@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "editor/control_states.h"
+#include "editor/value_entry.h"
 #include "script/checkpoint_list.h"
 #include "script/checkpoint_values.h"
-#include "editor/control_states.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
 #include "text/text_compare.h"
 #include "text/unicode.h"
-#include "editor/value_entry.h"
 #include "text/whole_number.h"
 
 namespace pennaril {
@@ -60,7 +60,8 @@ void fillAndTagAngle(Editor& editor) {
   if (marker < 2) {
     editor.Form1.GroupBox5.SetUsable(false);
     if (marker < 0) {
-      throw missingBlockLine(editor.Document.MissionLabel, "angle marker", kAngleMarker, marker - 2);
+      throw missingBlockLine(editor.Document.MissionLabel, "angle marker", kAngleMarker,
+                             marker - 2);
     }
     throw missingBlockLine(editor.Document.MissionLabel, "turning-angle", "PushF", marker - 2);
   }
@@ -106,8 +107,9 @@ bool selectedValuesCanBeSaved(const FormModel& form) {
 }
 
 void warnIncompleteValues(Editor& editor) {
-  editor.ui.showMessage(editor.Texts.MB_CheckpParam_Text, editor.Languages.LanguageList.value("MB_Attention"),
-                        MessageIcon::Warning, MessageButtons::Ok);
+  editor.ui.showMessage(editor.Texts.MB_CheckpParam_Text,
+                        editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
+                        MessageButtons::Ok);
 }
 
 void ListBox1MouseEnter(Editor& editor) {

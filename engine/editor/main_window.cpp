@@ -2,13 +2,13 @@
 
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
-#include "script/line_tags.h"
+#include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
 #include "editor/saving.h"
-#include "editor/open_and_switch.h"
 #include "editor/settings_and_languages.h"
 #include "editor/window_texts.h"
+#include "script/line_tags.h"
 
 namespace pennaril {
 

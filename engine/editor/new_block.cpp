@@ -3,8 +3,8 @@
 #include "editor/checkpoint_list_box.h"
 #include "editor/control_states.h"
 #include "editor/main_window.h"
-#include "editor/saving.h"
 #include "editor/open_and_switch.h"
+#include "editor/saving.h"
 
 namespace pennaril {
 

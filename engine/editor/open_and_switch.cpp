@@ -1,15 +1,15 @@
 #include "editor/open_and_switch.h"
 
-#include "script/checkpoint_list.h"
 #include "editor/checkpoint_list_box.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
-#include "text/errors.h"
-#include "text/file_names.h"
+#include "editor/saving.h"
+#include "script/checkpoint_list.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
-#include "editor/saving.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
+#include "text/file_names.h"
 
 namespace pennaril {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "text/file_names.h"
 #include "editor/main_window.h"
-#include "script/script_document.h"
 #include "editor/settings_and_languages.h"
+#include "script/script_document.h"
+#include "text/file_names.h"
 #include "text/text_compare.h"
 
 namespace pennaril {
@@ -20,7 +20,8 @@ void storeRecentFiles(Editor& editor, const std::vector<std::string>& files) {
   if (files == recentFiles(editor.Settings)) return;
   for (int k = 0; k < kRecentFiles; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    editor.Settings.SettingsList.setValue(recentKey(k), i < files.size() ? files[i] : std::string());
+    editor.Settings.SettingsList.setValue(recentKey(k),
+                                          i < files.size() ? files[i] : std::string());
   }
   saveSettingsReportingOnce(editor);
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "editor/checkpoint_selection.h"
-#include "script/line_tags.h"
 #include "editor/value_entry.h"
+#include "script/line_tags.h"
 
 namespace pennaril {
 
@@ -27,7 +27,8 @@ constexpr std::array<AxisField, 3> kAxisFields = {{
 void writeAxis(Editor& editor, int axis, const std::string& text) {
   const AxisField& at = kAxisFields[static_cast<std::size_t>(axis)];
   (editor.Form1.*at.field).Text = text;
-  writeFieldValue(editor.Document.BlockLines, std::string(at.tag) + " ", text, editor.Selection.*at.value);
+  writeFieldValue(editor.Document.BlockLines, std::string(at.tag) + " ", text,
+                  editor.Selection.*at.value);
 }
 
 }  // namespace

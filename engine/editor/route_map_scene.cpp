@@ -1,12 +1,12 @@
 #include "editor/route_map_scene.h"
 
 #include "editor/checkpoint_selection.h"
+#include "editor/route_map_texts.h"
 #include "script/checkpoint_values.h"
 #include "script/line_tags.h"
-#include "editor/route_map_texts.h"
 #include "script/script_layout.h"
-#include "text/text_compare.h"
 #include "script/value_number.h"
+#include "text/text_compare.h"
 #include "text/whole_number.h"
 
 namespace pennaril {

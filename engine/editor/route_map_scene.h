@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "script/route_geometry.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
+#include "script/route_geometry.h"
 
 namespace pennaril {
 

@@ -6,9 +6,9 @@
 
 #include "editor/route_map_texts.h"
 #include "editor/settings_and_languages.h"
-#include "text/text_compare.h"
-#include "script/value_number.h"
 #include "editor/window_texts.h"
+#include "script/value_number.h"
+#include "text/text_compare.h"
 
 namespace pennaril {
 

@@ -3,14 +3,14 @@
 #include "editor/busy_cursor.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
-#include "text/errors.h"
-#include "text/file_names.h"
+#include "editor/recent_files.h"
+#include "editor/window_texts.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
-#include "editor/recent_files.h"
 #include "script/script_document.h"
+#include "text/errors.h"
+#include "text/file_names.h"
 #include "text/text_compare.h"
-#include "editor/window_texts.h"
 
 namespace pennaril {
 
@@ -42,7 +42,8 @@ void saveToPath(Editor& editor, const std::string& path) {
   editor.Document.NewBlock = false;
   editor.Document.LastFolder = folderOf(path);
   rememberRecentFile(editor, path);
-  editor.ui.showMessage(editor.Texts.MB_Saved_Text, "", MessageIcon::Information, MessageButtons::Ok);
+  editor.ui.showMessage(editor.Texts.MB_Saved_Text, "", MessageIcon::Information,
+                        MessageButtons::Ok);
 }
 
 void N3Click(Editor& editor) {
@@ -77,7 +78,8 @@ std::optional<std::string> chooseSaveTarget(Editor& editor) {
   // The dialog offers the file the block came from, so that Enter saves in
   // place; after Create, it opens in the folder last used.
   dialog.FileName = editor.Document.FilePath;
-  dialog.InitialDir = editor.Document.FilePath.empty() ? editor.Document.LastFolder : folderOf(editor.Document.FilePath);
+  dialog.InitialDir = editor.Document.FilePath.empty() ? editor.Document.LastFolder
+                                                       : folderOf(editor.Document.FilePath);
   for (;;) {
     auto path = editor.ui.chooseFileToSave(dialog);
     if (!path) return path;

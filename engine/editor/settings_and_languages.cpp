@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "editor/busy_cursor.h"
-#include "script/checkpoint_list.h"
 #include "editor/checkpoint_selection.h"
-#include "text/errors.h"
-#include "text/safe_file.h"
-#include "text/file_path.h"
-#include "text/text_compare.h"
 #include "editor/window_texts.h"
+#include "script/checkpoint_list.h"
+#include "text/errors.h"
+#include "text/file_path.h"
+#include "text/safe_file.h"
+#include "text/text_compare.h"
 
 namespace pennaril {
 
@@ -98,7 +98,8 @@ std::string languageFilePath(const ProgramSettings& program, const std::string& 
 void readSettingsAndLanguages(Editor& editor) {
   editor.Settings.SettingsList.loadFromFile(settingsPath(editor.Settings));
   try {
-    editor.Languages.LanguageFilePath = languageFilePath(editor.Settings, editor.Settings.SettingsList.value("Language"));
+    editor.Languages.LanguageFilePath =
+        languageFilePath(editor.Settings, editor.Settings.SettingsList.value("Language"));
     editor.Languages.LanguageList.loadFromFile(editor.Languages.LanguageFilePath);
   } catch (const FileOpenError& error) {
     startWithAnotherLanguage(editor, error);

@@ -1,9 +1,9 @@
 #include "editor/value_entry.h"
 
 #include "script/script_layout.h"
+#include "script/value_number.h"
 #include "text/text_compare.h"
 #include "text/unicode.h"
-#include "script/value_number.h"
 
 namespace pennaril {
 
@@ -139,19 +139,22 @@ bool writeFieldValue(LineList& block, std::string_view prefix, std::string_view 
 // field is closed before this write.
 void LabeledEdit1KeyUp(Editor& editor) {
   editor.History.typed(editor, 0);
-  if (writeFieldValue(editor.Document.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text, editor.Selection.XValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_x ", editor.Form1.LabeledEdit1.Text,
+                      editor.Selection.XValue))
     editor.History.changed();
 }
 
 void LabeledEdit2KeyUp(Editor& editor) {
   editor.History.typed(editor, 1);
-  if (writeFieldValue(editor.Document.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text, editor.Selection.YValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_y ", editor.Form1.LabeledEdit2.Text,
+                      editor.Selection.YValue))
     editor.History.changed();
 }
 
 void LabeledEdit3KeyUp(Editor& editor) {
   editor.History.typed(editor, 2);
-  if (writeFieldValue(editor.Document.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text, editor.Selection.ZValue))
+  if (writeFieldValue(editor.Document.BlockLines, "PushF_z ", editor.Form1.LabeledEdit3.Text,
+                      editor.Selection.ZValue))
     editor.History.changed();
 }
 

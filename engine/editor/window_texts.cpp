@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "text/file_names.h"
 #include "editor/saving.h"
+#include "text/file_names.h"
 #include "text/text_compare.h"
 #include "text/unicode.h"
 

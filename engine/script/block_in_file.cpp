@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "script/script_layout.h"
 #include "text/raw_lines.h"
 #include "text/safe_file.h"
-#include "script/script_layout.h"
 
 namespace pennaril {
 

@@ -37,8 +37,8 @@ ImageCalibration ImageCalibration::fromReferences(const ReferencePoint& first,
   // Points a tiny fraction of a pixel or of a world unit apart give a scale
   // beyond the doubles, or none.
   if (!finite(calibration.scaleX_) || !finite(calibration.scaleY_) ||
-      !finite(calibration.offsetX_) || !finite(calibration.offsetY_) ||
-      calibration.scaleX_ == 0 || calibration.scaleY_ == 0) {
+      !finite(calibration.offsetX_) || !finite(calibration.offsetY_) || calibration.scaleX_ == 0 ||
+      calibration.scaleY_ == 0) {
     throw CalibrationError("the two points are too close together to give a scale");
   }
   return calibration;

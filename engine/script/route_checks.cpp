@@ -5,8 +5,8 @@
 #include <numbers>
 #include <utility>
 
-#include "text/text_compare.h"
 #include "script/value_number.h"
+#include "text/text_compare.h"
 
 namespace pennaril {
 
@@ -48,9 +48,8 @@ std::optional<RouteWarning> longLegWarning(const RouteEntry& before, const Route
   if (!(typical > 0 && length > limits.longLegFactor * typical)) return std::nullopt;
   return RouteWarning{RouteWarningKind::LongLeg, entry.entry,
                       "the leg from " + label(before) + " to " + label(entry) + " is " +
-                          legText(length) + " long, more than " +
-                          legText(limits.longLegFactor) + " times the median leg of " +
-                          legText(typical),
+                          legText(length) + " long, more than " + legText(limits.longLegFactor) +
+                          " times the median leg of " + legText(typical),
                       length, limits.longLegFactor * typical};
 }
 
@@ -58,9 +57,9 @@ std::optional<RouteWarning> longLegWarning(const RouteEntry& before, const Route
 // finish, having one, above or below the checkpoint before it, unless that
 // one stood out itself (the last of the warnings `found` so far names it).
 // A steady climb or descent passes. `i` is the checkpoint's place in `placed`.
-std::optional<RouteWarning> heightWarning(const Route& route, const std::vector<std::size_t>& placed,
-                                          std::size_t i, Plan plan,
-                                          const std::vector<RouteWarning>& found,
+std::optional<RouteWarning> heightWarning(const Route& route,
+                                          const std::vector<std::size_t>& placed, std::size_t i,
+                                          Plan plan, const std::vector<RouteWarning>& found,
                                           const RouteCheckLimits& limits) {
   const RouteEntry& entry = route.entries[placed[i]];
   if (entry.start || i == 0) return std::nullopt;
@@ -83,8 +82,9 @@ std::optional<RouteWarning> heightWarning(const Route& route, const std::vector<
 
 // The Start heading against the way to the first checkpoint on the plan:
 // more than a right angle away from it.
-std::optional<RouteWarning> headingWarning(const Route& route, const std::vector<std::size_t>& placed,
-                                           Plan plan, const HeadingRule& heading) {
+std::optional<RouteWarning> headingWarning(const Route& route,
+                                           const std::vector<std::size_t>& placed, Plan plan,
+                                           const HeadingRule& heading) {
   if (route.entries.empty() || !route.entries.front().placed || !route.angleDegrees ||
       placed.size() < 2) {
     return std::nullopt;

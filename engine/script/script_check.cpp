@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "text/errors.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 #include "text/text_compare.h"
 #include "text/whole_number.h"
 
@@ -292,9 +292,9 @@ std::vector<ScriptProblem> checkScript(const LineList& file) {
     for (const auto& [line, other] : labelLines) {
       if (other == static_cast<int>(k) && line > first) {
         seconds.push_back({line + 1, std::string(mission),
-                            "a second block with the label " + quoted(label) +
-                                "; only the first, at line " + std::to_string(first + 1) +
-                                ", is edited"});
+                           "a second block with the label " + quoted(label) +
+                               "; only the first, at line " + std::to_string(first + 1) +
+                               ", is edited"});
       }
     }
     int last = findBlockEnd(file, first);

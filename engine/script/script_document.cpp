@@ -1,8 +1,8 @@
 #include "script/script_document.h"
 
-#include "text/errors.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
+#include "text/errors.h"
 
 namespace pennaril {
 
@@ -31,8 +31,8 @@ void cutOutBlock(ScriptDocument& document) {
     if (other >= 0 && other != own) throw blockRunsIntoNext(document.MissionLabel, other, i);
   }
   if (!found) {
-    throw BlockCutOutError("The mission block \"" + document.MissionLabel + "\" has no end line \"" +
-                           std::string(kBlockEndLine) + "\" within the " +
+    throw BlockCutOutError("The mission block \"" + document.MissionLabel +
+                           "\" has no end line \"" + std::string(kBlockEndLine) + "\" within the " +
                            std::to_string(kEndSearchLines) + " lines after its label line");
   }
   for (int i = document.BlockStart; i <= document.BlockEnd; ++i) document.BlockLines.add(file[i]);

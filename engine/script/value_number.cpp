@@ -83,9 +83,9 @@ std::optional<std::string> fixedText(double value, std::optional<int> places) {
   // "-0," then some 330 digits.
   char digits[400];
   const auto written =
-      places ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
-                             *places)
-             : std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+      places
+          ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, *places)
+          : std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
   if (written.ec != std::errc()) return std::nullopt;
   return std::string(digits, written.ptr);
 }

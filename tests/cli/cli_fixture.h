@@ -118,7 +118,9 @@ class CliTest : public testing::Test {
     return missionBlock(72 + k, parts.start, parts.angle, records);
   }
 
-  std::string output() const { return dir.path("edited.txt"); }
+  std::string output() const {
+    return dir.path("edited.txt");
+  }
 
   test::TempDir dir;
 };

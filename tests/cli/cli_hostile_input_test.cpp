@@ -92,8 +92,9 @@ TEST_F(CliTest, ImportReportsEveryValueWithAControlCharacterAtItsPlace) {
       EXPECT_EQ(r.exitCode, 3) << table << r.err;
       const std::string csv = "pennaril-cli: " + dir.path("points.csv");
       const std::string json = "pennaril-cli: " + dir.path("points.json");
-      const std::string tail = " holds a line break or another control character, which no value "
-                               "can hold";
+      const std::string tail =
+          " holds a line break or another control character, which no value "
+          "can hold";
       // The last line ends as every message does.
       const std::string expected =
           std::string(table) == "points.csv"
@@ -172,12 +173,12 @@ TEST_F(CliTest, MissionsShowsABlockWithoutItsEndLineAndTheMissionItRunsInto) {
   EXPECT_EQ(json.exitCode, 0) << json.err;
 #ifndef _WIN32
   test::writeBytes(dir.path("missions.json"), json.out);
-  EXPECT_TRUE(pythonJsonPasses(
-      dir.path("missions.json"),
-      "assert d[1]['block']=='no end line' and d[1]['runs_into']==3 and "
-      "d[1]['first_line'] is None, d[1]; assert d[2]['block']=='found' and "
-      "d[2]['runs_into'] is None and d[2]['overlaps']==[], d[2]; "
-      "assert all(r['overlaps']==[] for r in d)"));
+  EXPECT_TRUE(
+      pythonJsonPasses(dir.path("missions.json"),
+                       "assert d[1]['block']=='no end line' and d[1]['runs_into']==3 and "
+                       "d[1]['first_line'] is None, d[1]; assert d[2]['block']=='found' and "
+                       "d[2]['runs_into'] is None and d[2]['overlaps']==[], d[2]; "
+                       "assert all(r['overlaps']==[] for r in d)"));
 #endif
 }
 
@@ -191,8 +192,8 @@ TEST_F(CliTest, CheckGoesOnAfterAnUnreadableFileAndExitsWithTheWorst) {
   test::writeBytes(dir.path("clean.txt"), joinLines(tenMissionScript()));
   const std::string noEnd = dir.path("noend2.txt"), odd = dir.path("odd16.txt");
   const std::string missing = dir.path("missing.txt"), clean = dir.path("clean.txt");
-  const std::string problem = noEnd + ":" + lineOf(lines, ":Label3373") +
-                              ": mission Long Way Round: no end line";
+  const std::string problem =
+      noEnd + ":" + lineOf(lines, ":Label3373") + ": mission Long Way Round: no end line";
 
   const Outcome text = run({"check", odd, noEnd, clean});
   EXPECT_EQ(text.exitCode, 3);

@@ -16,8 +16,7 @@ class CliOutputTest : public CliTest {
         "python3", {std::string(PENNARIL_CLI_TEST_TOOLS) + "/read_output.py", kind, file},
         dir.path("parsed.txt"), dir.path("parse-error.txt"));
     EXPECT_EQ(exitCode, 0) << readBytes(dir.path("parse-error.txt"));
-    return readBytes(dir.path("parse-error.txt")).empty() ? readBytes(dir.path("parsed.txt"))
-                                                          : "";
+    return readBytes(dir.path("parse-error.txt")).empty() ? readBytes(dir.path("parsed.txt")) : "";
   }
 
   // Runs the command, its standard output kept in `name`, and parses that as `kind`.
@@ -51,8 +50,8 @@ class CliOutputTest : public CliTest {
 
 TEST_F(CliOutputTest, AValueTooLargeLeavesItsEntryUnplacedInJsonCsvAndSvg) {
   const std::string huge = "1" + std::string(80, '0');
-  const Outcome set = run({"set", sample(), "-m", "1", "-c", "1", "--x", huge, "-o",
-                           dir.path("h.txt")});
+  const Outcome set =
+      run({"set", sample(), "-m", "1", "-c", "1", "--x", huge, "-o", dir.path("h.txt")});
   ASSERT_EQ(set.exitCode, 0) << set.err;
   const std::string edited = dir.path("h.txt");
 
@@ -70,8 +69,7 @@ TEST_F(CliOutputTest, AValueTooLargeLeavesItsEntryUnplacedInJsonCsvAndSvg) {
   EXPECT_NE(row.find("\"" + huge + "\""), std::string::npos) << csv;
   EXPECT_TRUE(row.ends_with(", \"\"]")) << row;  // no leg
 
-  const std::string svg =
-      outputParsed({"map", edited, "-m", "1", "-o", "-"}, "svg", "h.svg");
+  const std::string svg = outputParsed({"map", edited, "-m", "1", "-o", "-"}, "svg", "h.svg");
   EXPECT_NE(svg.find("[\"circle\", {\"class\": \"unplaced\", \"data-entry\": \"1\", "
                      "\"data-problem\": \"too large\""),
             std::string::npos)
@@ -101,10 +99,12 @@ TEST_F(CliOutputTest, NoInfinityOrNanInTablesOrPictures) {
   const std::string png = dir.path("world.png");
   std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08\x08\x02\0\0\0"s);
   test::writeBytes(png, header);
-  const std::string svg = outputParsed({"map", edited, "-m", "1", "--background", png,
-                                        "--calibrate", "-1000000000;1000000000;0;0;1000000000;"
-                                        "-1000000000;0,001;0,001", "-o", "-"},
-                                       "svg", "i.svg");
+  const std::string svg =
+      outputParsed({"map", edited, "-m", "1", "--background", png, "--calibrate",
+                    "-1000000000;1000000000;0;0;1000000000;"
+                    "-1000000000;0,001;0,001",
+                    "-o", "-"},
+                   "svg", "i.svg");
   EXPECT_NE(svg.find("\"data-problem\": \"too large\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("[\"image\", {"), std::string::npos) << svg;
 }
@@ -138,9 +138,12 @@ TEST_F(CliOutputTest, CharactersXmlCannotHoldAreWrittenAsReplacementCharacters) 
     const auto parts = tenMissionParts(1);
     std::vector<test::Record> records = parts.records;
     records[0].at = {"1", y, "3"};
-    return joinLines(withMissionBlock(
-        tenMissionScript(), 1,
-        missionBlock(73, {"6\x01\x0c\x7f" "8", "2", "3"}, parts.angle, records)));
+    return joinLines(withMissionBlock(tenMissionScript(), 1,
+                                      missionBlock(73,
+                                                   {"6\x01\x0c\x7f"
+                                                    "8",
+                                                    "2", "3"},
+                                                   parts.angle, records)));
   };
   std::string utf16 = fileBytes(TextEncoding::Utf16LE, scriptWith("4~5"));
   ASSERT_EQ(count(utf16, "~\0"s), 1);
@@ -148,7 +151,10 @@ TEST_F(CliOutputTest, CharactersXmlCannotHoldAreWrittenAsReplacementCharacters) 
   const struct {
     std::string name, bytes, y;
   } files[] = {
-      {"utf8.txt", "\xEF\xBB\xBF" + scriptWith("4\xff" "5"), "4\\udcff5"},
+      {"utf8.txt",
+       "\xEF\xBB\xBF" + scriptWith("4\xff"
+                                   "5"),
+       "4\\udcff5"},
       {"utf16.txt", utf16, "4\\ud8005"},
   };
   for (const auto& f : files) {

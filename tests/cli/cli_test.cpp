@@ -1,11 +1,11 @@
 // pennaril-cli run as a user runs it: through the process, on files in each encoding.
 #include <map>
 
-#include "text/ansi_code_page.h"
 #include "cli_fixture.h"
+#include "editor/window_texts.h"
+#include "text/ansi_code_page.h"
 #include "text/file_path.h"
 #include "text/text_compare.h"
-#include "editor/window_texts.h"
 
 namespace pennaril {
 namespace {

@@ -1,11 +1,11 @@
 // pennaril-cli reads only the mission's block where it can; the file it
 // writes is byte for byte the file the engine writes after loading all of it.
+#include "cli_fixture.h"
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
-#include "cli_fixture.h"
 #include "editor/control_states.h"
-#include "editor/saving.h"
 #include "editor/open_and_switch.h"
+#include "editor/saving.h"
 #include "editor/value_entry.h"
 
 namespace pennaril {

@@ -4,19 +4,19 @@
 
 #include <functional>
 
-#include "script/block_in_file.h"
-#include "text/case_folding.h"
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
+#include "editor/open_and_switch.h"
+#include "editor/saving.h"
+#include "editor/value_entry.h"
+#include "script/block_in_file.h"
+#include "script/script_layout.h"
+#include "script_fixtures.h"
+#include "text/case_folding.h"
 #include "text/errors.h"
 #include "text/safe_file.h"
-#include "editor/saving.h"
-#include "editor/open_and_switch.h"
-#include "script_fixtures.h"
-#include "script/script_layout.h"
 #include "text/unicode.h"
-#include "editor/value_entry.h"
 
 namespace pennaril {
 namespace {
@@ -329,7 +329,8 @@ TEST(BlockInFile, ABlockRunningIntoAnotherMissionsLabelIsLeftToTheFullLoad) {
       } catch (const BlockCutOutError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "The mission \"Getting Wood\" has no end line \"Jump @Label3382\" before the "
-                  "label \"" + nextLabel + "\" of mission " + nextName + " at line " +
+                  "label \"" +
+                      nextLabel + "\" of mission " + nextName + " at line " +
                       std::to_string(nextIndex + 1) + ".");
       }
       // With its end line back, the block is found, and the next label is no matter.

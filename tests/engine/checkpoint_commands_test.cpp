@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "script/block_room.h"
-#include "script/checkpoint_list.h"
 #include "editor/checkpoint_selection.h"
-#include "text/errors.h"
-#include "script/line_tags.h"
 #include "editor/main_window.h"
 #include "editor/new_block.h"
-#include "program_folder.h"
-#include "script/script_document.h"
-#include "script/script_layout.h"
 #include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
+#include "program_folder.h"
+#include "script/block_room.h"
+#include "script/checkpoint_list.h"
+#include "script/line_tags.h"
+#include "script/script_document.h"
+#include "script/script_layout.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -37,13 +37,15 @@ class CheckpointCommandsTest : public testing::Test {
   Lines numberLines() const {
     Lines numbers;
     for (int i = 0; i < editor.Document.BlockLines.count(); ++i) {
-      if (isNumberLine(editor.Document.BlockLines, i)) numbers.emplace_back(editor.Document.BlockLines[i]);
+      if (isNumberLine(editor.Document.BlockLines, i))
+        numbers.emplace_back(editor.Document.BlockLines[i]);
     }
     return numbers;
   }
 
   std::string countLine() const {
-    return std::string(editor.Document.BlockLines[editor.Document.BlockLines.find("PushS 7861") - 1]);
+    return std::string(
+        editor.Document.BlockLines[editor.Document.BlockLines.find("PushS 7861") - 1]);
   }
 
   const Lines& captions() const { return editor.Form1.ListBox1.Items; }
@@ -242,14 +244,16 @@ TEST_F(CheckpointCommandsTest, DeleteRemovesTheRecordAndSelectsTheNextEntry) {
     // The entry left highlighted is selected as a click selects it, with
     // either state of the option; with no checkpoint left, nothing is.
     if (!c.xAfter.empty()) {
-      EXPECT_EQ(editor.Document.BlockLines.find("PushF_x " + c.xAfter) >= 0, true) << c.name << ": tagged";
+      EXPECT_EQ(editor.Document.BlockLines.find("PushF_x " + c.xAfter) >= 0, true)
+          << c.name << ": tagged";
       EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "-" + c.xAfter) << c.name;
       EXPECT_EQ(editor.Selection.SelectedNumber, c.selectedAfter - 1) << c.name;
     } else {
       EXPECT_EQ(editor.Document.BlockLines.find("PushF_x"), -1) << c.name << ": nothing tagged";
     }
     EXPECT_EQ(editor.Form1.GroupBox3.Enabled, c.selectedAfter > 0) << c.name;
-    EXPECT_EQ(editor.Document.BlockLines[editor.Document.BlockLines.count() - 1], "Jump @Label3382");
+    EXPECT_EQ(editor.Document.BlockLines[editor.Document.BlockLines.count() - 1],
+              "Jump @Label3382");
     EXPECT_EQ(editor.Form1.Button2.Enabled, c.selectedAfter > 0)
         << c.name << ": Delete stays off with nothing left to delete";
   }
@@ -276,7 +280,8 @@ TEST_F(CheckpointCommandsTest, DeleteAndAddWithoutRenumberingWorkOnTheRecordsThe
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "3");
   editor.Form1.LabeledEdit1.Text = "33";
   LabeledEdit1KeyUp(editor);
-  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 33"), 0) << "typing goes into the record shown";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 33"), 0)
+      << "typing goes into the record shown";
 
   Button1Click(editor);  // numbered 3, captioned 4: no number twice
   EXPECT_EQ(captions(), (Lines{"Start", "Checkpoint 1", "Checkpoint 3", "Checkpoint 4"}));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/errors.h"
 #include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "script/checkpoint_list.h"
-#include "text/errors.h"
 #include "script/line_tags.h"
 #include "script/script_document.h"
 #include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(SelectionTest, TheStartEntryShowsItsSignedValuesAndTagsTheirLines) {
   EXPECT_EQ(editor.Document.BlockLines[3], "PushF_y 3");
   EXPECT_EQ(editor.Document.BlockLines[4], "PushF_z 7");
   const int marker = editor.Document.BlockLines.find("PushS 7871");
-  EXPECT_EQ(editor.Document.BlockLines[marker - 2], "PushF_rotate 90") << "two lines before the marker";
+  EXPECT_EQ(editor.Document.BlockLines[marker - 2], "PushF_rotate 90")
+      << "two lines before the marker";
   EXPECT_EQ(editor.Document.BlockLines[marker - 1], "NegF");
   EXPECT_EQ(editor.Selection.XValue, "12,5");
   EXPECT_EQ(editor.Selection.ZValue, "7");

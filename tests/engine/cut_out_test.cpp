@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "text/errors.h"
 #include "script/script_document.h"
-#include "script_fixtures.h"
 #include "script/script_layout.h"
+#include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -153,8 +153,10 @@ TEST_F(CutOutTest, AnotherMissionsLabelLineBeforeTheEndLineFailsLikeAMissingEndL
 // A file without a byte-order mark whose every second byte is NUL is UTF-16
 // read as ANSI text: no label is found, and the message says why.
 TEST_F(CutOutTest, AMissingLabelInAFileThatLooksLikeUtf16WithoutAMarkSaysSo) {
-  const std::string withMark = fileBytes(TextEncoding::Utf16LE, joinLines(test::tenMissionScript()));
-  const std::string bigEndian = fileBytes(TextEncoding::Utf16BE, joinLines(test::tenMissionScript()));
+  const std::string withMark =
+      fileBytes(TextEncoding::Utf16LE, joinLines(test::tenMissionScript()));
+  const std::string bigEndian =
+      fileBytes(TextEncoding::Utf16BE, joinLines(test::tenMissionScript()));
   const std::string notice =
       " The file looks like UTF-16 without a byte-order mark: it is read as ANSI text, so add the "
       "mark (save it as UTF-16 with a byte-order mark) to edit it.";
@@ -167,7 +169,8 @@ TEST_F(CutOutTest, AMissingLabelInAFileThatLooksLikeUtf16WithoutAMarkSaysSo) {
               "The mission \"Cargo Haul\" has no label line \":Label3372\" in this file." + notice);
     editor.Document.FileLines.loadFromBytes(bytes, "standard input");
     EXPECT_TRUE(editor.Document.FileLines.looksLikeUtf16WithoutMark());
-    EXPECT_EQ(editor.Document.FileLines.encoding(), TextEncoding::Ansi) << "still read as the mark says";
+    EXPECT_EQ(editor.Document.FileLines.encoding(), TextEncoding::Ansi)
+        << "still read as the mark says";
   }
   // With its mark the file is read as UTF-16; and a file with a NUL in only
   // some of its second bytes does not look like UTF-16.

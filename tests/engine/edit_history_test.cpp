@@ -4,13 +4,13 @@
 
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
-#include "script/line_tags.h"
 #include "editor/main_window.h"
-#include "program_folder.h"
-#include "editor/saving.h"
-#include "script/script_document.h"
 #include "editor/open_and_switch.h"
+#include "editor/saving.h"
 #include "editor/value_entry.h"
+#include "program_folder.h"
+#include "script/line_tags.h"
+#include "script/script_document.h"
 
 namespace pennaril {
 namespace {

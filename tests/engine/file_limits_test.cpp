@@ -15,11 +15,11 @@
 #include <filesystem>
 
 #include "script/block_in_file.h"
+#include "script_fixtures.h"
 #include "text/errors.h"
 #include "text/file_path.h"
 #include "text/line_list.h"
 #include "text/safe_file.h"
-#include "script_fixtures.h"
 #include "text/temporary_name.h"
 
 namespace pennaril {

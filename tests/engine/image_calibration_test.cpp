@@ -39,7 +39,7 @@ TEST(ImageCalibration, RefusedWhenThePointsShareAnXOrAY) {
 TEST(ImageCalibration, RefusedWhenThePointsAreTooCloseForAFiniteScale) {
   const ReferencePoint first{{-1e9, -1e9}, {0, 0}};
   const ReferencePoint cases[] = {
-      {{1e9, 1e9}, {1e-300, 1e-300}},  // a world too large for a pixel so small
+      {{1e9, 1e9}, {1e-300, 1e-300}},    // a world too large for a pixel so small
       {{-1e9 + 1e-300, 1e9}, {1e9, 1}},  // a world X too close to make a scale
   };
   for (const ReferencePoint& second : cases) {

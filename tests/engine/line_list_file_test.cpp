@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "script_fixtures.h"
 #include "text/errors.h"
 #include "text/line_list.h"
 #include "text/safe_file.h"
-#include "script_fixtures.h"
 
 namespace pennaril {
 namespace {

@@ -3,9 +3,9 @@
 // edit and save exactly as a list whose text was decoded.
 #include <gtest/gtest.h>
 
+#include "script_fixtures.h"
 #include "text/line_list.h"
 #include "text/safe_file.h"
-#include "script_fixtures.h"
 
 namespace pennaril {
 namespace {

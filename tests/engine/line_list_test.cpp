@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "text/errors.h"
 #include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "script/line_tags.h"
-#include "program_folder.h"
-#include "script/script_document.h"
 #include "editor/window_texts.h"
+#include "program_folder.h"
+#include "script/line_tags.h"
+#include "script/script_document.h"
 
 namespace pennaril {
 namespace {

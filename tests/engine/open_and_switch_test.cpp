@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "text/errors.h"
-#include "script/script_document.h"
 #include "editor/open_and_switch.h"
-#include "script_fixtures.h"
+#include "script/script_document.h"
 #include "script/script_layout.h"
+#include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {

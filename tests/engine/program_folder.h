@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "text/file_path.h"
 #include "script_fixtures.h"
+#include "text/file_path.h"
 
 namespace pennaril::test {
 

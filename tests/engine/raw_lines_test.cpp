@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include "script_fixtures.h"
 #include "text/line_list.h"
 #include "text/raw_lines.h"
 #include "text/safe_file.h"
-#include "script_fixtures.h"
 
 namespace pennaril {
 namespace {

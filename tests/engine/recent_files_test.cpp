@@ -6,12 +6,12 @@
 
 #include "editor/main_window.h"
 #include "editor/new_block.h"
-#include "program_folder.h"
 #include "editor/saving.h"
-#include "script/script_document.h"
 #include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
 #include "editor/window_texts.h"
+#include "program_folder.h"
+#include "script/script_document.h"
 
 namespace pennaril {
 namespace {

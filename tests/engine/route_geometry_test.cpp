@@ -50,7 +50,7 @@ TEST(RouteOfValues, AValueOrALegBeyondTheLargestNumberLeavesTheEntryOffAsTooLarg
       {1, 0, {"1" + std::string(80, '0'), "0", "0"}},  // far beyond the doubles' fixed texts
       {2, 1, {"900000000", "0", "0"}},
       {3, 2, {"-900000000", "0", "0"}},  // 1,8e9 from the checkpoint before
-      {4, 3, {"0", "400000000", "0"}},  // 985 million from 900000000, 0, 0
+      {4, 3, {"0", "400000000", "0"}},   // 985 million from 900000000, 0, 0
       {5, 4, {"0", "0", "1000000000,5"}},
   };
   const Route route = routeOfValues(values);

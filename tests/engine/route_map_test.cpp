@@ -11,10 +11,10 @@
 
 #include <cmath>
 #include "editor/edit_history.h"
-#include "script/line_tags.h"
 #include "editor/main_window.h"
-#include "program_folder.h"
 #include "editor/value_entry.h"
+#include "program_folder.h"
+#include "script/line_tags.h"
 
 namespace pennaril {
 namespace {
@@ -209,9 +209,8 @@ TEST_F(RouteMapTest, AnEntryTooLargeIsMarkedSoInTheTable) {
 // Each leg within the largest length, their sum beyond it: the total says so
 // rather than showing no length at all.
 TEST_F(RouteMapTest, ATotalBeyondTheLargestLengthSaysSo) {
-  Lines block = test::missionBlock(
-      72, {"0", "0", "0"}, "-90",
-      {{{"900000000", "0", "0"}, "0"}, {{"0", "0", "0"}, "1"}});
+  Lines block = test::missionBlock(72, {"0", "0", "0"}, "-90",
+                                   {{{"900000000", "0", "0"}, "0"}, {{"0", "0", "0"}, "1"}});
   test::putBlock(editor, block);
   const MapScene scene = mapScene(editor, readMapSettings(editor.Settings));
   ASSERT_EQ(scene.rows.size(), 3u);

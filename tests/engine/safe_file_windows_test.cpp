@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "text/safe_file.h"
 #include "script_fixtures.h"
+#include "text/safe_file.h"
 #include "text/windows_text.h"
 
 namespace pennaril {

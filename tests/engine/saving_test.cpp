@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "editor/checkpoint_selection.h"
-#include "text/errors.h"
 #include "editor/main_window.h"
 #include "editor/new_block.h"
-#include "program_folder.h"
-#include "script/script_document.h"
 #include "editor/open_and_switch.h"
 #include "editor/value_entry.h"
+#include "program_folder.h"
+#include "script/script_document.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -51,7 +51,8 @@ class SavingTest : public testing::Test {
   void save(const std::string& path) {
     user.filesToSave = {path};
     // Replacing another file that exists takes the user's Yes.
-    if (path != editor.Document.FilePath && fs::exists(path)) user.answers.push_front(MessageAnswer::Yes);
+    if (path != editor.Document.FilePath && fs::exists(path))
+      user.answers.push_front(MessageAnswer::Yes);
     N3Click(editor);
   }
 
@@ -284,7 +285,9 @@ TEST_F(SavingTest, ClosingTheFileAsksAndActsOnTheAnswer) {
   user.answers = {MessageAnswer::No};
   N4Click(editor);
   EXPECT_TRUE(editor.Form1.ListBox1.Items.empty());
-  EXPECT_EQ(editor.Document.FileLines.count() + editor.Document.BlockLines.count() + editor.Document.SnapshotLines.count(), 0);
+  EXPECT_EQ(editor.Document.FileLines.count() + editor.Document.BlockLines.count() +
+                editor.Document.SnapshotLines.count(),
+            0);
   EXPECT_FALSE(editor.Form1.GroupBox1.Enabled);
   EXPECT_FALSE(fs::exists(saved)) << "No writes nothing";
 }
@@ -387,7 +390,8 @@ TEST_F(SavingTest, ACommandStoppedAtTheQuestionLeavesTheWindowAsItWas) {
   EXPECT_EQ(editor.Document.FileLines.empty(), false);
   editor.Form1.LabeledEdit1.Text = "-25";
   LabeledEdit1KeyUp(editor);
-  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 25"), 0) << "typing goes on into the same checkpoint";
+  EXPECT_GE(editor.Document.BlockLines.find("PushF_x 25"), 0)
+      << "typing goes on into the same checkpoint";
 
   user.answers = {MessageAnswer::No};
   N1Click(editor);

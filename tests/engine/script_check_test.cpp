@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "script_fixtures.h"
 #include "script/script_layout.h"
+#include "script_fixtures.h"
 
 namespace pennaril {
 namespace {
@@ -649,8 +649,8 @@ TEST(ScriptCheck, ASecondBlockWithTheSameLabelIsAProblemAtItsLine) {
     const int second = endAt(clean, 2) + 1;
     s.insert(s.end(), copy.begin(), copy.end());
     const int third = static_cast<int>(s.size() - copy.size());
-    const std::string edited = "; only the first, at line " +
-                               std::to_string(labelAt(clean, 1) + 1) + ", is edited";
+    const std::string edited =
+        "; only the first, at line " + std::to_string(labelAt(clean, 1) + 1) + ", is edited";
     EXPECT_EQ(check(s),
               (std::vector<Found>{
                   {second + 1, name(1), "a second block with the label \":Label3373\"" + edited},

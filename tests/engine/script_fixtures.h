@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/user_interface.h"
 #include "text/line_list.h"
 #include "text/text_encoding.h"
-#include "editor/user_interface.h"
 
 namespace pennaril::test {
 

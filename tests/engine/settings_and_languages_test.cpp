@@ -8,11 +8,11 @@
 #include "locked_folder.h"
 #endif
 
+#include "editor/main_window.h"
+#include "editor/window_texts.h"
+#include "program_folder.h"
 #include "text/errors.h"
 #include "text/file_path.h"
-#include "editor/main_window.h"
-#include "program_folder.h"
-#include "editor/window_texts.h"
 
 namespace pennaril {
 namespace {
@@ -172,7 +172,7 @@ TEST_F(SettingsAndLanguagesTest, ALanguageThatCannotBeReadIsReportedOnceAndEngli
   }
   folder.writeSettings("Language=Missing.ini\r\n");
   EXPECT_EQ(startUpFailure(), "Cannot open file \"" + languages + "Missing.ini\". " +
-                                 test::systemReasonFor(test::SystemFailure::NoSuchFile));
+                                  test::systemReasonFor(test::SystemFailure::NoSuchFile));
   std::filesystem::remove(folder.file("settings.ini"));
   EXPECT_EQ(startUpFailure(), "Cannot open file \"" + folder.file("settings.ini") + "\". " +
                                   test::systemReasonFor(test::SystemFailure::NoSuchFile));
@@ -190,18 +190,17 @@ TEST_F(SettingsAndLanguagesTest, TheLanguageBoxListsTheFilesOfTheProgramFolder) 
 
 TEST_F(SettingsAndLanguagesTest, ASwitchAppliesTheLanguageRenumbersCaptionsAndIsRemembered) {
   ASSERT_EQ(startUpFailure(), "started");
-  test::putBlock(editor, test::missionBlock(72, {"1", "2", "3"}, "0",
-                                            {{{"1", "1", "1"}, "0"},
-                                             {{"2", "2", "2"}, "5"},
-                                             {{"3", "3", "3"}, "2"}}));
+  test::putBlock(
+      editor,
+      test::missionBlock(72, {"1", "2", "3"}, "0",
+                         {{{"1", "1", "1"}, "0"}, {{"2", "2", "2"}, "5"}, {{"3", "3", "3"}, "2"}}));
   editor.Form1.ListBox1.ItemIndex = 2;
   pickLanguage(1);
   EXPECT_EQ(editor.Form1.Caption, "ЖPennaril");
   EXPECT_EQ(editor.Form1.N3.Caption, "Ж&Save");
   EXPECT_EQ(editor.Form1.GroupBox5.Caption, " ЖTurning angle ");
-  EXPECT_EQ(
-      editor.Form1.ListBox1.Items,
-      (std::vector<std::string>{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 6", "ЖCheckpoint 3"}))
+  EXPECT_EQ(editor.Form1.ListBox1.Items,
+            (std::vector<std::string>{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 6", "ЖCheckpoint 3"}))
       << "each entry keeps its record's number";
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "the selection stays";
   EXPECT_EQ(editor.Form1.ComboBox2.Text, "ЖCannonball Run");

@@ -117,8 +117,11 @@ TEST(TextEncoding, LoneSurrogatesThatWouldSpellAnotherCharacterInUtf8AreRefused)
   EXPECT_THROW(encodeText(TextEncoding::Utf8, spelling, out), TextCodingError);
   EXPECT_EQ(out, "kept") << "nothing of the refused text is left behind";
   // Apart, or in an order no sequence takes, they are kept bytes as before.
-  for (const std::string& units : {std::string("\xC3\xDC" "a\0" "\xA9\xDC", 6),
-                                  std::string("\xA9\xDC\xC3\xDC", 4)}) {
+  for (const std::string& units : {std::string("\xC3\xDC"
+                                               "a\0"
+                                               "\xA9\xDC",
+                                               6),
+                                   std::string("\xA9\xDC\xC3\xDC", 4)}) {
     const std::string text = decodeWhole(TextEncoding::Utf16LE, units);
     EXPECT_EQ(decodeWhole(TextEncoding::Utf8, encode(TextEncoding::Utf8, text)), text);
   }

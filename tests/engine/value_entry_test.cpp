@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/errors.h"
 #include "script_fixtures.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -194,8 +194,8 @@ TEST(WriteRule, TheTaggedLineIsFoundWhateverItsLetterCase) {
 TEST(WriteRule, ATextWithALineBreakOrAnotherControlCharacterIsRefusedAndChangesNothing) {
   for (const std::string& text :
        {std::string("-1\r\n2"), std::string("1\r"), std::string("\n"), std::string("1\t2"),
-        std::string("1\0", 2), std::string("5\x1f"), std::string("5\x7f"),
-        std::string("5\xc2\x85"), std::string("\xc2\x9f")}) {
+        std::string("1\0", 2), std::string("5\x1f"), std::string("5\x7f"), std::string("5\xc2\x85"),
+        std::string("\xc2\x9f")}) {
     LineList block;
     block.setText("PushF_y 5\r\nPushD 3\r\n");
     std::string value = "5";
@@ -232,8 +232,9 @@ TEST_F(KeyUpTest, EachFieldWritesItsOwnLineOnly) {
   LabeledEdit3KeyUp(editor);
   editor.Form1.LabeledEdit1.Text = "7";
   LabeledEdit1KeyUp(editor);
-  EXPECT_EQ(linesOf(editor.Document.BlockLines), (Lines{"PushF_x 7", "PushF_y 9", "NegF", "PushF_z 8",
-                                               "PushF_rotate 4", "Jump @Label3382"}));
+  EXPECT_EQ(
+      linesOf(editor.Document.BlockLines),
+      (Lines{"PushF_x 7", "PushF_y 9", "NegF", "PushF_z 8", "PushF_rotate 4", "Jump @Label3382"}));
 }
 
 TEST_F(KeyUpTest, TheAngleIsWrittenOnlyWhileTheStartEntryIsSelected) {

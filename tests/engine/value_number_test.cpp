@@ -85,16 +85,11 @@ TEST(FixedText, WritesWhatReadsBackAndRefusesTheRest) {
     std::optional<int> places;
     std::optional<std::string> text;
   } cases[] = {
-      {-156.456, 2, "-156.46"},
-      {12, 1, "12.0"},
-      {0.1, std::nullopt, "0.1"},
-      {-1e9, 2, "-1000000000.00"},
-      {1e9 + 1, 2, std::nullopt},
-      {1e80, 2, std::nullopt},
-      {HUGE_VAL, 2, std::nullopt},
-      {-HUGE_VAL, std::nullopt, std::nullopt},
-      {nan, 2, std::nullopt},
-      {1.5, 5000, std::nullopt},  // more places than any text holds
+      {-156.456, 2, "-156.46"},    {12, 1, "12.0"},
+      {0.1, std::nullopt, "0.1"},  {-1e9, 2, "-1000000000.00"},
+      {1e9 + 1, 2, std::nullopt},  {1e80, 2, std::nullopt},
+      {HUGE_VAL, 2, std::nullopt}, {-HUGE_VAL, std::nullopt, std::nullopt},
+      {nan, 2, std::nullopt},      {1.5, 5000, std::nullopt},  // more places than any text holds
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fixedText(c.value, c.places), c.text) << c.value;
@@ -105,8 +100,8 @@ TEST(FixedText, WritesWhatReadsBackAndRefusesTheRest) {
     }
   }
   // The smallest doubles have the longest exact texts; they read back.
-  for (const double value : {4.9406564584124654e-324, -2.2250738585072014e-308, 1e-300,
-                             123456789.98765432}) {
+  for (const double value :
+       {4.9406564584124654e-324, -2.2250738585072014e-308, 1e-300, 123456789.98765432}) {
     const auto text = fixedTextWithComma(value);
     ASSERT_TRUE(text) << value;
     EXPECT_EQ(valueAsNumber(*text), value) << *text;

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
+#include "editor/window_wiring.h"
 #include "script/line_tags.h"
 #include "script_fixtures.h"
-#include "editor/window_wiring.h"
 
 namespace pennaril {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "command_line.h"
-#include "window_fixture.h"
 #include "text/windows_text.h"
+#include "window_fixture.h"
 
 namespace pennaril::test {
 namespace {

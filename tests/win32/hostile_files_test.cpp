@@ -5,8 +5,8 @@
 // the window keeps nothing to edit.
 #include <functional>
 
-#include "window_fixture.h"
 #include "text/windows_text.h"
+#include "window_fixture.h"
 
 namespace pennaril::test {
 namespace {

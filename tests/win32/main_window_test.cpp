@@ -300,7 +300,7 @@ TEST_F(WindowTest, ABlockRunningIntoTheNextMissionLeavesNothingToEditOrSave) {
   nothingToEditOrSave("the mission switch back");
   user.filesToOpen = {script};
   shown = user.shown.size();
-  chooseMenu(*form, &FormModel::N2);  // Open with the box on Long Way Round
+  chooseMenu(*form, &FormModel::N2);        // Open with the box on Long Way Round
   EXPECT_EQ(user.shown.size(), shown + 1);  // the cut-out's error, no question before it
   nothingToEditOrSave("Open");
   EXPECT_EQ(readBytes(script), before);

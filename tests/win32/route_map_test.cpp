@@ -9,11 +9,11 @@
 #include <cmath>
 #include <functional>
 
-#include "script/image_calibration.h"
 #include "map_driver.h"
+#include "script/image_calibration.h"
 #include "script/route_checks.h"
-#include "window_fixture.h"
 #include "text/windows_text.h"
+#include "window_fixture.h"
 
 namespace pennaril::test {
 namespace {
