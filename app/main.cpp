@@ -324,9 +324,13 @@ void TForm1::widgetsToModel() {
 void TForm1::modelToWidgets() {
   const FormModel& form = editor_.Form1;
   // The program's own changes must not look like the user's to the handlers.
+  // Only this window's controls: the windows it owns block their own, and
+  // their views (the map's table and its headers) follow their models by signals.
   const QList<QWidget*> controls = findChildren<QWidget*>();
   std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-  for (QWidget* control : controls) blockers.push_back(std::make_unique<QSignalBlocker>(control));
+  for (QWidget* control : controls) {
+    if (control->window() == this) blockers.push_back(std::make_unique<QSignalBlocker>(control));
+  }
 
   setWindowTitle(toQString(pennaril::windowTitle(editor_)));
   N1->setText(toQString(form.N1.Caption));
@@ -497,6 +501,7 @@ void TForm1::connectMap() {
     runHandler([this, entry] { mapEntryClick(editor_, entry); });
   };
   Form3->rowClicked = map->entryClicked;
+  Form3->rowKey = [this](MapTableKey key) { runHandler([this, key] { mapTableKey(editor_, key); }); };
   map->startDrag = [this](int entry) {
     bool started = false;
     runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });

@@ -27,13 +27,8 @@ namespace pennaril {
 
 namespace {
 
-constexpr double kMargin = 36;
 constexpr double kPointRadius = 6;
-constexpr double kPickRadius = 8;
 constexpr double kHeadingLength = 36;
-// A press that moves less than this is a click.
-constexpr double kClickSlack = 3;
-constexpr double kWheelStep = 1.2;
 
 const QColor kRouteColour(58, 110, 165);
 const QColor kStartColour(27, 122, 27);
@@ -72,10 +67,28 @@ RouteView::RouteView(QWidget* parent) : QWidget(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(251, 251, 248));
   setPalette(palette);
+  MapPointerHandlers& handlers = pointer_.handlers;
+  handlers.select = [this](int entry) {
+    if (entryClicked) entryClicked(entry);
+  };
+  handlers.startDrag = [this](int entry) { return startDrag && startDrag(entry); };
+  handlers.dragTo = [this](Plan plan, PlanPoint point, double scale) {
+    if (dragMoved) dragMoved(plan, point, scale);
+  };
+  handlers.finishDrag = [this] {
+    if (dragFinished) dragFinished();
+  };
+  handlers.cancelDrag = [this] {
+    if (dragCancelled) dragCancelled();
+  };
+  handlers.calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
+    if (calibrationClicked) calibrationClicked(point, entry);
+  };
 }
 
 void RouteView::showScene(MapScene scene) {
   scene_ = std::move(scene);
+  showReadout();  // the values under a resting pointer as they are now
   update();
 }
 
@@ -89,17 +102,15 @@ void RouteView::showBackground(const QImage& image, const ImageCalibration& cali
 }
 
 void RouteView::fit() {
-  view_ =
-      ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), width(), height(), kMargin);
-  fitted_ = true;
+  pointer_.resized(width(), height());
+  pointer_.fit();
   update();
 }
 
 std::optional<QPointF> RouteView::pointOf(int entry) const {
-  for (const RouteEntry& e : scene_.route.entries) {
-    if (e.entry == entry && e.placed) return toQt(view_.toView(onPlan(e, scene_.plan)));
-  }
-  return std::nullopt;
+  const std::optional<ViewPoint> at = pointer_.pointOf(entry);
+  if (!at) return std::nullopt;
+  return toQt(*at);
 }
 
 void RouteView::paintEvent(QPaintEvent*) {
@@ -219,73 +230,39 @@ void RouteView::paintEvent(QPaintEvent*) {
 void RouteView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
-  pressedAt_ = lastAt_ = event->position();
-  pressedEntry_ = entryAt(scene_.route.entries, scene_.plan, view_, fromQt(event->position()),
-                          scene_.selected, kPickRadius);
-  panning_ = !pressedEntry_;
+  pointer_.press(fromQt(event->position()));
+  showReadout();
 }
 
 void RouteView::mouseMoveEvent(QMouseEvent* event) {
-  const QPointF position = event->position();
-  showReadout(position);
-  if (!(event->buttons() & Qt::LeftButton)) return;
-  const QPointF moved = position - pressedAt_;
-  if (panning_) {
-    const QPointF step = position - lastAt_;
-    view_.pan(step.x(), step.y());
-    fitted_ = false;
-    update();
-  } else if (pressedEntry_ && !dragging_ && !calibrating &&
-             std::hypot(moved.x(), moved.y()) >= kClickSlack && *pressedEntry_ == scene_.selected &&
-             startDrag && startDrag(*pressedEntry_)) {
-    dragging_ = true;
-  }
-  if (dragging_ && dragMoved) dragMoved(scene_.plan, view_.toPlan(fromQt(position)), view_.scale());
-  lastAt_ = position;
+  if (pointer_.move(fromQt(event->position()), (event->buttons() & Qt::LeftButton) != 0)) update();
+  showReadout();
 }
 
 void RouteView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const QPointF moved = event->position() - pressedAt_;
-  const bool click = std::hypot(moved.x(), moved.y()) < kClickSlack;
-  if (dragging_) {
-    endDrag(false);
-  } else if (calibrating && click && calibrationClicked) {
-    calibrationClicked(view_.toPlan(fromQt(event->position())), pressedEntry_);
-  } else if (pressedEntry_ && click && entryClicked) {
-    entryClicked(*pressedEntry_);
-  }
-  pressedEntry_.reset();
-  panning_ = false;
+  pointer_.release(fromQt(event->position()));
+  showReadout();
 }
 
 void RouteView::cancelDrag() {
-  if (dragging_) endDrag(true);
-}
-
-void RouteView::endDrag(bool cancelled) {
-  dragging_ = false;
-  pressedEntry_.reset();
-  if (cancelled && dragCancelled) dragCancelled();
-  if (!cancelled && dragFinished) dragFinished();
+  pointer_.cancelDrag();
 }
 
 void RouteView::wheelEvent(QWheelEvent* event) {
-  const double steps = event->angleDelta().y() / 120.0;
-  if (steps == 0) return;
-  view_.zoomAbout(fromQt(event->position()), std::pow(kWheelStep, steps));
-  fitted_ = false;
-  update();
+  if (pointer_.wheel(fromQt(event->position()), event->angleDelta().y() / 120.0)) update();
+  showReadout();
   event->accept();
 }
 
 void RouteView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && dragging_) {
-    cancelDrag();
-    return;
-  }
-  if (event->key() == Qt::Key_F && event->modifiers() == Qt::NoModifier) {
-    fit();
+  const MapKey key = event->key() == Qt::Key_Escape ? MapKey::Escape
+                     : event->key() == Qt::Key_F && event->modifiers() == Qt::NoModifier
+                         ? MapKey::F
+                         : MapKey::Other;
+  if (pointer_.key(key)) {
+    update();
+    showReadout();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -293,18 +270,19 @@ void RouteView::keyPressEvent(QKeyEvent* event) {
 
 void RouteView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (fitted_ && !dragging_) fit();
+  pointer_.resized(width(), height());
 }
 
 void RouteView::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (readoutChanged) readoutChanged(QString());
+  pointer_.leave();
+  showReadout();
 }
 
 bool RouteView::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = warningAt(help->pos());
+    const QString text = toQString(pointer_.warningAt(fromQt(help->pos())));
     if (text.isEmpty()) {
       QToolTip::hideText();
       event->ignore();
@@ -316,53 +294,8 @@ bool RouteView::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-QString RouteView::warningAt(QPointF pointer) const {
-  const auto warningOf = [this](int entry) { return toQString(scene_.warningsOf(entry)); };
-  const std::optional<int> under = entryAt(scene_.route.entries, scene_.plan, view_,
-                                           fromQt(pointer), scene_.selected, kPickRadius);
-  if (under) return warningOf(*under);
-  // A leg: within a few pixels of the line between two consecutive placed points.
-  std::optional<QPointF> before;
-  for (const RouteEntry& e : scene_.route.entries) {
-    if (!e.placed) continue;
-    const QPointF here = toQt(view_.toView(onPlan(e, scene_.plan)));
-    if (before) {
-      const QPointF leg = here - *before;
-      const double squared = QPointF::dotProduct(leg, leg);
-      const double t =
-          squared > 0 ? std::clamp(QPointF::dotProduct(pointer - *before, leg) / squared, 0.0, 1.0)
-                      : 0;
-      const QPointF nearest = *before + leg * t;
-      if (std::hypot(pointer.x() - nearest.x(), pointer.y() - nearest.y()) <= 4 &&
-          !warningOf(e.entry).isEmpty()) {
-        return warningOf(e.entry);
-      }
-    }
-    before = here;
-  }
-  return {};
-}
-
-// The pointer's plan coordinates; over a point, that entry and its three values.
-void RouteView::showReadout(QPointF pointer) {
-  if (!readoutChanged) return;
-  static constexpr std::array<const char*, 3> kAxes = {"X", "Y", "Z"};
-  const PlanAxes axes = axesOf(scene_.plan);
-  const PlanPoint p = view_.toPlan(fromQt(pointer));
-  QString text = QStringLiteral("%1 %2   %3 %4")
-                     .arg(QLatin1String(kAxes[static_cast<std::size_t>(axes.right)]),
-                          toQString(coordinateText(p.u, view_.scale())),
-                          QLatin1String(kAxes[static_cast<std::size_t>(axes.up)]),
-                          toQString(coordinateText(p.v, view_.scale())));
-  const std::optional<int> under = entryAt(scene_.route.entries, scene_.plan, view_,
-                                           fromQt(pointer), scene_.selected, kPickRadius);
-  if (under && static_cast<std::size_t>(*under) < scene_.captions.size()) {
-    const RouteEntry& e = scene_.route.entries[static_cast<std::size_t>(*under)];
-    text += QStringLiteral("   |   %1: X %2  Y %3  Z %4")
-                .arg(toQString(scene_.captions[static_cast<std::size_t>(*under)]),
-                     toQString(e.values.x), toQString(e.values.y), toQString(e.values.z));
-  }
-  readoutChanged(text);
+void RouteView::showReadout() {
+  if (readoutChanged) readoutChanged(toQString(pointer_.readout()));
 }
 
 TForm3::TForm3(const MapSettings& settings, QWidget* parent)
@@ -421,7 +354,12 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 1);
   layout->addWidget(splitter_, 1);
+  // The readout never widens the window: two lines of what room there is.
   Readout = new QLabel(this);
+  Readout->setWordWrap(true);
+  Readout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Readout->setFixedHeight(2 * Readout->fontMetrics().lineSpacing());
+  Readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* status = new QHBoxLayout;
   status->addWidget(TotalLabel);
   status->addWidget(Readout, 1);
@@ -470,6 +408,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) {
     if (rowClicked) rowClicked(row);
   });
+  Table->installEventFilter(this);
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
   Map->calibrationClicked = [this](PlanPoint point, std::optional<int> entry) {
     calibrationClicked(point, entry);
@@ -509,7 +448,7 @@ void TForm3::loadBackground() {
 
 void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
-  Map->calibrating = active;
+  Map->setCalibrating(active);
   CalibrationBar->setVisible(active);
   if (CalibrateButton->isChecked() != active) {
     const QSignalBlocker blocker(CalibrateButton);
@@ -603,6 +542,7 @@ void TForm3::showTable(const MapTexts& texts, const std::vector<MapTableRow>& ro
   // The table shows the list's selection, and nothing else.
   if (selected >= 0 && selected < Table->rowCount()) {
     Table->selectRow(selected);
+    Table->scrollToItem(Table->item(selected, 0));
   } else {
     Table->clearSelection();
   }
@@ -631,6 +571,37 @@ MapSettings TForm3::settings() const {
   const QRect place = normalGeometry().isValid() ? normalGeometry() : geometry();
   settings.place = WindowPlace{place.x(), place.y(), place.width(), place.height()};
   return settings;
+}
+
+// The table's keys select as its clicks do; typing a caption's first letter selects nothing.
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Table || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
+  std::optional<MapTableKey> row;
+  switch (key->key()) {
+    case Qt::Key_Up:
+      row = MapTableKey::Up;
+      break;
+    case Qt::Key_Down:
+      row = MapTableKey::Down;
+      break;
+    case Qt::Key_Home:
+      row = MapTableKey::Home;
+      break;
+    case Qt::Key_End:
+      row = MapTableKey::End;
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return true;
+    default:
+      return !key->text().isEmpty() && key->text().at(0).isPrint();
+  }
+  if (rowKey) rowKey(*row);
+  return true;
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

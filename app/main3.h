@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "editor/editor_state.h"
+#include "editor/map_pointer.h"
+#include "editor/route_map_pointer.h"
 #include "editor/route_map_scene.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
@@ -24,7 +26,8 @@ class QTableWidget;
 
 namespace pennaril {
 
-// The drawing of the route: click, drag, zoom and pan.
+// The drawing of the route; what a click, a drag, the wheel or a key does
+// there the map pointer says.
 class RouteView : public QWidget {
   Q_OBJECT
  public:
@@ -50,13 +53,13 @@ class RouteView : public QWidget {
   // While calibrating, a click reports the plan point under the pointer
   // (and the placed entry there, if any) instead of selecting.
   std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
-  bool calibrating = false;
+  void setCalibrating(bool on) { pointer_.calibrating = on; }
   // Fits the whole route into the view again.
   void fit();
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return pointer_.dragging(); }
   // Ends a drag as Escape does.
   void cancelDrag();
-  const ViewTransform& transform() const { return view_; }
+  const ViewTransform& transform() const { return pointer_.view(); }
   // Where entry `entry` is drawn, when it is.
   std::optional<QPointF> pointOf(int entry) const;
 
@@ -72,22 +75,15 @@ class RouteView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void showReadout(QPointF pointer);
-  void endDrag(bool cancelled);
-
-  // The warning under `pointer`: a warned point, or a warned leg ending there.
-  QString warningAt(QPointF pointer) const;
+  void showReadout();
 
   MapScene scene_;
+  MapPointer pointer_{scene_};
+  const ViewTransform& view_ = pointer_.view();  // what the drawing follows
   QImage image_;
   ImageCalibration calibration_;
   int opacity_ = 60;
   QString imageProblem_;
-  ViewTransform view_;
-  bool fitted_ = false;  // the user has not zoomed or panned since the last fit
-  std::optional<int> pressedEntry_;
-  QPointF pressedAt_, lastAt_;
-  bool panning_ = false, dragging_ = false;
 };
 
 class TForm3 : public QWidget {
@@ -106,6 +102,8 @@ class TForm3 : public QWidget {
 
   std::function<void(const MapSettings&)> closing;
   std::function<void(int entry)> rowClicked;
+  // An arrow key, Home or End in the table.
+  std::function<void(MapTableKey key)> rowKey;
   // The user asks for a background picture; true when the settings changed.
   std::function<bool(MapSettings& settings)> backgroundAsked;
   // The world values of a reference point; true when the calibration is done.
@@ -132,6 +130,7 @@ class TForm3 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showTable(const MapTexts& texts, const std::vector<MapTableRow>& rows, int selected);

@@ -1,5 +1,6 @@
 #include "editor/route_map_pointer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -38,6 +39,28 @@ void mapEntryClick(Editor& editor, int entry) {
   ListBox1MouseEnter(editor);
   editor.Form1.ListBox1.ItemIndex = entry;
   ListBox1Click(editor);
+}
+
+std::optional<int> mapTableRowAfter(int current, int count, MapTableKey key) {
+  if (count <= 0) return std::nullopt;
+  switch (key) {
+    case MapTableKey::Up:
+      return std::clamp(current - 1, 0, count - 1);
+    case MapTableKey::Down:
+      return std::clamp(current + 1, 0, count - 1);
+    case MapTableKey::Home:
+      return 0;
+    case MapTableKey::End:
+      return count - 1;
+  }
+  return std::nullopt;
+}
+
+void mapTableKey(Editor& editor, MapTableKey key) {
+  const FormModel& form = editor.Form1;
+  const std::optional<int> row =
+      mapTableRowAfter(form.ListBox1.ItemIndex, static_cast<int>(form.ListBox1.Items.size()), key);
+  if (row && *row != form.ListBox1.ItemIndex) mapEntryClick(editor, *row);
 }
 
 bool startPointDrag(Editor& editor, int entry) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -143,9 +144,6 @@ class RouteMapTest : public QObject {
     test::clickEntry(*form, 2);
     const QPoint from = pointOf(2);
     const QPoint to = from + QPoint(-60, 40);
-    // Another point than the selected one does not move.
-    dragTo(pointOf(1), pointOf(1) + QPoint(30, 30));
-    QCOMPARE(form->ListBox1->currentRow(), 2);
     dragTo(from, to);
     QCOMPARE(pointOf(2), to);
     const std::string x = fromQString(form->LabeledEdit1->text());
@@ -165,6 +163,131 @@ class RouteMapTest : public QObject {
     QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("100"));
     QCOMPARE(map()->Table->item(2, 2)->text(), QStringLiteral("100"));
     QCOMPARE(pointOf(2), from);
+  }
+
+  void aPressOnAPointNotSelectedSelectsItAndADragMovesIt() {
+    openDockingAndTheMap();
+    test::clickEntry(*form, 2);
+    const QPoint from = pointOf(1);
+    const QPoint to = from + QPoint(-30, 40);
+    dragTo(from, to);
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QCOMPARE(pointOf(1), to);
+    const QString x = form->LabeledEdit1->text();
+    QVERIFY(x != QStringLiteral("100"));
+    QCOMPARE(map()->Table->item(1, 1)->text(), x);
+    // The readout says the values the drag left, not those of a step before.
+    QCOMPARE(map()->Readout->text(),
+             QStringLiteral("Checkpoint 1: X %1  Y %2  Z 10").arg(x, form->LabeledEdit2->text()));
+
+    // Values that are no number: the press is refused as a click on the list is.
+    test::retype(form->LabeledEdit3, QString());
+    const QPoint second = pointOf(2);
+    const QPoint third = pointOf(3);
+    dragTo(second, second + QPoint(30, 30));
+    QCOMPARE(user.shown.size(), std::size_t{1});
+    QCOMPARE(user.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QCOMPARE(pointOf(2), second);
+    QCOMPARE(pointOf(3), third);  // nor does the map pan
+  }
+
+  void arrowKeysInTheTableSelectAsItsClicksDoWithTheListsRefusal() {
+    openDockingAndTheMap();
+    test::clickEntry(*form, 1);
+    QTableWidget* table = map()->Table;
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("100"));
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 2);
+    QTest::keyClick(table, Qt::Key_End);
+    QCOMPARE(form->ListBox1->currentRow(), 3);
+    // Typing goes into the entry the table shows; an empty X cannot be left.
+    test::retype(form->LabeledEdit1, QString());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Up);
+    QCOMPARE(user.shown.size(), std::size_t{1});
+    QCOMPARE(user.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(form->ListBox1->currentRow(), 3);
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 3);
+    QCOMPARE(table->currentRow(), 3);
+  }
+
+  void thePointerNeverResizesTheWindowAndTheReadoutIsWhole() {
+    test::writeBytes(script, test::joinLines(scriptWith(
+                                 {"123456789,123456", "-123456789,654321", "-123456,5"})));
+    openDockingAndTheMap();
+    QApplication::processEvents();
+    const QSize before = map()->size();
+    RouteView* view = map()->Map;
+    for (int entry = 0; entry < 4; ++entry) {
+      const QPointF at = pointOf(entry);
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+      QApplication::processEvents();
+      QVERIFY(map()->Readout->text().contains(QStringLiteral("Checkpoint ")) || entry == 0);
+      QCOMPARE(map()->size(), before);
+      QVERIFY(map()->Readout->heightForWidth(map()->Readout->width()) <=
+              map()->Readout->height());
+    }
+    map()->close();
+    const std::string settings = test::readBytes(folder->file("settings.ini"));
+    QVERIFY(settings.find("MapWidth=" + std::to_string(before.width())) != std::string::npos);
+  }
+
+  void theTableAlwaysShowsTheListsEntriesAndTheSelectedRow() {
+    std::vector<test::Record> records;
+    for (int k = 0; k < 800; ++k) {
+      records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
+    }
+    test::writeBytes(script, test::joinLines(test::withMissionBlock(
+                                 test::tenMissionScript(), 3,
+                                 test::missionBlock(75, {"0", "0", "5"}, "-90", records))));
+    openDockingAndTheMap();
+    QTableWidget* table = map()->Table;
+    const auto shown = [table](int row) {
+      return table->viewport()->rect().intersects(table->visualItemRect(table->item(row, 0)));
+    };
+    const auto rowsShown = [this, table] {
+      QApplication::processEvents();
+      return table->rowCount() == form->ListBox1->count() &&
+             table->verticalScrollBar()->maximum() ==
+                 std::max(0, table->rowCount() - table->verticalScrollBar()->pageStep());
+    };
+    // The main window active, as it is while working in it.
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // Add: a row at the end
+    QCOMPARE(table->rowCount(), 802);
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 801);
+    QVERIFY(shown(801));
+    test::clickEntry(*form, 400);
+    QVERIFY(shown(400));
+
+    // Delete a block of entries, Undo, Redo.
+    form->ListBox1->setFocus();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(rowsShown());
+    form->N7->trigger();
+    QVERIFY(rowsShown());
+    form->N8->trigger();
+    QVERIFY(rowsShown());
+
+    user.answers = {MessageAnswer::No};
+    form->N4->trigger();  // Close file
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(rowsShown());
+    QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+
+    user.filesToOpen = {script};
+    form->N2->trigger();
+    test::pickMission(*form, 3);
+    form->ComboBox3->setEditText("Take Off");
+    user.answers = {MessageAnswer::No};
+    form->N1->trigger();  // Create
+    QVERIFY(rowsShown());
+    QCOMPARE(table->rowCount(), form->ListBox1->count());
   }
 
   void escapeDuringADragPutsThePointBack() {

@@ -1,0 +1,108 @@
+// The pointer and the keys on the route map's drawing, whatever toolkit
+// draws it: a press on a point selects it as a click on the list does, a
+// press moved 3 pixels on a selected point drags it, a press elsewhere pans,
+// the wheel zooms about the pointer, Escape cancels a drag, F fits the route.
+// It keeps the view (world to pixels) the drawing follows and says what the
+// readout and the tooltip show under the pointer. Positions are in logical
+// pixels of the drawing.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editor/route_map_scene.h"
+#include "script/route_geometry.h"
+
+namespace pennaril {
+
+// What the window runs when the pointer asks; each may change the scene the
+// pointer was made with before it returns.
+struct MapPointerHandlers {
+  // As a click on entry `entry` of the list, refused in the same way.
+  std::function<void(int entry)> select;
+  // True when a drag of the selected entry began.
+  std::function<bool(int entry)> startDrag;
+  std::function<void(Plan plan, PlanPoint point, double scale)> dragTo;
+  std::function<void()> finishDrag;
+  std::function<void()> cancelDrag;
+  // While calibrating a click gives the plan point under it and the placed entry there, if any.
+  std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClick;
+};
+
+// The keys the drawing knows; the window passes F only without Ctrl or Alt.
+enum class MapKey { Escape, F, Other };
+
+// A press that moves less than this many pixels is a click.
+inline constexpr double kMapClickSlack = 3;
+// Pixels left free around a fitted route.
+inline constexpr double kMapMargin = 36;
+// How near a point the pointer counts as on it, and near a leg.
+inline constexpr double kMapPickRadius = 8;
+inline constexpr double kMapLegPickDistance = 4;
+// The zoom of one step of the wheel.
+inline constexpr double kMapWheelStep = 1.2;
+
+class MapPointer {
+ public:
+  // `scene` is what the drawing shows; it outlives the pointer and may change between calls.
+  explicit MapPointer(const MapScene& scene) : scene_(scene) {}
+
+  MapPointerHandlers handlers;
+  bool calibrating = false;
+
+  // The left button went down at `at`; true while it is held for a drag or a
+  // pan (the window then keeps the mouse until release). A press on a point
+  // that is not selected selects it first; refused, the press ends there.
+  bool press(ViewPoint at);
+  // The pointer moved to `at`, with the left button held or not. True when
+  // the view moved.
+  bool move(ViewPoint at, bool buttonDown);
+  void release(ViewPoint at);
+  // The pointer left the drawing: no readout, no tooltip.
+  void leave();
+  // Another window took the mouse: a drag ends where it is.
+  void lost();
+  // `steps` wheel notches (negative away from the user) at `at`; true when the view moved.
+  bool wheel(ViewPoint at, double steps);
+  // True when the key was taken.
+  bool key(MapKey key);
+  // Ends a drag as Escape does.
+  void cancelDrag();
+
+  // The drawing's size; a view not zoomed or panned since it was fitted is fitted again.
+  void resized(double width, double height);
+  // The whole route into the view.
+  void fit();
+
+  bool dragging() const { return dragging_; }
+  const ViewTransform& view() const { return view_; }
+  // Where entry `entry` is drawn, when it is.
+  std::optional<ViewPoint> pointOf(int entry) const;
+  // The entry under `at`.
+  std::optional<int> entryAt(ViewPoint at) const;
+
+  // Under the pointer: over a point its caption and values ("Checkpoint 2:
+  // X 100  Y 100  Z 20"), elsewhere the plan's coordinates ("X 12,5   Y -3,0");
+  // empty when the pointer is not over the drawing.
+  std::string readout() const;
+  // The warning under the pointer: of a warned point, or of a warned leg
+  // ending there; empty when none.
+  std::string tooltip() const;
+  std::string warningAt(ViewPoint at) const;
+
+ private:
+  void endPress();
+
+  const MapScene& scene_;
+  ViewTransform view_;
+  double width_ = 0, height_ = 0;
+  bool fitted_ = false;  // not zoomed or panned since the last fit
+  std::optional<ViewPoint> pointer_;
+  bool pressing_ = false, panning_ = false, dragging_ = false;
+  bool selectedByPress_ = false;
+  std::optional<int> pressedEntry_;
+  ViewPoint pressedAt_, lastAt_;
+};
+
+}  // namespace pennaril
