@@ -378,6 +378,9 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   connect(FitButton, &QPushButton::clicked, Map, &RouteView::fit);
   connect(BackgroundButton, &QPushButton::clicked, this, [this] {
     if (backgroundAsked && backgroundAsked(settings_)) loadBackground();
+    // The picture's dialog belongs to the main window: the map is active again.
+    activateWindow();
+    Map->setFocus(Qt::OtherFocusReason);
   });
   connect(CalibrateButton, &QPushButton::toggled, this, [this](bool on) {
     if (on) {

@@ -62,11 +62,6 @@ void setCellText(HWND table, int row, int column, const std::wstring& text) {
   SendMessageW(table, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-int selectedRow(HWND table) {
-  return static_cast<int>(
-      SendMessageW(table, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
 }  // namespace
 
 TForm3::TForm3(const MapSettings& settings, HWND owner) : owner_(owner), settings_(settings) {
@@ -156,7 +151,8 @@ void TForm3::createControls() {
   SetWindowSubclass(Table, tableProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 
   TotalLabel = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
-  Readout = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
+  // Two lines, wrapped between words: the readout is never cut off.
+  Readout = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX);
 
   tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
@@ -219,9 +215,9 @@ void TForm3::layOut() {
     top += px(42);
   }
 
-  const int statusHeight = px(18);
+  const int statusHeight = px(32);
   const int statusTop = height - margin - statusHeight;
-  place(TotalLabel, margin, statusTop, px(180), statusHeight);
+  place(TotalLabel, margin, statusTop, px(180), px(18));
   place(Readout, margin + px(186), statusTop, width - 2 * margin - px(186), statusHeight);
 
   const int room = std::max(0, statusTop - px(6) - top - px(6));
@@ -306,6 +302,14 @@ LRESULT TForm3::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm3::command(HWND from, int notification) {
+  if (from == PlanBox && (notification == CBN_DROPDOWN || notification == CBN_CLOSEUP)) {
+    // No tooltip over the open list.
+    if (tooltips_ != nullptr) {
+      SendMessageW(tooltips_, TTM_POP, 0, 0);
+      SendMessageW(tooltips_, TTM_ACTIVATE, notification == CBN_CLOSEUP, 0);
+    }
+    return;
+  }
   if (from == PlanBox && notification == CBN_SELCHANGE) {
     const auto index = static_cast<int>(SendMessageW(PlanBox, CB_GETCURSEL, 0, 0));
     settings_.plan = index <= 0 ? std::nullopt
@@ -319,6 +323,9 @@ void TForm3::command(HWND from, int notification) {
     SetFocus(Map->handle());
   } else if (from == BackgroundButton) {
     if (backgroundAsked && backgroundAsked(settings_)) loadBackground();
+    // The picture's dialog belongs to the main window: the map is active again.
+    SetActiveWindow(window_);
+    SetFocus(Map->handle());
   } else if (from == CalibrateButton) {
     if (SendMessageW(CalibrateButton, BM_GETCHECK, 0, 0) == BST_CHECKED) {
       steps_.begin();
@@ -404,21 +411,19 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDBLCLK:
       return 0;
     case WM_KEYDOWN: {
-      const auto count = static_cast<int>(SendMessageW(Table, LVM_GETITEMCOUNT, 0, 0));
-      const int current = selectedRow(Table);
-      int row = -1;
+      MapTableKey key{};
       switch (wParam) {
         case VK_UP:
-          row = std::max(0, current - 1);
+          key = MapTableKey::Up;
           break;
         case VK_DOWN:
-          row = std::min(count - 1, current + 1);
+          key = MapTableKey::Down;
           break;
         case VK_HOME:
-          row = 0;
+          key = MapTableKey::Home;
           break;
         case VK_END:
-          row = count - 1;
+          key = MapTableKey::End;
           break;
         case VK_PRIOR:
         case VK_NEXT:
@@ -426,7 +431,7 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
           return DefSubclassProc(Table, message, wParam, lParam);
       }
-      if (row >= 0 && row < count && rowClicked) rowClicked(row);
+      if (rowKey) rowKey(key);
       return 0;
     }
     case WM_CHAR:
@@ -491,7 +496,7 @@ void TForm3::loadBackground() {
 void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
   const bool wasShown = IsWindowVisible(CalibrationPrompt) != FALSE;
-  Map->calibrating = active;
+  Map->setCalibrating(active);
   for (HWND part : {CalibrationPrompt, CalibrationXLabel, CalibrationX, CalibrationYLabel,
                     CalibrationY, CalibrationOk}) {
     ShowWindow(part, active ? SW_SHOWNA : SW_HIDE);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
 #include "editor/route_map_texts.h"
@@ -45,6 +46,8 @@ class TForm3 {
 
   std::function<void(const MapSettings&)> closing;
   std::function<void(int entry)> rowClicked;
+  // An arrow key, Home or End in the table.
+  std::function<void(MapTableKey key)> rowKey;
   // The user asks for a background picture; true when the settings changed.
   std::function<bool(MapSettings& settings)> backgroundAsked;
   // The world values of a reference point; true when the calibration is done.

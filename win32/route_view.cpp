@@ -21,13 +21,8 @@ namespace pennaril::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"PennarilRouteView";
-constexpr double kMargin = 36;
 constexpr double kPointRadius = 6;
-constexpr double kPickRadius = 8;
 constexpr double kHeadingLength = 36;
-// A press that moves less than this is a click.
-constexpr double kClickSlack = 3;
-constexpr double kWheelStep = 1.2;
 
 const Gdiplus::Color kBackground(255, 251, 251, 248);
 const Gdiplus::Color kText(255, 0, 0, 0);
@@ -107,6 +102,23 @@ RouteView::RouteView(HWND parent) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
   }
+  MapPointerHandlers& handlers = pointer_.handlers;
+  handlers.select = [this](int entry) {
+    if (entryClicked) entryClicked(entry);
+  };
+  handlers.startDrag = [this](int entry) { return startDrag && startDrag(entry); };
+  handlers.dragTo = [this](Plan plan, PlanPoint point, double scale) {
+    if (dragMoved) dragMoved(plan, point, scale);
+  };
+  handlers.finishDrag = [this] {
+    if (dragFinished) dragFinished();
+  };
+  handlers.cancelDrag = [this] {
+    if (dragCancelled) dragCancelled();
+  };
+  handlers.calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
+    if (calibrationClicked) calibrationClicked(point, entry);
+  };
 }
 
 RouteView::~RouteView() {
@@ -119,6 +131,8 @@ void RouteView::redraw() const {
 
 void RouteView::showScene(MapScene scene) {
   scene_ = std::move(scene);
+  showReadout();  // the values under a resting pointer as they are now
+  updateTip();
   redraw();
 }
 
@@ -135,24 +149,15 @@ void RouteView::showBackground(std::shared_ptr<Gdiplus::Bitmap> image,
 void RouteView::fit() {
   RECT client{};
   GetClientRect(window_, &client);
-  view_ = ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), client.right,
-                             client.bottom, kMargin);
-  fitted_ = true;
+  pointer_.resized(client.right, client.bottom);
+  pointer_.fit();
   redraw();
 }
 
 std::optional<POINT> RouteView::pointOf(int entry) const {
-  for (const RouteEntry& e : scene_.route.entries) {
-    if (e.entry == entry && e.placed) {
-      const ViewPoint p = view_.toView(onPlan(e, scene_.plan));
-      return POINT{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<int> RouteView::entryUnder(ViewPoint point) const {
-  return entryAt(scene_.route.entries, scene_.plan, view_, point, scene_.selected, kPickRadius);
+  const std::optional<ViewPoint> p = pointer_.pointOf(entry);
+  if (!p) return std::nullopt;
+  return POINT{static_cast<LONG>(std::lround(p->x)), static_cast<LONG>(std::lround(p->y))};
 }
 
 LRESULT CALLBACK RouteView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,7 +189,8 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SIZE:
-      if (fitted_ && !dragging_) fit();
+      pointer_.resized(LOWORD(lParam), HIWORD(lParam));
+      redraw();
       return 0;
     case WM_LBUTTONDOWN:
       pressed(pointOfMessage(lParam));
@@ -197,34 +203,37 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: a drag ends where it is.
-      if (dragging_ && reinterpret_cast<HWND>(lParam) != window_) endDrag(false);
-      pressing_ = panning_ = false;
+      if (!releasing_ && reinterpret_cast<HWND>(lParam) != window_) pointer_.lost();
       return 0;
     case WM_MOUSEWHEEL: {
-      const double steps = GET_WHEEL_DELTA_WPARAM(wParam) / static_cast<double>(WHEEL_DELTA);
-      if (steps == 0) return 0;
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ScreenToClient(window_, &at);
-      view_.zoomAbout({static_cast<double>(at.x), static_cast<double>(at.y)},
-                      std::pow(kWheelStep, steps));
-      fitted_ = false;
-      redraw();
+      if (pointer_.wheel({static_cast<double>(at.x), static_cast<double>(at.y)},
+                         GET_WHEEL_DELTA_WPARAM(wParam) / static_cast<double>(WHEEL_DELTA))) {
+        redraw();
+      }
+      showReadout();
       return 0;
     }
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && dragging_) {
-        cancelDrag();
-        return 0;
-      }
-      if (wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
-        fit();
+    case WM_KEYDOWN: {
+      const MapKey key =
+          wParam == VK_ESCAPE ? MapKey::Escape
+          : wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0
+              ? MapKey::F
+              : MapKey::Other;
+      if (pointer_.key(key)) {
+        redraw();
+        showReadout();
         return 0;
       }
       break;
+    }
     case WM_MOUSELEAVE:
-      if (readoutChanged) readoutChanged(std::string());
+      pointer_.leave();
+      showReadout();
+      updateTip();
       return 0;
     default:
       break;
@@ -234,90 +243,39 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void RouteView::pressed(ViewPoint at) {
   SetFocus(window_);
-  SetCapture(window_);
-  pressing_ = true;
-  pressedAt_ = lastAt_ = at;
-  pressedEntry_ = entryUnder(at);
-  panning_ = !pressedEntry_;
+  // The mouse stays free while a handler may show a box.
+  if (pointer_.press(at)) SetCapture(window_);
+  showReadout();
 }
 
 void RouteView::moved(ViewPoint at, bool buttonDown) {
   TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window_, 0};
   TrackMouseEvent(&leave);
-  showReadout(at);
-  updateTip(at);
-  if (!buttonDown || !pressing_) return;
-  if (panning_) {
-    view_.pan(at.x - lastAt_.x, at.y - lastAt_.y);
-    fitted_ = false;
-    redraw();
-  } else if (pressedEntry_ && !dragging_ && !calibrating &&
-             distance(at, pressedAt_) >= kClickSlack && *pressedEntry_ == scene_.selected &&
-             startDrag && startDrag(*pressedEntry_)) {
-    dragging_ = true;
-  }
-  if (dragging_ && dragMoved) dragMoved(scene_.plan, view_.toPlan(at), view_.scale());
-  lastAt_ = at;
+  if (pointer_.move(at, buttonDown)) redraw();
+  showReadout();
+  updateTip();
 }
 
 void RouteView::released(ViewPoint at) {
-  if (!pressing_) return;
-  const bool click = distance(at, pressedAt_) < kClickSlack;
-  const bool dragged = dragging_;
-  const std::optional<int> entry = pressedEntry_;
-  pressing_ = panning_ = dragging_ = false;
-  pressedEntry_.reset();
   // The mouse is free before a handler runs: it may show a box.
+  releasing_ = true;
   if (GetCapture() == window_) ReleaseCapture();
-  if (dragged) {
-    if (dragFinished) dragFinished();
-  } else if (calibrating && click && calibrationClicked) {
-    calibrationClicked(view_.toPlan(at), entry);
-  } else if (entry && click && entryClicked) {
-    entryClicked(*entry);
-  }
+  releasing_ = false;
+  pointer_.release(at);
+  showReadout();
 }
 
 void RouteView::cancelDrag() {
-  if (dragging_) endDrag(true);
-}
-
-void RouteView::endDrag(bool cancelled) {
-  dragging_ = false;
-  pressedEntry_.reset();
-  if (cancelled && dragCancelled) dragCancelled();
-  if (!cancelled && dragFinished) dragFinished();
+  pointer_.cancelDrag();
 }
 
 std::string RouteView::warningAt(ViewPoint pointer) const {
-  const auto warningOf = [this](int entry) { return scene_.warningsOf(entry); };
-  if (const std::optional<int> under = entryUnder(pointer)) return warningOf(*under);
-  // A leg: within a few pixels of the line between two consecutive placed points.
-  std::optional<ViewPoint> before;
-  for (const RouteEntry& e : scene_.route.entries) {
-    if (!e.placed) continue;
-    const ViewPoint here = view_.toView(onPlan(e, scene_.plan));
-    if (before) {
-      const double legX = here.x - before->x;
-      const double legY = here.y - before->y;
-      const double squared = legX * legX + legY * legY;
-      const double t =
-          squared > 0
-              ? std::clamp(
-                    ((pointer.x - before->x) * legX + (pointer.y - before->y) * legY) / squared,
-                    0.0, 1.0)
-              : 0;
-      const ViewPoint nearest{before->x + legX * t, before->y + legY * t};
-      if (distance(pointer, nearest) <= 4 && !warningOf(e.entry).empty()) return warningOf(e.entry);
-    }
-    before = here;
-  }
-  return {};
+  return pointer_.warningAt(pointer);
 }
 
-void RouteView::updateTip(ViewPoint pointer) {
+void RouteView::updateTip() {
   if (tooltip_ == nullptr) return;
-  std::wstring text = wideFromUtf8(warningAt(pointer));
+  std::wstring text = wideFromUtf8(pointer_.tooltip());
   if (text == tipText_) return;
   tipText_ = text;
   TTTOOLINFOW tool{};
@@ -329,23 +287,11 @@ void RouteView::updateTip(ViewPoint pointer) {
   SendMessageW(tooltip_, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
 }
 
-// The pointer's plan coordinates; over a point, that entry and its three values.
-void RouteView::showReadout(ViewPoint pointer) {
-  if (!readoutChanged) return;
-  static constexpr std::array<const char*, 3> kAxes = {"X", "Y", "Z"};
-  const PlanAxes axes = axesOf(scene_.plan);
-  const PlanPoint p = view_.toPlan(pointer);
-  std::string text = std::string(kAxes[static_cast<std::size_t>(axes.right)]) + " " +
-                     coordinateText(p.u, view_.scale()) + "   " +
-                     kAxes[static_cast<std::size_t>(axes.up)] + " " +
-                     coordinateText(p.v, view_.scale());
-  const std::optional<int> under = entryUnder(pointer);
-  if (under && static_cast<std::size_t>(*under) < scene_.captions.size()) {
-    const RouteEntry& e = scene_.route.entries[static_cast<std::size_t>(*under)];
-    text += "   |   " + scene_.captions[static_cast<std::size_t>(*under)] + ": X " + e.values.x +
-            "  Y " + e.values.y + "  Z " + e.values.z;
-  }
-  readoutChanged(text);
+void RouteView::showReadout() {
+  std::string text = pointer_.readout();
+  if (text == readout_) return;
+  readout_ = std::move(text);
+  if (readoutChanged) readoutChanged(readout_);
 }
 
 void RouteView::paint(HDC dc, int width, int height) const {

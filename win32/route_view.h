@@ -1,8 +1,8 @@
 // The drawing of the route in the map window, a child window drawn with
 // GDI+: the picture of the world under the route, the route with its
 // direction, the Start heading, the numbered points, the finish, the scale
-// bar. It reports clicks, drags, zooming and panning; the map window runs
-// the handlers.
+// bar. What a click, a drag, the wheel or a key does there the map pointer
+// says; the map window runs the handlers.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/map_pointer.h"
 #include "editor/route_map_scene.h"
 #include "script/image_calibration.h"
 
@@ -42,7 +43,7 @@ class RouteView {
   // While calibrating, a click reports the plan point under the pointer (and
   // the placed entry there, if any) instead of selecting.
   std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
-  bool calibrating = false;
+  void setCalibrating(bool on) { pointer_.calibrating = on; }
 
   // Everything the drawing shows.
   void showScene(MapScene scene);
@@ -55,10 +56,10 @@ class RouteView {
 
   // Fits the whole route into the view again.
   void fit();
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return pointer_.dragging(); }
   // Ends a drag as Escape does.
   void cancelDrag();
-  const ViewTransform& transform() const { return view_; }
+  const ViewTransform& transform() const { return pointer_.view(); }
   // Where entry `entry` is drawn, in the view's client pixels, when it is.
   std::optional<POINT> pointOf(int entry) const;
   // The warning under a client point: a warned point, or a warned leg ending there.
@@ -71,25 +72,22 @@ class RouteView {
   void pressed(ViewPoint at);
   void moved(ViewPoint at, bool buttonDown);
   void released(ViewPoint at);
-  void endDrag(bool cancelled);
-  void showReadout(ViewPoint pointer);
-  void updateTip(ViewPoint pointer);
+  void showReadout();
+  void updateTip();
   void redraw() const;
-  std::optional<int> entryUnder(ViewPoint point) const;
 
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring tipText_;
   MapScene scene_;
+  MapPointer pointer_{scene_};
+  const ViewTransform& view_ = pointer_.view();  // what the drawing follows
+  std::string readout_;
+  bool releasing_ = false;  // the mouse let go at the release, not taken
   std::shared_ptr<Gdiplus::Bitmap> image_;
   ImageCalibration calibration_;
   int opacity_ = 60;
   std::string imageProblem_;
-  ViewTransform view_;
-  bool fitted_ = false;  // the user has not zoomed or panned since the last fit
-  std::optional<int> pressedEntry_;
-  ViewPoint pressedAt_, lastAt_;
-  bool pressing_ = false, panning_ = false, dragging_ = false;
 };
 
 // Starts GDI+ for the program, once.

@@ -4,6 +4,7 @@
 #include "editor/route_map_texts.h"
 #include "script/checkpoint_values.h"
 #include "script/line_tags.h"
+#include "script/missing_lines.h"
 #include "script/script_layout.h"
 #include "script/value_number.h"
 #include "text/text_compare.h"
@@ -52,7 +53,10 @@ MapScene mapScene(const Editor& editor, const MapSettings& settings) {
   scene.heading = settings.heading;
   scene.selected = editor.Form1.ListBox1.ItemIndex;
   scene.captions = editor.Form1.ListBox1.Items;
-  scene.missionName = scene.captions.empty() ? std::string() : editor.Form1.ComboBox3.Text;
+  // The mission of the block shown, also while the box shows another one
+  // whose switch waits for an answer.
+  scene.missionName =
+      scene.captions.empty() ? std::string() : missionNameOfLabel(editor.Document.MissionLabel);
   scene.finish = texts.Finish;
   const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
   scene.rows = mapTable(editor, scene.route, report);

@@ -342,8 +342,13 @@ class RouteMapTest : public QObject {
     openDockingAndTheMap();
     QVERIFY(!map()->Map->hasBackground());
     user.filesToOpen = {fromQString(image)};
+    // The picture's dialog leaves the main window active; the map takes it back.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTest::mouseClick(map()->BackgroundButton, Qt::LeftButton);
     QVERIFY(map()->Map->hasBackground());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(map()));
+    QVERIFY(map()->Map->hasFocus());
 
     QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
     QVERIFY(map()->CalibrationBar->isVisible());

@@ -15,6 +15,8 @@
 #include "editor/value_entry.h"
 #include "program_folder.h"
 #include "script/line_tags.h"
+#include "script/missing_lines.h"
+#include "script/script_layout.h"
 
 namespace pennaril {
 namespace {
@@ -422,6 +424,24 @@ TEST_F(RouteMapTest, TheSceneHoldsWhatAMapWindowShows) {
   EXPECT_TRUE(scene.total.starts_with("Total "));
   N4Click(editor);
   EXPECT_TRUE(mapScene(editor, settings).total.empty());
+}
+
+}  // namespace
+}  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// Switching missions with a change to settle: the box shows the next mission
+// while the question waits; the map still shows the block it draws, by name.
+TEST_F(RouteMapTest, TheMissionNameIsOfTheBlockShownWhileTheBoxShowsAnother) {
+  const std::string shown = missionNameOfLabel(editor.Document.MissionLabel);
+  ASSERT_FALSE(shown.empty());
+  for (const std::string_view other : {kMissionNames.front(), kMissionNames.back()}) {
+    if (other == shown) continue;
+    editor.Form1.ComboBox3.Text = std::string(other);
+    EXPECT_EQ(mapScene(editor, readMapSettings(editor.Settings)).missionName, shown);
+  }
 }
 
 }  // namespace

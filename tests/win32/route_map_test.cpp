@@ -137,13 +137,6 @@ TEST_F(RouteMapTest, DraggingTheSelectedPointChangesItsXAndYInTheSavedFileOnly) 
   clickEntry(*form, 2);
   const POINT from = pointOf(2);
   const POINT to = shifted(from, -60, 40);
-  // Another point than the selected one does not move.
-  const POINT other = pointOf(1);
-  dragOnMap(*form, other, shifted(other, 30, 30));
-  EXPECT_EQ(listSelection(), 2);
-  EXPECT_EQ(pointOf(1).x, other.x);
-  EXPECT_EQ(pointOf(1).y, other.y);
-
   dragOnMap(*form, from, to);
   EXPECT_EQ(pointOf(2).x, to.x);
   EXPECT_EQ(pointOf(2).y, to.y);
@@ -166,6 +159,126 @@ TEST_F(RouteMapTest, DraggingTheSelectedPointChangesItsXAndYInTheSavedFileOnly) 
   EXPECT_EQ(cellOf(map(), 2, 2), L"100");
   EXPECT_EQ(pointOf(2).x, from.x);
   EXPECT_EQ(pointOf(2).y, from.y);
+}
+
+TEST_F(RouteMapTest, APressOnAPointNotSelectedSelectsItAndADragMovesIt) {
+  openDockingAndTheMap();
+  clickEntry(*form, 2);
+  const POINT from = pointOf(1);
+  const POINT to = shifted(from, -30, 40);
+  dragOnMap(*form, from, to);
+  EXPECT_EQ(listSelection(), 1);
+  EXPECT_EQ(pointOf(1).x, to.x);
+  EXPECT_EQ(pointOf(1).y, to.y);
+  const std::wstring x = textOf(control(Control::LabeledEdit1));
+  EXPECT_NE(x, L"100");
+  EXPECT_EQ(cellOf(map(), 1, 1), x);
+  // The readout says the values the drag left, not those of a step before.
+  EXPECT_EQ(textOf(map().Readout),
+            L"Checkpoint 1: X " + x + L"  Y " + textOf(control(Control::LabeledEdit2)) + L"  Z 10");
+
+  // Values that are no number: the press is refused as a click on the list is.
+  retype(control(Control::LabeledEdit3), L"");
+  const POINT second = pointOf(2);
+  const POINT third = pointOf(3);
+  dragOnMap(*form, second, shifted(second, 30, 30));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(listSelection(), 1);
+  EXPECT_EQ(pointOf(2).x, second.x);
+  EXPECT_EQ(pointOf(3).y, third.y);  // nor does the map pan
+}
+
+TEST_F(RouteMapTest, ArrowKeysInTheTableSelectAsItsClicksDoWithTheListsRefusal) {
+  openDockingAndTheMap();
+  clickEntry(*form, 1);
+  pressKey(map().Table, VK_DOWN, 0);
+  pump(*form);
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit2)), L"100");
+  EXPECT_EQ(selectedRow(map()), 2);
+  pressKey(map().Table, VK_END, 0);
+  pump(*form);
+  EXPECT_EQ(listSelection(), 3);
+  retype(control(Control::LabeledEdit1), L"");
+  pressKey(map().Table, VK_UP, 0);
+  pump(*form);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(listSelection(), 3);
+  EXPECT_EQ(selectedRow(map()), 3);
+}
+
+TEST_F(RouteMapTest, ThePointerNeverResizesTheWindowAndTheReadoutIsNeverCutOff) {
+  writeBytes(script,
+             joinLines(scriptWith({"123456789,123456", "-123456789,654321", "-123456,5"})));
+  openDockingAndTheMap();
+  RECT before{};
+  GetWindowRect(map().handle(), &before);
+  const HWND view = map().Map->handle();
+  for (int entry = 1; entry < 4; ++entry) {
+    SCOPED_TRACE(entry);
+    const POINT at = pointOf(entry);
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    pump(*form);
+    const std::wstring readout = textOf(map().Readout);
+    EXPECT_EQ(readout.rfind(L"Checkpoint " + std::to_wstring(entry) + L": X ", 0), 0u);
+    // Wrapped as the control wraps it, the whole text fits the control.
+    RECT room{};
+    GetClientRect(map().Readout, &room);
+    RECT needed = room;
+    const HDC dc = GetDC(map().Readout);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(map().Readout, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, font);
+    ReleaseDC(map().Readout, dc);
+    EXPECT_LE(needed.bottom - needed.top, room.bottom - room.top) << readout;
+    EXPECT_LE(needed.right - needed.left, room.right - room.left) << readout;
+    RECT after{};
+    GetWindowRect(map().handle(), &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+  }
+}
+
+TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
+  std::vector<Record> records;
+  for (int k = 0; k < 800; ++k) {
+    records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
+  }
+  writeBytes(script, joinLines(withMissionBlock(tenMissionScript(), kDocking,
+                                                missionBlock(75, {"0", "0", "5"}, "-90", records))));
+  openDockingAndTheMap();
+  const auto listCount = [this] {
+    return static_cast<int>(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0));
+  };
+  const auto shown = [this](int row) {
+    const auto top = static_cast<int>(SendMessageW(map().Table, LVM_GETTOPINDEX, 0, 0));
+    const auto page = static_cast<int>(SendMessageW(map().Table, LVM_GETCOUNTPERPAGE, 0, 0));
+    return row >= top && row < top + page;
+  };
+  // The main window active, as it is while working in it.
+  SetActiveWindow(form->handle());
+  clickButton(*form, Control::Button1);  // Add: a row at the end
+  ASSERT_EQ(tableRows(map()), 802);
+  EXPECT_EQ(selectedRow(map()), 801);
+  EXPECT_TRUE(shown(801));
+  clickEntry(*form, 400);
+  EXPECT_TRUE(shown(400));
+
+  clickButton(*form, Control::Button2);  // Delete
+  EXPECT_EQ(tableRows(map()), listCount());
+  chooseMenu(*form, &FormModel::N7);  // Undo
+  EXPECT_EQ(tableRows(map()), listCount());
+  chooseMenu(*form, &FormModel::N8);  // Redo
+  EXPECT_EQ(tableRows(map()), listCount());
+  EXPECT_EQ(cellOf(map(), 400, 0), L"Checkpoint 400");
+
+  user.answers = {MessageAnswer::No};
+  chooseMenu(*form, &FormModel::N4);  // Close file
+  EXPECT_EQ(tableRows(map()), 0);
+  EXPECT_EQ(listCount(), 0);
 }
 
 TEST_F(RouteMapTest, EscapeDuringADragPutsThePointBack) {
@@ -265,9 +378,13 @@ TEST_F(RouteMapTest, ABackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterA
   openDockingAndTheMap();
   EXPECT_FALSE(map().Map->hasBackground());
   user.filesToOpen = {image};
+  // The picture's dialog leaves the main window active; the map takes it back.
+  SetActiveWindow(form->handle());
   SendMessageW(map().BackgroundButton, BM_CLICK, 0, 0);
   pump(*form);
   ASSERT_TRUE(map().Map->hasBackground());
+  EXPECT_EQ(GetActiveWindow(), map().handle());
+  EXPECT_EQ(GetFocus(), map().Map->handle());
   EXPECT_EQ(setting("MapImage"), image);
 
   SendMessageW(map().CalibrateButton, BM_CLICK, 0, 0);
