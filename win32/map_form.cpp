@@ -613,9 +613,12 @@ void TForm3::showTable(const MapTexts& texts, int selected) {
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(Table, LVM_SETITEMSTATE, static_cast<WPARAM>(selected),
                  reinterpret_cast<LPARAM>(&state));
-    SendMessageW(Table, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
   }
   SendMessageW(Table, WM_SETREDRAW, TRUE, 0);
+  // Scrolled once the table draws again: while it does not, it does not scroll.
+  if (selected >= 0 && selected < wanted) {
+    SendMessageW(Table, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
+  }
   InvalidateRect(Table, nullptr, TRUE);
 }
 

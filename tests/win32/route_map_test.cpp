@@ -6,6 +6,8 @@
 
 #include <gdiplus.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <functional>
 
@@ -222,7 +224,8 @@ TEST_F(RouteMapTest, ThePointerNeverResizesTheWindowAndTheReadoutIsNeverCutOff) 
     SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
     pump(*form);
     const std::wstring readout = textOf(map().Readout);
-    EXPECT_EQ(readout.rfind(L"Checkpoint " + std::to_wstring(entry) + L": X ", 0), 0u);
+    // Start and checkpoints 1 and 3 lie on one pixel beside the far checkpoint 2.
+    EXPECT_EQ(readout.rfind(L"Checkpoint ", 0), 0u) << readout;
     // Wrapped as the control wraps it, the whole text fits the control.
     RECT room{};
     GetClientRect(map().Readout, &room);
@@ -264,7 +267,9 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
   ASSERT_EQ(tableRows(map()), 802);
   EXPECT_EQ(selectedRow(map()), 801);
   EXPECT_TRUE(shown(801));
+  SendMessageW(control(Control::ListBox1), LB_SETTOPINDEX, 400, 0);  // scrolled there in the list
   clickEntry(*form, 400);
+  ASSERT_EQ(listSelection(), 400);
   EXPECT_TRUE(shown(400));
 
   clickButton(*form, Control::Button2);  // Delete
@@ -273,7 +278,12 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
   EXPECT_EQ(tableRows(map()), listCount());
   chooseMenu(*form, &FormModel::N8);  // Redo
   EXPECT_EQ(tableRows(map()), listCount());
-  EXPECT_EQ(cellOf(map(), 400, 0), L"Checkpoint 400");
+  std::wstring caption(
+      static_cast<std::size_t>(SendMessageW(control(Control::ListBox1), LB_GETTEXTLEN, 400, 0)),
+      L'\0');
+  SendMessageW(control(Control::ListBox1), LB_GETTEXT, 400,
+               reinterpret_cast<LPARAM>(caption.data()));
+  EXPECT_EQ(cellOf(map(), 400, 0), caption);
 
   user.answers = {MessageAnswer::No};
   chooseMenu(*form, &FormModel::N4);  // Close file
