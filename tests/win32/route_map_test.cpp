@@ -291,6 +291,55 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
   EXPECT_EQ(listCount(), 0);
 }
 
+// The tooltips of the map window's controls: the window of the tooltip class it owns.
+HWND tooltipsOf(HWND owner) {
+  std::pair<HWND, HWND> search{owner, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        auto& [wanted, tips] = *reinterpret_cast<std::pair<HWND, HWND>*>(found);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == wanted &&
+            SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0) == 2) {
+          tips = window;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+TEST_F(RouteMapTest, ThePlanBoxTooltipDoesNotCoverItsOpenList) {
+  openDockingAndTheMap();
+  const HWND tips = tooltipsOf(map().handle());
+  ASSERT_NE(tips, nullptr);
+  RECT box{};
+  GetWindowRect(map().PlanBox, &box);
+  SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  // The pointer rests on the box: moved there, then the tooltip's delay.
+  const auto tipShown = [&] {
+    const POINT inside{(box.right - box.left) / 2, (box.bottom - box.top) / 2};
+    for (int k = 0; k < 3; ++k) {
+      SendMessageW(map().PlanBox, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x + k, inside.y));
+    }
+    for (int k = 0; k < 30; ++k) {
+      pump(*form);
+      Sleep(50);
+    }
+    return IsWindowVisible(tips) != FALSE;
+  };
+  ASSERT_TRUE(tipShown());
+  SendMessageW(map().PlanBox, CB_SHOWDROPDOWN, TRUE, 0);
+  pump(*form);
+  EXPECT_FALSE(IsWindowVisible(tips));
+  EXPECT_FALSE(tipShown());
+  SendMessageW(map().PlanBox, CB_SHOWDROPDOWN, FALSE, 0);
+  pump(*form);
+  EXPECT_TRUE(tipShown());  // closed, the box has its tooltip again
+  SendMessageW(tips, TTM_POP, 0, 0);
+}
+
 TEST_F(RouteMapTest, EscapeDuringADragPutsThePointBack) {
   openDockingAndTheMap();
   clickEntry(*form, 1);
