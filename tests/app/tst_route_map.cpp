@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include "main.h"
@@ -288,6 +289,49 @@ class RouteMapTest : public QObject {
     form->N1->trigger();  // Create
     QVERIFY(rowsShown());
     QCOMPARE(table->rowCount(), form->ListBox1->count());
+  }
+
+  void theWheelZoomsAboutThePointerDraggingTheBackgroundPansAndFFits() {
+    openDockingAndTheMap();
+    RouteView* view = map()->Map;
+    const QPoint fitted1 = pointOf(1);
+    const QPoint fitted2 = pointOf(2);
+    const int fittedSpread = pointOf(1).y() - pointOf(2).y();
+    QWheelEvent wheel(QPointF(fitted2), view->mapToGlobal(QPointF(fitted2)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QVERIFY(std::abs(pointOf(2).x() - fitted2.x()) <= 1);
+    QVERIFY(std::abs(pointOf(2).y() - fitted2.y()) <= 1);
+    QVERIFY(std::abs(pointOf(1).y() - pointOf(2).y() - fittedSpread * 1.2) <= 2);
+
+    // A drag on the background moves every point with it and changes nothing.
+    const QPoint empty(4, view->height() / 2);
+    const QPoint zoomed1 = pointOf(1);
+    dragTo(empty, empty + QPoint(30, 20));
+    QCOMPARE(pointOf(1), zoomed1 + QPoint(30, 20));
+    QCOMPARE(form->ListBox1->currentRow(), -1);
+    QVERIFY(!form->windowTitle().startsWith('*'));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F);
+    QCOMPARE(pointOf(1), fitted1);
+    QCOMPARE(pointOf(2), fitted2);
+  }
+
+  void aWarnedPointSaysWhyUnderThePointer() {
+    test::writeBytes(script, test::joinLines(scriptWith({"100", "4", "10"})));
+    openDockingAndTheMap();
+    map()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(map()));
+    RouteView* view = map()->Map;
+    // Checkpoint 2, only 4 units from checkpoint 1.
+    const QPoint warned = pointOf(2) + QPoint(0, -2);
+    QHelpEvent help(QEvent::ToolTip, warned, view->mapToGlobal(warned));
+    QApplication::sendEvent(view, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), map()->Table->item(2, 5)->toolTip());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Checkpoint 2")));
+    QToolTip::hideText();
   }
 
   void escapeDuringADragPutsThePointBack() {
