@@ -501,7 +501,9 @@ void TForm1::connectMap() {
     runHandler([this, entry] { mapEntryClick(editor_, entry); });
   };
   Form3->rowClicked = map->entryClicked;
-  Form3->rowKey = [this](MapTableKey key) { runHandler([this, key] { mapTableKey(editor_, key); }); };
+  Form3->rowKey = [this](MapTableKey key) {
+    runHandler([this, key] { mapTableKey(editor_, key); });
+  };
   map->startDrag = [this](int entry) {
     bool started = false;
     runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });

@@ -578,7 +578,8 @@ MapSettings TForm3::settings() const {
 
 // The table's keys select as its clicks do; typing a caption's first letter selects nothing.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != Table || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  if (watched != Table || event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
   std::optional<MapTableKey> row;

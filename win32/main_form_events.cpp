@@ -306,7 +306,9 @@ void TForm1::connectMap() {
     runHandler([this, entry] { mapEntryClick(editor_, entry); });
   };
   form3_->rowClicked = map.entryClicked;
-  form3_->rowKey = [this](MapTableKey key) { runHandler([this, key] { mapTableKey(editor_, key); }); };
+  form3_->rowKey = [this](MapTableKey key) {
+    runHandler([this, key] { mapTableKey(editor_, key); });
+  };
   map.startDrag = [this](int entry) {
     bool started = false;
     runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });

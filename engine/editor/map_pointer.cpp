@@ -126,8 +126,8 @@ void MapPointer::resized(double width, double height) {
 }
 
 void MapPointer::fit() {
-  view_ = ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), width_, height_,
-                             kMapMargin);
+  view_ =
+      ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), width_, height_, kMapMargin);
   fitted_ = true;
 }
 

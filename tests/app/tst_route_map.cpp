@@ -216,22 +216,22 @@ class RouteMapTest : public QObject {
   }
 
   void thePointerNeverResizesTheWindowAndTheReadoutIsWhole() {
-    test::writeBytes(script, test::joinLines(scriptWith(
-                                 {"123456789,123456", "-123456789,654321", "-123456,5"})));
+    test::writeBytes(
+        script,
+        test::joinLines(scriptWith({"123456789,123456", "-123456789,654321", "-123456,5"})));
     openDockingAndTheMap();
     QApplication::processEvents();
     const QSize before = map()->size();
     RouteView* view = map()->Map;
     for (int entry = 0; entry < 4; ++entry) {
       const QPointF at = pointOf(entry);
-      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton,
-                       Qt::NoButton, Qt::NoModifier);
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
       QApplication::sendEvent(view, &move);
       QApplication::processEvents();
       QVERIFY(map()->Readout->text().contains(QStringLiteral("Checkpoint ")) || entry == 0);
       QCOMPARE(map()->size(), before);
-      QVERIFY(map()->Readout->heightForWidth(map()->Readout->width()) <=
-              map()->Readout->height());
+      QVERIFY(map()->Readout->heightForWidth(map()->Readout->width()) <= map()->Readout->height());
     }
     map()->close();
     const std::string settings = test::readBytes(folder->file("settings.ini"));

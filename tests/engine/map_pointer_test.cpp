@@ -23,8 +23,8 @@ class MapPointerTest : public testing::Test {
     const std::vector<PointValues> values = {
         {"0", "0", "5"}, {"100", "0", "10"}, {"100", "100", "20"}, {"0", "100", "30"}};
     for (std::size_t k = 0; k < values.size(); ++k) {
-      scene.route.entries.push_back(routeEntry(static_cast<int>(k), k == 0 ? "" : std::to_string(k),
-                                               k == 0, values[k]));
+      scene.route.entries.push_back(
+          routeEntry(static_cast<int>(k), k == 0 ? "" : std::to_string(k), k == 0, values[k]));
       scene.captions.push_back(k == 0 ? "Start" : "Checkpoint " + std::to_string(k));
     }
     scene.rows.resize(values.size());
@@ -88,40 +88,118 @@ struct Sequence {
 TEST_F(MapPointerTest, EventSequencesGiveTheirAnswers) {
   using E = Event;
   const Sequence sequences[] = {
-      {"a click on the selected point", 2, false, false, false,
-       {{E::Press, 2}, {E::Release, 2}}, "select 2", false},
-      {"a click on another point selects it once", 1, false, false, false,
-       {{E::Press, 2}, {E::Release, 2}}, "select 2", false},
-      {"a press moved less than 3 pixels is a click", 2, false, false, false,
-       {{E::Press, 2}, {E::Move, 2, 2, 0}, {E::Release, 2, 2, 0}}, "select 2", false},
-      {"3 pixels make a drag of the selected point", 2, false, false, false,
-       {{E::Press, 2}, {E::Move, 2, 3, 0}, {E::Move, 2, 10, 5}, {E::Release, 2, 10, 5}},
-       "start 2, drag, drag, finish", false},
-      {"a press on another point selects it and drags it", 1, false, false, false,
-       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}},
-       "select 2, start 2, drag, finish", false},
-      {"a refused selection ends the press", 1, false, true, false,
-       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}}, "select 2", false},
-      {"a refused drag neither moves nor clicks", 2, false, false, true,
-       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Move, 2, 1, 0}, {E::Release, 2, 1, 0}}, "start 2",
+      {"a click on the selected point",
+       2,
+       false,
+       false,
+       false,
+       {{E::Press, 2}, {E::Release, 2}},
+       "select 2",
        false},
-      {"Escape cancels the drag, the rest of the press does nothing", 2, false, false, false,
+      {"a click on another point selects it once",
+       1,
+       false,
+       false,
+       false,
+       {{E::Press, 2}, {E::Release, 2}},
+       "select 2",
+       false},
+      {"a press moved less than 3 pixels is a click",
+       2,
+       false,
+       false,
+       false,
+       {{E::Press, 2}, {E::Move, 2, 2, 0}, {E::Release, 2, 2, 0}},
+       "select 2",
+       false},
+      {"3 pixels make a drag of the selected point",
+       2,
+       false,
+       false,
+       false,
+       {{E::Press, 2}, {E::Move, 2, 3, 0}, {E::Move, 2, 10, 5}, {E::Release, 2, 10, 5}},
+       "start 2, drag, drag, finish",
+       false},
+      {"a press on another point selects it and drags it",
+       1,
+       false,
+       false,
+       false,
+       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}},
+       "select 2, start 2, drag, finish",
+       false},
+      {"a refused selection ends the press",
+       1,
+       false,
+       true,
+       false,
+       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}},
+       "select 2",
+       false},
+      {"a refused drag neither moves nor clicks",
+       2,
+       false,
+       false,
+       true,
+       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Move, 2, 1, 0}, {E::Release, 2, 1, 0}},
+       "start 2",
+       false},
+      {"Escape cancels the drag, the rest of the press does nothing",
+       2,
+       false,
+       false,
+       false,
        {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Escape}, {E::Move, 2, 20, 0}, {E::Release, 2}},
-       "start 2, drag, cancel", false},
-      {"another window takes the mouse: the drag ends there", 2, false, false, false,
+       "start 2, drag, cancel",
+       false},
+      {"another window takes the mouse: the drag ends there",
+       2,
+       false,
+       false,
+       false,
        {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Lost}, {E::Move, 2, 20, 0}, {E::Release, 2}},
-       "start 2, drag, finish", false},
-      {"a press on an empty spot pans", -1, false, false, false,
-       {{E::Press, -1}, {E::Move, -1, 30, 20}, {E::Release, -1, 30, 20}}, "", true},
-      {"a click on an empty spot does nothing", 2, false, false, false,
-       {{E::Press, -1}, {E::Release, -1}}, "", false},
-      {"moving without the button does nothing", 2, false, false, false,
-       {{E::Hover, 2, 30, 0}, {E::Release, 2}}, "", false},
-      {"calibrating, a click gives the point and the entry there", 1, true, false, false,
+       "start 2, drag, finish",
+       false},
+      {"a press on an empty spot pans",
+       -1,
+       false,
+       false,
+       false,
+       {{E::Press, -1}, {E::Move, -1, 30, 20}, {E::Release, -1, 30, 20}},
+       "",
+       true},
+      {"a click on an empty spot does nothing",
+       2,
+       false,
+       false,
+       false,
+       {{E::Press, -1}, {E::Release, -1}},
+       "",
+       false},
+      {"moving without the button does nothing",
+       2,
+       false,
+       false,
+       false,
+       {{E::Hover, 2, 30, 0}, {E::Release, 2}},
+       "",
+       false},
+      {"calibrating, a click gives the point and the entry there",
+       1,
+       true,
+       false,
+       false,
        {{E::Press, 2}, {E::Release, 2}, {E::Press, -1}, {E::Release, -1}},
-       "calibrate 2, calibrate -", false},
-      {"calibrating, nothing is dragged", 2, true, false, false,
-       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}}, "", false},
+       "calibrate 2, calibrate -",
+       false},
+      {"calibrating, nothing is dragged",
+       2,
+       true,
+       false,
+       false,
+       {{E::Press, 2}, {E::Move, 2, 10, 0}, {E::Release, 2, 10, 0}},
+       "",
+       false},
   };
   for (const Sequence& sequence : sequences) {
     SCOPED_TRACE(sequence.name);
@@ -234,10 +312,10 @@ TEST_F(MapPointerTest, TheTooltipIsTheWarningOfThePointOrLegUnderThePointer) {
   const ViewPoint middle{(a.x + b.x) / 2 + 3, (a.y + b.y) / 2};
   const std::pair<ViewPoint, std::string> cases[] = {
       {at(2, 1, 1), "Checkpoint 2 is too near"},
-      {middle, "Checkpoint 2 is too near"},            // the leg that ends at it
-      {{(a.x + b.x) / 2 + 6, a.y}, ""},                // beside the leg
-      {at(1), ""},                                     // a point without warning
-      {{(b.x + at(3).x) / 2, b.y}, ""},                // a leg without warning
+      {middle, "Checkpoint 2 is too near"},  // the leg that ends at it
+      {{(a.x + b.x) / 2 + 6, a.y}, ""},      // beside the leg
+      {at(1), ""},                           // a point without warning
+      {{(b.x + at(3).x) / 2, b.y}, ""},      // a leg without warning
   };
   for (const auto& [where, tip] : cases) {
     pointer.move(where, false);
@@ -320,7 +398,7 @@ TEST_F(MapPointerOnEditorTest, APressOnAPointIsRefusedAsAClickOnTheListIs) {
   pointer.move({from.x - 40, from.y}, true);
   pointer.release({from.x - 40, from.y});
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
-  EXPECT_EQ(user.shown.size(), 1u);  // said once
+  EXPECT_EQ(user.shown.size(), 1u);           // said once
   EXPECT_EQ(pointer.pointOf(3)->x, first.x);  // no pan either
   EXPECT_EQ(routeOfEditor(editor).entries[2].values.x, "100");
 }
@@ -335,9 +413,9 @@ TEST_F(MapTableKeyTest, TheRowAKeyGoesTo) {
     std::optional<int> row;
   };
   const Case cases[] = {
-      {1, 4, MapTableKey::Down, 2},  {3, 4, MapTableKey::Down, 3},  {-1, 4, MapTableKey::Down, 0},
-      {2, 4, MapTableKey::Up, 1},    {0, 4, MapTableKey::Up, 0},    {-1, 4, MapTableKey::Up, 0},
-      {2, 4, MapTableKey::Home, 0},  {1, 4, MapTableKey::End, 3},   {-1, 0, MapTableKey::Down, {}},
+      {1, 4, MapTableKey::Down, 2},  {3, 4, MapTableKey::Down, 3}, {-1, 4, MapTableKey::Down, 0},
+      {2, 4, MapTableKey::Up, 1},    {0, 4, MapTableKey::Up, 0},   {-1, 4, MapTableKey::Up, 0},
+      {2, 4, MapTableKey::Home, 0},  {1, 4, MapTableKey::End, 3},  {-1, 0, MapTableKey::Down, {}},
       {-1, 0, MapTableKey::End, {}},
   };
   for (const Case& c : cases) {

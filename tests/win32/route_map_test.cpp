@@ -212,8 +212,7 @@ TEST_F(RouteMapTest, ArrowKeysInTheTableSelectAsItsClicksDoWithTheListsRefusal) 
 }
 
 TEST_F(RouteMapTest, ThePointerNeverResizesTheWindowAndTheReadoutIsNeverCutOff) {
-  writeBytes(script,
-             joinLines(scriptWith({"123456789,123456", "-123456789,654321", "-123456,5"})));
+  writeBytes(script, joinLines(scriptWith({"123456789,123456", "-123456789,654321", "-123456,5"})));
   openDockingAndTheMap();
   RECT before{};
   GetWindowRect(map().handle(), &before);
@@ -250,8 +249,9 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
   for (int k = 0; k < 800; ++k) {
     records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
   }
-  writeBytes(script, joinLines(withMissionBlock(tenMissionScript(), kDocking,
-                                                missionBlock(75, {"0", "0", "5"}, "-90", records))));
+  writeBytes(script,
+             joinLines(withMissionBlock(tenMissionScript(), kDocking,
+                                        missionBlock(75, {"0", "0", "5"}, "-90", records))));
   openDockingAndTheMap();
   const auto listCount = [this] {
     return static_cast<int>(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0));
