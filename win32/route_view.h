@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/map_picture.h"
 #include "editor/route_map_scene.h"
 #include "script/image_calibration.h"
 
@@ -46,11 +47,15 @@ class RouteView {
 
   // Everything the drawing shows.
   void showScene(MapScene scene);
-  // The picture under the route, placed by its calibration; none shows none.
-  void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const ImageCalibration& calibration,
-                      int opacity, const std::string& problem);
+  // The picture under the route, placed by the calibration of `settings` (on
+  // its plan only), else over the route; none shows none.
+  void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const MapSettings& settings,
+                      const std::string& problem);
   bool hasBackground() const { return image_ != nullptr; }
-  const ImageCalibration& backgroundCalibration() const { return calibration_; }
+  // Where the picture lies on the plan shown (pixel to world).
+  ImageCalibration backgroundCalibration() const;
+  // What the drawing shows now.
+  MapPicture picture() const;
   const std::string& backgroundProblem() const { return imageProblem_; }
 
   // Fits the whole route into the view again.
@@ -82,8 +87,7 @@ class RouteView {
   std::wstring tipText_;
   MapScene scene_;
   std::shared_ptr<Gdiplus::Bitmap> image_;
-  ImageCalibration calibration_;
-  int opacity_ = 60;
+  std::optional<MapBackground> background_;
   std::string imageProblem_;
   ViewTransform view_;
   bool fitted_ = false;  // the user has not zoomed or panned since the last fit

@@ -54,6 +54,7 @@ MapScene mapScene(const Editor& editor, const MapSettings& settings) {
   scene.captions = editor.Form1.ListBox1.Items;
   scene.missionName = scene.captions.empty() ? std::string() : editor.Form1.ComboBox3.Text;
   scene.finish = texts.Finish;
+  scene.otherPlanNotice = texts.ImageOtherPlan;
   const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
   scene.rows = mapTable(editor, scene.route, report);
   if (!scene.route.entries.empty()) {

@@ -296,7 +296,10 @@ TEST_F(RouteMapTest, ABackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterA
   EXPECT_FALSE(IsWindowVisible(map().CalibrationPrompt));
   EXPECT_EQ(SendMessageW(map().CalibrateButton, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
-  const auto references = ImageCalibration::readReferences(setting("MapImageReferences"));
+  // Stored with the plan they were given on.
+  const std::string stored = setting("MapImageReferences");
+  ASSERT_EQ(stored.substr(0, 3), "xy;");
+  const auto references = ImageCalibration::readReferences(stored.substr(3));
   ASSERT_TRUE(references);
   EXPECT_EQ(references->first.world.u, 100.0);
   EXPECT_EQ(references->second.world.u, -50.5);
