@@ -72,9 +72,16 @@ void RouteView::showBackground(const QImage& image, const MapSettings& settings,
   update();
 }
 
+std::optional<MapBackground> RouteView::shownBackground() const {
+  std::optional<MapBackground> shown = background_;
+  if (shown) shown->calibrating = calibrating;
+  return shown;
+}
+
 ImageCalibration RouteView::backgroundCalibration() const {
-  if (!background_) return {};
-  return backgroundPlacement(*background_, scene_.route, scene_.plan).value_or(ImageCalibration());
+  const std::optional<MapBackground> shown = shownBackground();
+  if (!shown) return {};
+  return backgroundPlacement(*shown, scene_.route, scene_.plan).value_or(ImageCalibration());
 }
 
 void RouteView::fit() {
@@ -92,7 +99,8 @@ std::optional<QPointF> RouteView::pointOf(int entry) const {
 }
 
 MapPicture RouteView::picture() const {
-  return mapPicture(scene_, width(), height(), view_, background_, fromQString(imageProblem_));
+  return mapPicture(scene_, width(), height(), view_, shownBackground(),
+                    fromQString(imageProblem_));
 }
 
 void RouteView::paintEvent(QPaintEvent*) {
@@ -401,6 +409,7 @@ void TForm3::loadBackground() {
 void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
   Map->calibrating = active;
+  Map->update();  // a picture calibrated on another plan shows while calibrating
   CalibrationBar->setVisible(active);
   if (CalibrateButton->isChecked() != active) {
     const QSignalBlocker blocker(CalibrateButton);

@@ -84,6 +84,8 @@ class RouteView : public QWidget {
 
   MapScene scene_;
   QImage image_;
+  // The background as it is drawn now (while calibrating, or not).
+  std::optional<MapBackground> shownBackground() const;
   std::optional<MapBackground> background_;
   QString imageProblem_;
   ViewTransform view_;

@@ -106,8 +106,8 @@ std::string paintText(const MapPrimitive& p) {
     text += " fill=\"" + (p.fill ? colourText(*p.fill) : std::string("none")) + "\"";
   }
   if (p.stroke) {
-    text += " stroke=\"" + colourText(*p.stroke) + "\" stroke-width=\"" + number(p.strokeWidth) +
-            "\"";
+    text +=
+        " stroke=\"" + colourText(*p.stroke) + "\" stroke-width=\"" + number(p.strokeWidth) + "\"";
   }
   return text;
 }
@@ -120,12 +120,13 @@ std::string elementOf(const MapPrimitive& p, const std::string& href) {
   const auto point = [&](std::size_t k) { return p.points.at(k); };
   switch (p.kind) {
     case PrimitiveKind::Line:
-      return "<line" + attributes + " x1=\"" + number(point(0).x) + "\" y1=\"" + number(point(0).y) +
-             "\" x2=\"" + number(point(1).x) + "\" y2=\"" + number(point(1).y) + "\"" + paintText(p) +
-             "/>";
+      return "<line" + attributes + " x1=\"" + number(point(0).x) + "\" y1=\"" +
+             number(point(0).y) + "\" x2=\"" + number(point(1).x) + "\" y2=\"" +
+             number(point(1).y) + "\"" + paintText(p) + "/>";
     case PrimitiveKind::Polyline: {
       std::string points;
-      for (std::size_t k = 0; k < p.points.size(); ++k) points += (k ? " " : "") + pointText(point(k));
+      for (std::size_t k = 0; k < p.points.size(); ++k)
+        points += (k ? " " : "") + pointText(point(k));
       return "<polyline" + attributes + " points=\"" + points + "\"" + paintText(p) + "/>";
     }
     case PrimitiveKind::Circle:
@@ -174,8 +175,7 @@ std::string svgOfPicture(const MapPicture& picture, const std::string& backgroun
          " " + std::to_string(height) + "\" data-plan=\"" + std::string(planName(picture.plan)) +
          "\">\n";
   svg += "<title>" + escaped(picture.title) + "</title>\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + colourText(picture.background) +
-         "\"/>\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + colourText(picture.background) + "\"/>\n";
   // Primitives next to each other with the same group go into one <g>.
   std::string group;
   for (const MapPrimitive& p : picture.primitives) {
@@ -209,9 +209,8 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
   }
   const ViewTransform view = ViewTransform::fit(boundsOf(route.entries, picture.plan),
                                                 picture.width, picture.height, kMapMargin);
-  return svgOfPicture(
-      mapPicture(scene, picture.width, picture.height, view, background),
-      picture.background ? picture.background->href : std::string());
+  return svgOfPicture(mapPicture(scene, picture.width, picture.height, view, background),
+                      picture.background ? picture.background->href : std::string());
 }
 
 }  // namespace pennaril::cli

@@ -496,6 +496,8 @@ void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
   const bool wasShown = IsWindowVisible(CalibrationPrompt) != FALSE;
   Map->calibrating = active;
+  // A picture calibrated on another plan shows while calibrating.
+  InvalidateRect(Map->handle(), nullptr, FALSE);
   for (HWND part : {CalibrationPrompt, CalibrationXLabel, CalibrationX, CalibrationYLabel,
                     CalibrationY, CalibrationOk}) {
     ShowWindow(part, active ? SW_SHOWNA : SW_HIDE);

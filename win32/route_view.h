@@ -87,6 +87,8 @@ class RouteView {
   std::wstring tipText_;
   MapScene scene_;
   std::shared_ptr<Gdiplus::Bitmap> image_;
+  // The background as it is drawn now (while calibrating, or not).
+  std::optional<MapBackground> shownBackground() const;
   std::optional<MapBackground> background_;
   std::string imageProblem_;
   ViewTransform view_;

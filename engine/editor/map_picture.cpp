@@ -116,11 +116,14 @@ TextPlace placeText(const std::string& text, const std::vector<TextPlace>& place
 std::vector<TextPlace> placesBeside(ViewPoint p, double away) {
   const double below = away + kMapFontSize * 0.8;
   const double middle = kMapFontSize * 0.3;
-  return {{{p.x + away, p.y - away}, TextAnchor::Start}, {{p.x + away, p.y + below}, TextAnchor::Start},
-          {{p.x - away, p.y - away}, TextAnchor::End},   {{p.x - away, p.y + below}, TextAnchor::End},
+  return {{{p.x + away, p.y - away}, TextAnchor::Start},
+          {{p.x + away, p.y + below}, TextAnchor::Start},
+          {{p.x - away, p.y - away}, TextAnchor::End},
+          {{p.x - away, p.y + below}, TextAnchor::End},
           {{p.x + away + 2, p.y + middle}, TextAnchor::Start},
           {{p.x - away - 2, p.y + middle}, TextAnchor::End},
-          {{p.x, p.y - away - 2}, TextAnchor::Middle},  {{p.x, p.y + below + 2}, TextAnchor::Middle}};
+          {{p.x, p.y - away - 2}, TextAnchor::Middle},
+          {{p.x, p.y + below + 2}, TextAnchor::Middle}};
 }
 
 MapPrimitive text(std::string content, TextPlace place, Colour colour, std::string cls) {
@@ -188,12 +191,9 @@ MapBackground mapBackground(const MapSettings& settings, int width, int height) 
 
 std::optional<ImageCalibration> backgroundPlacement(const MapBackground& background,
                                                     const Route& route, Plan plan) {
-  if (background.calibration) {
-    if (background.plan != plan) return std::nullopt;
-    return background.calibration;
-  }
-  return ImageCalibration::over(boundsOf(route.entries, plan), background.width,
-                                background.height);
+  if (background.calibration && background.plan == plan) return background.calibration;
+  if (background.calibration && !background.calibrating) return std::nullopt;
+  return ImageCalibration::over(boundsOf(route.entries, plan), background.width, background.height);
 }
 
 PlanBounds fittedBounds(const Route& route, Plan plan,
@@ -243,8 +243,8 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
       const ViewPoint origin = view.toView({placement->offsetX(), placement->offsetY()});
       MapPrimitive image;
       image.kind = PrimitiveKind::Picture;
-      image.matrix = {placement->scaleX() * view.scale(), 0, 0, -placement->scaleY() * view.scale(),
-                      origin.x, origin.y};
+      image.matrix = {placement->scaleX() * view.scale(),  0,        0,
+                      -placement->scaleY() * view.scale(), origin.x, origin.y};
       image.pictureWidth = background->width;
       image.pictureHeight = background->height;
       image.opacity = background->opacity;
@@ -301,15 +301,14 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
   obstacles.boxes.push_back(textBox(scene.missionName, missionPlace));
   if (!shownNotice.empty()) {
-    const TextPlace place = placeText(
-        shownNotice,
-        {{{kEdge, 36}, TextAnchor::Start},
-         {{kEdge, height - 36}, TextAnchor::Start},
-         {{width - kEdge, 36}, TextAnchor::End},
-         {{width - kEdge, height - 36}, TextAnchor::End},
-         {{width - kEdge, 18}, TextAnchor::End},
-         {{width - kEdge, height - 12}, TextAnchor::End}},
-        obstacles);
+    const TextPlace place = placeText(shownNotice,
+                                      {{{kEdge, 36}, TextAnchor::Start},
+                                       {{kEdge, height - 36}, TextAnchor::Start},
+                                       {{width - kEdge, 36}, TextAnchor::End},
+                                       {{width - kEdge, height - 36}, TextAnchor::End},
+                                       {{width - kEdge, 18}, TextAnchor::End},
+                                       {{width - kEdge, height - 12}, TextAnchor::End}},
+                                      obstacles);
     out.push_back(text(shownNotice, place, kWarning, "notice"));
   }
 
@@ -323,7 +322,8 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   route.cls = "route";
   out.push_back(route);
   for (std::size_t k = 1; k < points.size(); ++k) {
-    if (warned(*placed[k])) out.push_back(line(points[k - 1], points[k], kWarning, 2, "leg warning"));
+    if (warned(*placed[k]))
+      out.push_back(line(points[k - 1], points[k], kWarning, 2, "leg warning"));
   }
   for (std::size_t k = 1; k < points.size(); ++k) {
     const double dx = points[k].x - points[k - 1].x, dy = points[k].y - points[k - 1].y;
@@ -354,7 +354,8 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     const ViewPoint p = at(*finish);
     MapPrimitive square;
     square.kind = PrimitiveKind::Rectangle;
-    square.points = {{p.x - kFinishHalf, p.y - kFinishHalf}, {p.x + kFinishHalf, p.y + kFinishHalf}};
+    square.points = {{p.x - kFinishHalf, p.y - kFinishHalf},
+                     {p.x + kFinishHalf, p.y + kFinishHalf}};
     square.stroke = kFinish;
     square.strokeWidth = 2;
     square.cls = "finish";

@@ -69,6 +69,9 @@ struct MapBackground {
   std::optional<ImageCalibration> calibration;
   Plan plan = Plan::XY;
   double opacity = 0.6;
+  // Calibrating anew: a picture calibrated on another plan lies over the
+  // route, as a new one does, so that its points can be clicked.
+  bool calibrating = false;
 };
 
 // The background of the map's settings for a picture of `width` x `height` pixels.
@@ -76,7 +79,8 @@ MapBackground mapBackground(const MapSettings& settings, int width, int height);
 
 // Where the picture lies on the plan (pixel to world): by its calibration
 // when that was made on `plan`, uncalibrated over the route's bounds;
-// nothing when it was calibrated on another plan, and so does not show.
+// nothing when it was calibrated on another plan, and so does not show
+// (unless calibrating).
 std::optional<ImageCalibration> backgroundPlacement(const MapBackground& background,
                                                     const Route& route, Plan plan);
 

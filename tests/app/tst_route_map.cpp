@@ -337,12 +337,12 @@ class RouteMapTest : public QObject {
     openDockingAndTheMap();
     pickBackground(400, 300);
     const ImageCalibration placed = map()->Map->backgroundCalibration();
-    for (const PlanPoint world : {PlanPoint{0, 0}, PlanPoint{100, 0}, PlanPoint{100, 100},
-                                  PlanPoint{0, 100}}) {
+    for (const PlanPoint world :
+         {PlanPoint{0, 0}, PlanPoint{100, 0}, PlanPoint{100, 100}, PlanPoint{0, 100}}) {
       const ImagePoint pixel = placed.toImage(world);
-      QVERIFY2(pixel.x >= -1e-6 && pixel.x <= 400 + 1e-6 && pixel.y >= -1e-6 &&
-                   pixel.y <= 300 + 1e-6,
-               QByteArray::number(pixel.x) + "," + QByteArray::number(pixel.y));
+      QVERIFY2(
+          pixel.x >= -1e-6 && pixel.x <= 400 + 1e-6 && pixel.y >= -1e-6 && pixel.y <= 300 + 1e-6,
+          QByteArray::number(pixel.x) + "," + QByteArray::number(pixel.y));
     }
   }
 
@@ -426,8 +426,9 @@ class RouteMapTest : public QObject {
           PrimitiveKind::Rectangle, PrimitiveKind::Polygon, PrimitiveKind::Text,
           PrimitiveKind::Picture}) {
       // The last of its kind, which nothing covers.
-      const auto p = std::find_if(picture.primitives.rbegin(), picture.primitives.rend(),
-                                  [&](const MapPrimitive& q) { return q.kind == kind && !q.hidden; });
+      const auto p =
+          std::find_if(picture.primitives.rbegin(), picture.primitives.rend(),
+                       [&](const MapPrimitive& q) { return q.kind == kind && !q.hidden; });
       QVERIFY2(p != picture.primitives.rend(), QByteArray::number(static_cast<int>(kind)));
       QRectF box;
       QColor colour;

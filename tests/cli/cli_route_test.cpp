@@ -150,8 +150,7 @@ TEST_F(CliRouteTest, AnUncalibratedBackgroundLiesOverTheRoute) {
   const std::string path = scriptWithDocking(kCloseRecords);
   const std::string image = dir.path("world.png");
   test::writeBytes(image, pngHeader(640, 480));
-  const Outcome r =
-      run({"map", path, "-m", "4", "--plan", "xy", "--background", image, "-o", "-"});
+  const Outcome r = run({"map", path, "-m", "4", "--plan", "xy", "--background", image, "-o", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::smatch m;
   const std::string transform = attribute(r.out, "image", "transform");

@@ -19,7 +19,8 @@ std::string rounded(double value) {
 
 // The line tools/svg_elements.py prints for the element drawn from `p`.
 std::string expectedLine(const MapPrimitive& p) {
-  static const char* const kTags[] = {"line", "polyline", "circle", "rect", "path", "text", "image"};
+  static const char* const kTags[] = {"line", "polyline", "circle", "rect",
+                                      "path", "text",     "image"};
   std::string line = kTags[static_cast<int>(p.kind)];
   line += " " + (p.cls.empty() ? std::string("-") : p.cls);
   line += " " + (p.group.empty() ? std::string("-") : p.group);
@@ -49,8 +50,11 @@ class MapPictureSvgTest : public CliTest {};
 
 TEST_F(MapPictureSvgTest, TheSvgHoldsEveryPrimitiveInOrder) {
   MapScene scene;
-  const std::vector<PointValues> values = {
-      {"0", "0", "0"}, {"120,5", "10", "5"}, {"x", "1", "1"}, {"80", "90", "-3"}, {"200", "60", "9"}};
+  const std::vector<PointValues> values = {{"0", "0", "0"},
+                                           {"120,5", "10", "5"},
+                                           {"x", "1", "1"},
+                                           {"80", "90", "-3"},
+                                           {"200", "60", "9"}};
   for (std::size_t k = 0; k < values.size(); ++k) {
     scene.route.entries.push_back(
         routeEntry(static_cast<int>(k), k == 0 ? "" : std::to_string(k), k == 0, values[k]));
@@ -81,9 +85,9 @@ TEST_F(MapPictureSvgTest, TheSvgHoldsEveryPrimitiveInOrder) {
 
   const std::string svg = dir.path("picture.svg");
   test::writeBytes(svg, cli::svgOfPicture(picture, "world map.png"));
-  const int exitCode = test::runProcess(
-      "python3", {std::string(PENNARIL_CLI_TEST_TOOLS) + "/svg_elements.py", svg},
-      dir.path("elements.txt"), dir.path("error.txt"));
+  const int exitCode =
+      test::runProcess("python3", {std::string(PENNARIL_CLI_TEST_TOOLS) + "/svg_elements.py", svg},
+                       dir.path("elements.txt"), dir.path("error.txt"));
   ASSERT_EQ(exitCode, 0) << readBytes(dir.path("error.txt"));
   std::string expected;
   for (const MapPrimitive& p : picture.primitives) expected += expectedLine(p) + "\n";

@@ -17,8 +17,8 @@ constexpr double kWidth = 400, kHeight = 300;
 Route routeOf(const std::vector<std::pair<std::string, std::string>>& points) {
   Route route;
   for (std::size_t k = 0; k < points.size(); ++k) {
-    route.entries.push_back(routeEntry(static_cast<int>(k), k == 0 ? "" : std::to_string(k),
-                                       k == 0, {points[k].first, points[k].second, "0"}));
+    route.entries.push_back(routeEntry(static_cast<int>(k), k == 0 ? "" : std::to_string(k), k == 0,
+                                       {points[k].first, points[k].second, "0"}));
   }
   return route;
 }
@@ -87,7 +87,8 @@ void expectTextsClearOfRoute(const MapPicture& picture, const std::vector<std::s
     SCOPED_TRACE(p.cls + " " + p.text);
     const Box box = boxOf(p);
     for (const ViewPoint& point : route) EXPECT_GE(distanceToBox(box, point), kMapPointRadius);
-    for (std::size_t k = 1; k < route.size(); ++k) EXPECT_FALSE(crosses(box, route[k - 1], route[k]));
+    for (std::size_t k = 1; k < route.size(); ++k)
+      EXPECT_FALSE(crosses(box, route[k - 1], route[k]));
   }
 }
 
@@ -144,8 +145,9 @@ TEST(MapPictureTest, PrimitivesOfAScene) {
       }
       EXPECT_DOUBLE_EQ(circle->radius, kMapPointRadius);
       const bool warned = entry == c.warned;
-      EXPECT_EQ(circle->cls, std::string(e.start ? "start" : "checkpoint") + (warned ? " warning" : ""));
-      EXPECT_TRUE(sameColour(circle->stroke, warned  ? Colour{217, 72, 15}
+      EXPECT_EQ(circle->cls,
+                std::string(e.start ? "start" : "checkpoint") + (warned ? " warning" : ""));
+      EXPECT_TRUE(sameColour(circle->stroke, warned    ? Colour{217, 72, 15}
                                              : e.start ? Colour{27, 122, 27}
                                                        : Colour{51, 51, 51}));
       EXPECT_DOUBLE_EQ(circle->strokeWidth, e.start || warned ? 3 : 1.5);
@@ -174,8 +176,9 @@ TEST(MapPictureTest, PrimitivesOfAScene) {
 
     // The marks of direction and the heading's arrowhead in the windows' sizes.
     for (const MapPrimitive* mark : withClass(picture, "leg")) {
-      const double length = std::hypot(mark->points[0].x - (mark->points[1].x + mark->points[2].x) / 2,
-                                       mark->points[0].y - (mark->points[1].y + mark->points[2].y) / 2);
+      const double length =
+          std::hypot(mark->points[0].x - (mark->points[1].x + mark->points[2].x) / 2,
+                     mark->points[0].y - (mark->points[1].y + mark->points[2].y) / 2);
       EXPECT_NEAR(length, 7, 1e-9);
     }
     // A number per placed checkpoint, one finish square with its caption.
@@ -228,7 +231,8 @@ TEST(MapPictureTest, TheNoticeOfAMissingPictureLeavesTheRouteClear) {
   const MapScene scene =
       sceneOf(routeOf({{"0", "100"}, {"40", "100"}, {"80", "100"}, {"120", "100"}, {"120", "0"}}));
   const std::string notice = "The background image C:\\maps\\world.png cannot be read";
-  const MapPicture picture = mapPicture(scene, kWidth, kHeight, fitted(scene), std::nullopt, notice);
+  const MapPicture picture =
+      mapPicture(scene, kWidth, kHeight, fitted(scene), std::nullopt, notice);
   ASSERT_EQ(withClass(picture, "notice").size(), 1U);
   EXPECT_EQ(withClass(picture, "notice")[0]->text, notice);
   expectTextsClearOfRoute(picture, {"notice"});
@@ -285,6 +289,12 @@ TEST(MapPictureTest, ACalibratedPictureShowsOnItsPlanOnly) {
   EXPECT_EQ(withClass(picture, "notice")[0]->text, "calibrated on X–Z");
   const PlanBounds routeOnly = fittedBounds(scene.route, Plan::XY, back);
   EXPECT_DOUBLE_EQ(routeOnly.maxU, 100);
+  // Calibrating anew on this plan, it lies over the route to be clicked.
+  back.calibrating = true;
+  picture = mapPicture(scene, kWidth, kHeight, fitted(scene), back);
+  EXPECT_EQ(withClass(picture, "background").size(), 1U);
+  EXPECT_TRUE(withClass(picture, "notice").empty());
+  back.calibrating = false;
 
   scene.plan = Plan::XZ;
   picture = mapPicture(scene, kWidth, kHeight, fitted(scene), back);

@@ -474,13 +474,15 @@ TEST_F(RouteMapTest, EveryKindOfPrimitiveIsDrawn) {
         left = std::min(left, at.x - 1), right = std::max(right, at.x + 1);
         top = std::min(top, at.y - 1), bottom = std::max(bottom, at.y + 1);
       }
-      if (kind == PrimitiveKind::Circle) left -= p->radius, right += p->radius, top -= p->radius,
-                                         bottom += p->radius;
+      if (kind == PrimitiveKind::Circle)
+        left -= p->radius, right += p->radius, top -= p->radius, bottom += p->radius;
       if (kind == PrimitiveKind::Text) top -= p->fontSize, right += 60, bottom += 2;
     }
     bool found = false;
-    for (int y = std::max(0, static_cast<int>(top)); y <= std::min<int>(client.bottom - 1, bottom) && !found; ++y) {
-      for (int x = std::max(0, static_cast<int>(left)); x <= std::min<int>(client.right - 1, right) && !found; ++x) {
+    for (int y = std::max(0, static_cast<int>(top));
+         y <= std::min<int>(client.bottom - 1, bottom) && !found; ++y) {
+      for (int x = std::max(0, static_cast<int>(left));
+           x <= std::min<int>(client.right - 1, right) && !found; ++x) {
         const COLORREF seen = GetPixel(copy, x, y);
         found = std::abs(GetRValue(seen) - colour.red) + std::abs(GetGValue(seen) - colour.green) +
                     std::abs(GetBValue(seen) - colour.blue) <
