@@ -17,6 +17,7 @@ constexpr double kSelectionRadius = kMapPointRadius + 5;
 constexpr double kFinishHalf = 12;  // half the side of the finish square
 constexpr double kCaptionAway = kMapPointRadius + 2;
 constexpr double kEdge = 10;  // texts' distance from the view's edges
+constexpr double kLineHeight = kMapFontSize * 1.25;
 
 constexpr Colour kBackground{251, 251, 248};
 constexpr Colour kText{34, 34, 34};
@@ -124,6 +125,34 @@ std::vector<TextPlace> placesBeside(ViewPoint p, double away) {
           {{p.x - away - 2, p.y + middle}, TextAnchor::End},
           {{p.x, p.y - away - 2}, TextAnchor::Middle},
           {{p.x, p.y + below + 2}, TextAnchor::Middle}};
+}
+
+// Line `k` of a block of text whose first line stands at `first`.
+TextPlace lineOf(TextPlace first, std::size_t k) {
+  first.at.y += static_cast<double>(k) * kLineHeight;
+  return first;
+}
+
+// The text in lines no wider than `width`, broken between words; a word
+// wider than that stands on a line of its own.
+std::vector<std::string> wrappedText(const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t end = std::min(text.find(' ', from), text.size());
+    const std::string word = text.substr(from, end - from);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && textWidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    from = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
 }
 
 MapPrimitive text(std::string content, TextPlace place, Colour colour, std::string cls) {
@@ -301,15 +330,42 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
   obstacles.boxes.push_back(textBox(scene.missionName, missionPlace));
   if (!shownNotice.empty()) {
-    const TextPlace place = placeText(shownNotice,
-                                      {{{kEdge, 36}, TextAnchor::Start},
-                                       {{kEdge, height - 36}, TextAnchor::Start},
-                                       {{width - kEdge, 36}, TextAnchor::End},
-                                       {{width - kEdge, height - 36}, TextAnchor::End},
-                                       {{width - kEdge, 18}, TextAnchor::End},
-                                       {{width - kEdge, height - 12}, TextAnchor::End}},
-                                      obstacles);
-    out.push_back(text(shownNotice, place, kWarning, "notice"));
+    // In a corner the route and the scale bar leave clear: in lines as wide
+    // as the view, else half or a third as wide; where none is clear, at the top.
+    obstacles.boxes.push_back({0, height - 14 - kMapFontSize - 5, width / 4 + kEdge, height});
+    std::vector<std::string> lines;
+    TextPlace first;
+    bool placedClear = false;
+    for (const double part : {1.0, 2.0, 3.0}) {
+      const std::vector<std::string> wrapped = wrappedText(shownNotice, (width - 2 * kEdge) / part);
+      const double block = static_cast<double>(wrapped.size() - 1) * kLineHeight;
+      const std::vector<TextPlace> corners = {
+          {{kEdge, 36}, TextAnchor::Start},
+          {{width - kEdge, 18}, TextAnchor::End},
+          {{width - kEdge, height - 6 - block}, TextAnchor::End},
+          {{kEdge, height - 40 - block}, TextAnchor::Start}};
+      if (lines.empty()) {
+        lines = wrapped;
+        first = corners.front();
+      }
+      for (const TextPlace& corner : corners) {
+        bool clear = true;
+        for (std::size_t k = 0; k < wrapped.size() && clear; ++k) {
+          clear = obstacles.clear(textBox(wrapped[k], lineOf(corner, k)));
+        }
+        if (clear) {
+          lines = wrapped;
+          first = corner;
+          placedClear = true;
+          break;
+        }
+      }
+      if (placedClear) break;
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      obstacles.boxes.push_back(textBox(lines[k], lineOf(first, k)));
+      out.push_back(text(lines[k], lineOf(first, k), kWarning, "notice"));
+    }
   }
 
   // The route in list order, a leg to a warned entry again in the warning

@@ -96,8 +96,8 @@ double textWidth(const std::string& text, double fontSize = kMapFontSize);
 // pixels through `view`: the background picture, the route with a mark for
 // its direction on each leg, the heading, the finish, the points (the
 // selected one last, on top) with their numbers, the mission's name, the
-// notice (a picture that cannot be read, or one calibrated on another plan)
-// and the scale bar. Warned points and legs carry the class "warning".
+// notice (a picture that cannot be read, or one calibrated on another plan;
+// in lines as wide as the view) and the scale bar. Warned points and legs carry the class "warning".
 // Numbers, the finish's caption and the notice stand beside the route where
 // there is room, not on its points or legs.
 MapPicture mapPicture(const MapScene& scene, double width, double height, const ViewTransform& view,

@@ -228,13 +228,21 @@ TEST(MapPictureTest, CaptionsKeepClearOfPointsAndLegs) {
 // at all once the picture is back.
 TEST(MapPictureTest, TheNoticeOfAMissingPictureLeavesTheRouteClear) {
   // Points along the top edge of the fitted view, where the notice stood.
-  const MapScene scene =
-      sceneOf(routeOf({{"0", "100"}, {"40", "100"}, {"80", "100"}, {"120", "100"}, {"120", "0"}}));
-  const std::string notice = "The background image C:\\maps\\world.png cannot be read";
+  const MapScene scene = sceneOf(routeOf({{"0", "100"}, {"40", "100"}, {"40", "0"}}));
+  const std::string notice =
+      "The background image C:\\maps\\world.png cannot be read; the map goes on without it.";
   const MapPicture picture =
       mapPicture(scene, kWidth, kHeight, fitted(scene), std::nullopt, notice);
-  ASSERT_EQ(withClass(picture, "notice").size(), 1U);
-  EXPECT_EQ(withClass(picture, "notice")[0]->text, notice);
+  // In lines that fit the view, together the whole notice.
+  const auto lines = withClass(picture, "notice");
+  ASSERT_FALSE(lines.empty());
+  std::string whole;
+  for (const MapPrimitive* line : lines) whole += (whole.empty() ? "" : " ") + line->text;
+  EXPECT_EQ(whole, notice);
+  for (const MapPrimitive* line : lines) {
+    EXPECT_GE(boxOf(*line).left, 0);
+    EXPECT_LE(boxOf(*line).right, kWidth);
+  }
   expectTextsClearOfRoute(picture, {"notice"});
 
   MapBackground back;
