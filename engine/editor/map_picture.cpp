@@ -65,25 +65,99 @@ bool crossesSegment(const Box& box, ViewPoint a, ViewPoint b) {
 }
 
 // What a text placed beside the route must keep clear of.
-struct Obstacles {
-  std::vector<std::pair<ViewPoint, double>> circles;
-  std::vector<std::pair<ViewPoint, ViewPoint>> segments;
-  std::vector<Box> boxes;
-  double width = 0, height = 0;
+// What a text placed beside the route must keep clear of, kept in cells of
+// the view so that a text looks only at what lies near it.
+class Obstacles {
+ public:
+  Obstacles(double width, double height)
+      : width_(width),
+        height_(height),
+        columns_(cellsAlong(width)),
+        rows_(cellsAlong(height)),
+        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
 
+  void addCircle(ViewPoint centre, double radius) {
+    circles_.emplace_back(centre, radius);
+    file({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius},
+         {Kind::Circle, circles_.size() - 1});
+  }
+  void addSegment(ViewPoint a, ViewPoint b) {
+    segments_.emplace_back(a, b);
+    file({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+         {Kind::Segment, segments_.size() - 1});
+  }
+  void addBox(const Box& box) {
+    boxes_.push_back(box);
+    file(box, {Kind::Box, boxes_.size() - 1});
+  }
+
+  // Whether `box` lies in the view and touches nothing.
   bool clear(const Box& box) const {
-    if (box.left < 0 || box.top < 0 || box.right > width || box.bottom > height) return false;
-    for (const auto& [centre, radius] : circles) {
-      if (touchesCircle(box, centre, radius)) return false;
-    }
-    for (const auto& [a, b] : segments) {
-      if (crossesSegment(box, a, b)) return false;
-    }
-    for (const Box& other : boxes) {
-      if (overlaps(box, other)) return false;
+    if (box.left < 0 || box.top < 0 || box.right > width_ || box.bottom > height_) return false;
+    const auto [left, top, right, bottom] = cellsOf(box);
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        for (const Item& item : cells_[static_cast<std::size_t>(row * columns_ + column)]) {
+          if (touches(box, item)) return false;
+        }
+      }
     }
     return true;
   }
+
+ private:
+  static constexpr double kCell = 32;
+  enum class Kind { Circle, Segment, Box };
+  struct Item {
+    Kind kind;
+    std::size_t index;
+  };
+  struct CellRange {
+    int left, top, right, bottom;
+  };
+
+  static int cellsAlong(double length) {
+    return std::clamp(static_cast<int>(std::ceil(length / kCell)), 1, 4096);
+  }
+
+  // The cells a box covers, those beyond the view's edge counted to the edge.
+  CellRange cellsOf(const Box& box) const {
+    const auto cell = [](double at, int count) {
+      if (!(at > 0)) return 0;  // also not a number
+      return at / kCell >= count - 1 ? count - 1 : static_cast<int>(at / kCell);
+    };
+    return {cell(box.left, columns_), cell(box.top, rows_), cell(box.right, columns_),
+            cell(box.bottom, rows_)};
+  }
+
+  void file(const Box& box, Item item) {
+    if (box.right < 0 || box.bottom < 0 || box.left > width_ || box.top > height_) return;
+    const auto [left, top, right, bottom] = cellsOf(box);
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        cells_[static_cast<std::size_t>(row * columns_ + column)].push_back(item);
+      }
+    }
+  }
+
+  bool touches(const Box& box, const Item& item) const {
+    switch (item.kind) {
+      case Kind::Circle:
+        return touchesCircle(box, circles_[item.index].first, circles_[item.index].second);
+      case Kind::Segment:
+        return crossesSegment(box, segments_[item.index].first, segments_[item.index].second);
+      case Kind::Box:
+        return overlaps(box, boxes_[item.index]);
+    }
+    return true;
+  }
+
+  double width_, height_;
+  int columns_, rows_;
+  std::vector<std::vector<Item>> cells_;
+  std::vector<std::pair<ViewPoint, double>> circles_;
+  std::vector<std::pair<ViewPoint, ViewPoint>> segments_;
+  std::vector<Box> boxes_;
 };
 
 struct TextPlace {
@@ -109,7 +183,7 @@ TextPlace placeText(const std::string& text, const std::vector<TextPlace>& place
       break;
     }
   }
-  obstacles.boxes.push_back(textBox(text, chosen));
+  obstacles.addBox(textBox(text, chosen));
   return chosen;
 }
 
@@ -302,37 +376,34 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   }
 
   // What the texts keep clear of: the points, the legs, the heading, the finish.
-  Obstacles obstacles;
-  obstacles.width = width;
-  obstacles.height = height;
-  for (const ViewPoint& p : points) obstacles.circles.emplace_back(p, kMapPointRadius + 1);
-  for (std::size_t k = 1; k < points.size(); ++k)
-    obstacles.segments.emplace_back(points[k - 1], points[k]);
+  Obstacles obstacles(width, height);
+  for (const ViewPoint& p : points) obstacles.addCircle(p, kMapPointRadius + 1);
+  for (std::size_t k = 1; k < points.size(); ++k) obstacles.addSegment(points[k - 1], points[k]);
   std::optional<std::pair<ViewPoint, PlanPoint>> heading;
   if (!entries.empty() && entries.front().placed && scene.route.angleDegrees) {
     const PlanPoint d = headingDirection(*scene.route.angleDegrees, scene.heading);
     const ViewPoint from = at(entries.front());
     heading = {from, d};
-    obstacles.segments.emplace_back(
+    obstacles.addSegment(
         from, ViewPoint{from.x + d.u * (kHeadingLength + 8), from.y - d.v * (kHeadingLength + 8)});
   }
   if (finish != nullptr) {
     const ViewPoint p = at(*finish);
     const Box square{p.x - kFinishHalf, p.y - kFinishHalf, p.x + kFinishHalf, p.y + kFinishHalf};
-    obstacles.segments.push_back({{square.left, square.top}, {square.right, square.top}});
-    obstacles.segments.push_back({{square.right, square.top}, {square.right, square.bottom}});
-    obstacles.segments.push_back({{square.right, square.bottom}, {square.left, square.bottom}});
-    obstacles.segments.push_back({{square.left, square.bottom}, {square.left, square.top}});
+    obstacles.addSegment({square.left, square.top}, {square.right, square.top});
+    obstacles.addSegment({square.right, square.top}, {square.right, square.bottom});
+    obstacles.addSegment({square.right, square.bottom}, {square.left, square.bottom});
+    obstacles.addSegment({square.left, square.bottom}, {square.left, square.top});
   }
 
   // The mission's name in the top left corner, and a notice where it leaves the route clear.
   const TextPlace missionPlace{{kEdge, 18}, TextAnchor::Start};
   out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
-  obstacles.boxes.push_back(textBox(scene.missionName, missionPlace));
+  obstacles.addBox(textBox(scene.missionName, missionPlace));
   if (!shownNotice.empty()) {
     // In a corner the route and the scale bar leave clear: in lines as wide
     // as the view, else half or a third as wide; where none is clear, at the top.
-    obstacles.boxes.push_back({0, height - 14 - kMapFontSize - 5, width / 4 + kEdge, height});
+    obstacles.addBox({0, height - 14 - kMapFontSize - 5, width / 4 + kEdge, height});
     std::vector<std::string> lines;
     TextPlace first;
     bool placedClear = false;
@@ -363,7 +434,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
       if (placedClear) break;
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      obstacles.boxes.push_back(textBox(lines[k], lineOf(first, k)));
+      obstacles.addBox(textBox(lines[k], lineOf(first, k)));
       out.push_back(text(lines[k], lineOf(first, k), kWarning, "notice"));
     }
   }
