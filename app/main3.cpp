@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "map_painter.h"
 #include "qt_text.h"
 #include "text/safe_file.h"
 #include "text/text_compare.h"
@@ -27,13 +28,8 @@ namespace pennaril {
 
 namespace {
 
-constexpr double kPointRadius = 6;
-constexpr double kHeadingLength = 36;
 
-const QColor kRouteColour(58, 110, 165);
-const QColor kStartColour(27, 122, 27);
 const QColor kFinishColour(176, 0, 0);
-const QColor kSelectedColour(255, 140, 0);
 const QColor kWarningColour(217, 72, 15);
 
 QPointF toQt(ViewPoint p) {
@@ -42,17 +38,6 @@ QPointF toQt(ViewPoint p) {
 
 ViewPoint fromQt(QPointF p) {
   return {p.x(), p.y()};
-}
-
-QColor shadeColour(Colour c) {
-  return {c.red, c.green, c.blue};
-}
-
-// A filled arrowhead at `tip`, pointing along the unit vector (dx, dy).
-QPolygonF arrowhead(QPointF tip, double dx, double dy, double size) {
-  const QPointF back = tip - QPointF(dx, dy) * size;
-  const QPointF side = QPointF(-dy, dx) * size * 0.6;
-  return QPolygonF({tip, back + side, back - side});
 }
 
 const std::array<Plan, 3> kPlans = {Plan::XY, Plan::XZ, Plan::YZ};
@@ -92,13 +77,25 @@ void RouteView::showScene(MapScene scene) {
   update();
 }
 
-void RouteView::showBackground(const QImage& image, const ImageCalibration& calibration,
-                               int opacity, const QString& problem) {
+void RouteView::showBackground(const QImage& image, const MapSettings& settings,
+                               const QString& problem) {
   image_ = image;
-  calibration_ = calibration;
-  opacity_ = opacity;
+  background_.reset();
+  if (!image.isNull()) background_ = mapBackground(settings, image.width(), image.height());
   imageProblem_ = problem;
   update();
+}
+
+std::optional<MapBackground> RouteView::shownBackground() const {
+  std::optional<MapBackground> shown = background_;
+  if (shown) shown->calibrating = pointer_.calibrating;
+  return shown;
+}
+
+ImageCalibration RouteView::backgroundCalibration() const {
+  const std::optional<MapBackground> shown = shownBackground();
+  if (!shown) return {};
+  return backgroundPlacement(*shown, scene_.route, scene_.plan).value_or(ImageCalibration());
 }
 
 void RouteView::fit() {
@@ -113,118 +110,14 @@ std::optional<QPointF> RouteView::pointOf(int entry) const {
   return toQt(*at);
 }
 
+MapPicture RouteView::picture() const {
+  return mapPicture(scene_, width(), height(), view_, shownBackground(),
+                    fromQString(imageProblem_));
+}
+
 void RouteView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // The picture of the world: pixel to world by its calibration, world to view by the map's.
-  if (!image_.isNull()) {
-    const double scale = view_.scale();
-    const ViewPoint origin = view_.toView({calibration_.offsetX(), calibration_.offsetY()});
-    painter.save();
-    painter.setOpacity(opacity_ / 100.0);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(QTransform(calibration_.scaleX() * scale, 0, 0,
-                                    -calibration_.scaleY() * scale, origin.x, origin.y));
-    painter.drawImage(QPointF(0, 0), image_);
-    painter.restore();
-  }
-  const HeightRange heights = heightRange(scene_.route.entries, scene_.plan);
-  std::vector<const RouteEntry*> placed;
-  for (const RouteEntry& e : scene_.route.entries) {
-    if (e.placed) placed.push_back(&e);
-  }
-  auto at = [this](const RouteEntry& e) { return toQt(view_.toView(onPlan(e, scene_.plan))); };
-  auto warned = [this](const RouteEntry& e) { return !scene_.warningsOf(e.entry).empty(); };
-
-  // The route in list order, with a mark on each leg for the direction; a
-  // leg whose end is warned about in the warning colour.
-  QPolygonF line;
-  for (const RouteEntry* e : placed) line << at(*e);
-  for (qsizetype k = 1; k < line.size(); ++k) {
-    const QColor colour =
-        warned(*placed[static_cast<std::size_t>(k)]) ? kWarningColour : kRouteColour;
-    painter.setPen(QPen(colour, 2));
-    painter.drawLine(line[k - 1], line[k]);
-    const QPointF leg = line[k] - line[k - 1];
-    const double length = std::hypot(leg.x(), leg.y());
-    if (length < 4 * kPointRadius) continue;
-    const QPointF middle = (line[k] + line[k - 1]) / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPolygon(
-        arrowhead(middle + leg / length * 3, leg.x() / length, leg.y() / length, 7));
-  }
-
-  // The heading from the Start point.
-  if (!scene_.route.entries.empty() && scene_.route.entries.front().placed &&
-      scene_.route.angleDegrees) {
-    const PlanPoint d = headingDirection(*scene_.route.angleDegrees, scene_.heading);
-    const QPointF from = at(scene_.route.entries.front());
-    const QPointF to = from + QPointF(d.u, -d.v) * kHeadingLength;
-    painter.setPen(QPen(kStartColour, 2));
-    painter.drawLine(from, to);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kStartColour);
-    painter.drawPolygon(arrowhead(to + QPointF(d.u, -d.v) * 8, d.u, -d.v, 9));
-  }
-
-  // The finish: the last checkpoint on the map.
-  int finishEntry = -1;
-  for (auto e = placed.rbegin(); e != placed.rend(); ++e) {
-    if ((*e)->start) continue;
-    finishEntry = (*e)->entry;
-    const QPointF p = at(**e);
-    painter.setPen(QPen(kFinishColour, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(p - QPointF(12, 12), QSizeF(24, 24)));
-    painter.drawText(p + QPointF(-12, 26), toQString(scene_.finish));
-    break;
-  }
-
-  // The points, the selected one last so that it lies on top.
-  auto drawPoint = [&](const RouteEntry& e) {
-    const QPointF p = at(e);
-    const bool selected = e.entry == scene_.selected;
-    if (selected) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(kSelectedColour);
-      painter.drawEllipse(p, kPointRadius + 5, kPointRadius + 5);
-    }
-    const QColor outline = warned(e) ? kWarningColour : e.start ? kStartColour : QColor(51, 51, 51);
-    painter.setPen(QPen(outline, e.start || warned(e) ? 3 : 1.5));
-    painter.setBrush(shadeColour(heightShade(e, scene_.plan, heights)));
-    painter.drawEllipse(p, kPointRadius, kPointRadius);
-    if (!e.start) {
-      // Beside the point, and outside the finish square.
-      const double away = e.entry == finishEntry ? 14 : kPointRadius + 2;
-      painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(p + QPointF(away, -away), toQString(e.number));
-    }
-  };
-  const RouteEntry* selected = nullptr;
-  for (const RouteEntry* e : placed) {
-    if (e->entry == scene_.selected) {
-      selected = e;
-    } else {
-      drawPoint(*e);
-    }
-  }
-  if (selected != nullptr) drawPoint(*selected);
-
-  // The mission's name, and a scale bar in the lower left corner.
-  painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QPointF(10, 18), toQString(scene_.missionName));
-  if (!imageProblem_.isEmpty()) {
-    painter.setPen(kWarningColour);
-    painter.drawText(QRectF(10, 24, width() - 20, 40), Qt::TextWordWrap, imageProblem_);
-  }
-  if (!placed.empty()) {
-    const double bar = scaleBarLength(view_.scale(), width() / 4.0);
-    const double y = height() - 12;
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-    painter.drawLine(QPointF(10, y), QPointF(10 + bar * view_.scale(), y));
-    painter.drawText(QPointF(10, y - 6), toQString(lengthText(bar)));
-  }
+  paintMapPicture(painter, picture(), image_);
 }
 
 void RouteView::mousePressEvent(QMouseEvent* event) {
@@ -332,9 +225,12 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   CalibrationOk = new QPushButton(QStringLiteral("OK"), CalibrationBar);
   for (QLineEdit* field : {CalibrationX, CalibrationY}) field->setMaximumWidth(90);
   calibration->addWidget(CalibrationPrompt, 1);
-  calibration->addWidget(new QLabel(QStringLiteral("X"), CalibrationBar));
+  // The plan's two axes name the fields.
+  CalibrationXLabel = new QLabel(QStringLiteral("X"), CalibrationBar);
+  CalibrationYLabel = new QLabel(QStringLiteral("Y"), CalibrationBar);
+  calibration->addWidget(CalibrationXLabel);
   calibration->addWidget(CalibrationX);
-  calibration->addWidget(new QLabel(QStringLiteral("Y"), CalibrationBar));
+  calibration->addWidget(CalibrationYLabel);
   calibration->addWidget(CalibrationY);
   calibration->addWidget(CalibrationOk);
   CalibrationBar->hide();
@@ -394,7 +290,11 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     if (!referenceGiven) return;
     const bool done = referenceGiven(settings_, steps_, fromQString(CalibrationX->text()),
                                      fromQString(CalibrationY->text()));
-    if (done) loadBackground();
+    if (done) {
+      // The calibrated picture and the route come into view together.
+      loadBackground();
+      Map->fit();
+    }
     showCalibrationStep();
   });
   for (QLineEdit* field : {CalibrationX, CalibrationY}) {
@@ -402,7 +302,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   }
   connect(OpacitySlider, &QSlider::valueChanged, this, [this](int value) {
     settings_.imageOpacity = value;
-    Map->showBackground(image_, settings_.calibration(), value, imageProblem_);
+    Map->showBackground(image_, settings_, imageProblem_);
     if (!OpacitySlider->isSliderDown() && settingsChanged) settingsChanged(settings_);
   });
   connect(OpacitySlider, &QSlider::sliderReleased, this, [this] {
@@ -446,12 +346,13 @@ void TForm3::loadBackground() {
       imageProblem_ = toQString(replaceFirst(texts_.ImageMissing, "%s", settings_.imagePath));
     }
   }
-  Map->showBackground(image_, settings_.calibration(), settings_.imageOpacity, imageProblem_);
+  Map->showBackground(image_, settings_, imageProblem_);
 }
 
 void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
   Map->setCalibrating(active);
+  Map->update();  // a picture calibrated on another plan shows while calibrating
   CalibrationBar->setVisible(active);
   if (CalibrateButton->isChecked() != active) {
     const QSignalBlocker blocker(CalibrateButton);
@@ -469,7 +370,7 @@ void TForm3::showCalibrationStep() {
 // A click while calibrating: the image's pixel there, and as its world values
 // those of the checkpoint clicked, or of the map under the pointer.
 void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
-  steps_.clicked(settings_.calibration().toImage(point));
+  steps_.clicked(Map->backgroundCalibration().toImage(point));
   PlanPoint world = point;
   if (editor_ != nullptr && entry) {
     const Route route = routeOfEditor(*editor_);
@@ -490,7 +391,8 @@ void TForm3::showModel(const Editor& editor) {
   const MapTexts texts = mapTexts(editor.Languages);
   const bool languageChanged = texts.ImageMissing != texts_.ImageMissing;
   texts_ = texts;
-  if (languageChanged) loadBackground();  // the notice of a missing image in this language
+  // The notice of a missing image in this language; an image that is back shows again.
+  if (languageChanged || !imageProblem_.isEmpty()) loadBackground();
   setWindowTitle(toQString(texts.Caption));
   PlanBox->setItemText(0, toQString(texts.PlanAuto));
   PlanBox->setToolTip(toQString(texts.Plan));
@@ -502,6 +404,8 @@ void TForm3::showModel(const Editor& editor) {
 
   MapScene scene = mapScene(editor, settings_);
   const Plan plan = scene.plan;
+  CalibrationXLabel->setText(toQString(std::string(axisName(axesOf(plan).right))));
+  CalibrationYLabel->setText(toQString(std::string(axisName(axesOf(plan).up))));
   TotalLabel->setText(toQString(scene.total));
   showTable(texts, scene.rows, scene.selected);
   Map->showScene(std::move(scene));

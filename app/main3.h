@@ -11,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/map_pointer.h"
 #include "editor/route_map_pointer.h"
+#include "editor/map_picture.h"
 #include "editor/route_map_scene.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
@@ -44,11 +45,14 @@ class RouteView : public QWidget {
 
   // Everything the drawing shows.
   void showScene(MapScene scene);
-  // The picture under the route, placed by its calibration; a null image shows none.
-  void showBackground(const QImage& image, const ImageCalibration& calibration, int opacity,
-                      const QString& problem);
+  // The picture under the route, placed by the calibration of `settings` (on
+  // its plan only), else over the route; a null image shows none.
+  void showBackground(const QImage& image, const MapSettings& settings, const QString& problem);
   bool hasBackground() const { return !image_.isNull(); }
-  const ImageCalibration& backgroundCalibration() const { return calibration_; }
+  // Where the picture lies on the plan shown (pixel to world).
+  ImageCalibration backgroundCalibration() const;
+  // What the drawing shows now.
+  MapPicture picture() const;
   const QString& backgroundProblem() const { return imageProblem_; }
   // While calibrating, a click reports the plan point under the pointer
   // (and the placed entry there, if any) instead of selecting.
@@ -78,11 +82,12 @@ class RouteView : public QWidget {
   void showReadout();
 
   MapScene scene_;
-  MapPointer pointer_{scene_};
+  MapPointer pointer_{scene_, &background_};
   const ViewTransform& view_ = pointer_.view();  // what the drawing follows
   QImage image_;
-  ImageCalibration calibration_;
-  int opacity_ = 60;
+  // The background as it is drawn now (while calibrating, or not).
+  std::optional<MapBackground> shownBackground() const;
+  std::optional<MapBackground> background_;
   QString imageProblem_;
 };
 
@@ -119,10 +124,12 @@ class TForm3 : public QWidget {
   QSlider* OpacitySlider;
   QLabel* TotalLabel;
   QLabel* Readout;
-  // The calibration bar: what to do next, the clicked point's world X and Y.
+  // The calibration bar: what to do next, the clicked point's world values on the plan.
   QWidget* CalibrationBar;
   QLabel* CalibrationPrompt;
+  QLabel* CalibrationXLabel;  // the plan's first axis
   QLineEdit* CalibrationX;
+  QLabel* CalibrationYLabel;  // its second axis
   QLineEdit* CalibrationY;
   QPushButton* CalibrationOk;
   RouteView* Map;

@@ -139,9 +139,11 @@ const std::map<std::string, std::string>& commandHelps() {
            "                         with the largest spread; the third is the height)\n"
            "  --size WxH             the picture's size in pixels (800x600 by default)\n"
            "  --background IMAGE     a PNG or JPEG picture of the world under the route\n"
-           "  --calibrate REFS       two points of the picture: world X;Y, then pixel X;Y, for\n"
-           "                         each (eight numbers; a world value may have a decimal\n"
-           "                         comma or point); without it one pixel is one world unit\n"
+           "  --calibrate REFS       two points of the picture: their world values on the\n"
+           "                         plan's two axes (X;Y on xy, X;Z on xz, Y;Z on yz), then\n"
+           "                         pixel X;Y, for each (eight numbers; a world value may\n"
+           "                         have a decimal comma or point); without it the picture\n"
+           "                         lies over the route, centred on it and just covering it\n"
            "  --embed                put the picture into the SVG instead of linking to it\n" +
            kHelpOption +
            "\nExamples:\n"

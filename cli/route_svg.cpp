@@ -12,10 +12,6 @@ namespace pennaril::cli {
 
 namespace {
 
-constexpr double kMargin = 40;
-constexpr double kPointRadius = 6;
-constexpr double kHeadingLength = 36;
-
 // The picture's coordinates are finite by construction (the view fits the
 // placed entries, which are no larger than kLargestNumber); one that is not
 // would be a fault here, never a number in the picture.
@@ -103,139 +99,118 @@ std::string colourText(Colour c) {
          std::to_string(c.blue) + ")";
 }
 
-// A small arrowhead at `at`, pointing along `direction` (a unit vector in view pixels).
-std::string arrowhead(ViewPoint at, double dx, double dy, double size) {
-  const ViewPoint tip{at.x + dx * size, at.y + dy * size};
-  const ViewPoint left{at.x - dy * size * 0.6, at.y + dx * size * 0.6};
-  const ViewPoint right{at.x + dy * size * 0.6, at.y - dx * size * 0.6};
-  return "M" + pointText(tip) + " L" + pointText(left) + " L" + pointText(right) + " Z";
+// The primitive's colours and sizes as presentation attributes.
+std::string paintText(const MapPrimitive& p) {
+  std::string text;
+  if (p.kind != PrimitiveKind::Picture) {
+    text += " fill=\"" + (p.fill ? colourText(*p.fill) : std::string("none")) + "\"";
+  }
+  if (p.stroke) {
+    text +=
+        " stroke=\"" + colourText(*p.stroke) + "\" stroke-width=\"" + number(p.strokeWidth) + "\"";
+  }
+  return text;
 }
 
-// The background's matrix: the scale of each axis, and where its top left
-// corner lies in the picture; nothing when a number is not finite.
-std::optional<std::array<double, 4>> backgroundPlacing(const ImageCalibration& c,
-                                                       const ViewTransform& view) {
-  const ViewPoint origin = view.toView({c.offsetX(), c.offsetY()});
-  const std::array<double, 4> placing = {c.scaleX() * view.scale(), c.scaleY() * view.scale(),
-                                         origin.x, origin.y};
-  for (const double value : placing) {
-    if (!std::isfinite(value)) return std::nullopt;
+std::string elementOf(const MapPrimitive& p, const std::string& href) {
+  std::string attributes;
+  if (!p.cls.empty()) attributes += " class=\"" + escaped(p.cls) + "\"";
+  for (const auto& [name, value] : p.data) attributes += " " + name + "=\"" + escaped(value) + "\"";
+  if (p.hidden) attributes += " display=\"none\"";
+  const auto point = [&](std::size_t k) { return p.points.at(k); };
+  switch (p.kind) {
+    case PrimitiveKind::Line:
+      return "<line" + attributes + " x1=\"" + number(point(0).x) + "\" y1=\"" +
+             number(point(0).y) + "\" x2=\"" + number(point(1).x) + "\" y2=\"" +
+             number(point(1).y) + "\"" + paintText(p) + "/>";
+    case PrimitiveKind::Polyline: {
+      std::string points;
+      for (std::size_t k = 0; k < p.points.size(); ++k)
+        points += (k ? " " : "") + pointText(point(k));
+      return "<polyline" + attributes + " points=\"" + points + "\"" + paintText(p) + "/>";
+    }
+    case PrimitiveKind::Circle:
+      if (p.hidden) return "<circle" + attributes + "/>";
+      return "<circle" + attributes + " cx=\"" + number(point(0).x) + "\" cy=\"" +
+             number(point(0).y) + "\" r=\"" + number(p.radius) + "\"" + paintText(p) + "/>";
+    case PrimitiveKind::Rectangle:
+      return "<rect" + attributes + " x=\"" + number(point(0).x) + "\" y=\"" + number(point(0).y) +
+             "\" width=\"" + number(point(1).x - point(0).x) + "\" height=\"" +
+             number(point(1).y - point(0).y) + "\"" + paintText(p) + "/>";
+    case PrimitiveKind::Polygon: {
+      std::string path;
+      for (std::size_t k = 0; k < p.points.size(); ++k)
+        path += (k ? " L" : "M") + pointText(point(k));
+      return "<path" + attributes + " d=\"" + path + " Z\"" + paintText(p) + "/>";
+    }
+    case PrimitiveKind::Text: {
+      const char* anchor = p.anchor == TextAnchor::Start    ? ""
+                           : p.anchor == TextAnchor::Middle ? " text-anchor=\"middle\""
+                                                            : " text-anchor=\"end\"";
+      return "<text" + attributes + " x=\"" + number(point(0).x) + "\" y=\"" + number(point(0).y) +
+             "\"" + anchor + " font-family=\"sans-serif\" font-size=\"" + number(p.fontSize) +
+             "\"" + paintText(p) + ">" + escaped(p.text) + "</text>";
+    }
+    case PrimitiveKind::Picture: {
+      const auto& m = p.matrix;
+      return "<image" + attributes + " href=\"" + escaped(href) + "\" width=\"" +
+             std::to_string(p.pictureWidth) + "\" height=\"" + std::to_string(p.pictureHeight) +
+             "\" preserveAspectRatio=\"none\" opacity=\"" + number(p.opacity) +
+             "\" transform=\"matrix(" + preciseNumber(m[0]) + " " + preciseNumber(m[1]) + " " +
+             preciseNumber(m[2]) + " " + preciseNumber(m[3]) + " " + preciseNumber(m[4]) + " " +
+             preciseNumber(m[5]) + ")\"/>";
+    }
   }
-  return placing;
+  return {};
 }
 
 }  // namespace
 
-std::string routeSvg(const Route& route, std::string_view missionName, const SvgPicture& picture) {
-  const double width = picture.width, height = picture.height;
-  const PlanBounds bounds = boundsOf(route.entries, picture.plan);
-  const ViewTransform view = ViewTransform::fit(bounds, width, height, kMargin);
-  const HeightRange heights = heightRange(route.entries, picture.plan);
-
+std::string svgOfPicture(const MapPicture& picture, const std::string& backgroundHref) {
+  const auto width = static_cast<int>(picture.width);
+  const auto height = static_cast<int>(picture.height);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(picture.width) +
-         "\" height=\"" + std::to_string(picture.height) + "\" viewBox=\"0 0 " +
-         std::to_string(picture.width) + " " + std::to_string(picture.height) + "\" data-plan=\"" +
-         std::string(planName(picture.plan)) + "\">\n";
-  svg += "<title>" + escaped(missionName) + "</title>\n";
-  svg +=
-      "<style>.route{fill:none;stroke:#3a6ea5;stroke-width:2}.leg{fill:#3a6ea5}"
-      ".start{stroke:#1b7a1b;stroke-width:3}.checkpoint{stroke:#333;stroke-width:1.5}"
-      ".unplaced{display:none}.number,.mission,.scale{font:12px sans-serif;fill:#222}"
-      ".heading{stroke:#1b7a1b;stroke-width:2;fill:#1b7a1b}.finish{fill:none;stroke:#b00;"
-      "stroke-width:2}</style>\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfbf8\"/>\n";
-  // Pixel to world by the calibration, world to picture by the view; a
-  // calibration that takes the picture beyond the doubles leaves it out.
-  const std::optional<std::array<double, 4>> placing =
-      picture.background ? backgroundPlacing(picture.background->calibration, view) : std::nullopt;
-  if (placing) {
-    const SvgBackground& image = *picture.background;
-    const auto& [scaleX, scaleY, originX, originY] = *placing;
-    svg += "<image class=\"background\" href=\"" + escaped(image.href) + "\" width=\"" +
-           std::to_string(image.width) + "\" height=\"" + std::to_string(image.height) +
-           "\" preserveAspectRatio=\"none\" opacity=\"" + number(image.opacity) +
-           "\" transform=\"matrix(" + preciseNumber(scaleX) + " 0 0 " + preciseNumber(-scaleY) +
-           " " + preciseNumber(originX) + " " + preciseNumber(originY) + ")\"/>\n";
-  }
-  svg += "<text class=\"mission\" x=\"10\" y=\"18\">" + escaped(missionName) + "</text>\n";
-
-  // The route through the placed entries in list order, a mark on each leg.
-  std::vector<ViewPoint> placed;
-  for (const RouteEntry& entry : route.entries) {
-    if (entry.placed) placed.push_back(view.toView(onPlan(entry, picture.plan)));
-  }
-  svg += "<polyline class=\"route\" points=\"";
-  for (std::size_t k = 0; k < placed.size(); ++k) svg += (k ? " " : "") + pointText(placed[k]);
-  svg += "\"/>\n";
-  for (std::size_t k = 1; k < placed.size(); ++k) {
-    const double dx = placed[k].x - placed[k - 1].x, dy = placed[k].y - placed[k - 1].y;
-    const double length = std::hypot(dx, dy);
-    if (length < 4 * kPointRadius) continue;
-    const ViewPoint middle{(placed[k].x + placed[k - 1].x) / 2,
-                           (placed[k].y + placed[k - 1].y) / 2};
-    svg += "<path class=\"leg\" d=\"" + arrowhead(middle, dx / length, dy / length, 6) + "\"/>\n";
-  }
-
-  // The heading arrow from the Start point.
-  const RouteEntry* start = route.entries.empty() ? nullptr : &route.entries.front();
-  if (start != nullptr && start->placed && route.angleDegrees) {
-    const PlanPoint d = headingDirection(*route.angleDegrees, picture.heading);
-    const ViewPoint from = view.toView(onPlan(*start, picture.plan));
-    const ViewPoint to{from.x + d.u * kHeadingLength, from.y - d.v * kHeadingLength};
-    svg += "<g class=\"heading\"><line x1=\"" + number(from.x) + "\" y1=\"" + number(from.y) +
-           "\" x2=\"" + number(to.x) + "\" y2=\"" + number(to.y) + "\"/><path d=\"" +
-           arrowhead(to, d.u, -d.v, 8) + "\"/></g>\n";
-  }
-
-  // The finish: the last checkpoint on the map.
-  for (auto entry = route.entries.rbegin(); entry != route.entries.rend(); ++entry) {
-    if (!entry->placed || entry->start) continue;
-    const ViewPoint at = view.toView(onPlan(*entry, picture.plan));
-    const double side = 4 * kPointRadius;
-    svg += "<rect class=\"finish\" x=\"" + number(at.x - side / 2) + "\" y=\"" +
-           number(at.y - side / 2) + "\" width=\"" + number(side) + "\" height=\"" + number(side) +
-           "\"/>\n";
-    break;
-  }
-
-  for (const RouteEntry& entry : route.entries) {
-    const std::string kind = !entry.placed ? "unplaced" : entry.start ? "start" : "checkpoint";
-    svg += "<circle class=\"" + kind + "\" data-entry=\"" + std::to_string(entry.entry) +
-           "\" data-x=\"" + escaped(entry.values.x) + "\" data-y=\"" + escaped(entry.values.y) +
-           "\" data-z=\"" + escaped(entry.values.z) + "\"";
-    if (!entry.placed) {
-      svg += " data-problem=\"" +
-             std::string(entry.tooLarge   ? kTooLarge
-                         : entry.noRecord ? "no record"
-                                          : "no number") +
-             "\"";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+         " " + std::to_string(height) + "\" data-plan=\"" + std::string(planName(picture.plan)) +
+         "\">\n";
+  svg += "<title>" + escaped(picture.title) + "</title>\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + colourText(picture.background) + "\"/>\n";
+  // Primitives next to each other with the same group go into one <g>.
+  std::string group;
+  for (const MapPrimitive& p : picture.primitives) {
+    if (p.group != group) {
+      if (!group.empty()) svg += "</g>\n";
+      group = p.group;
+      if (!group.empty()) svg += "<g class=\"" + escaped(group) + "\">";
     }
-    if (entry.placed) {
-      const ViewPoint at = view.toView(onPlan(entry, picture.plan));
-      svg += " cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +
-             number(kPointRadius) + "\" fill=\"" +
-             colourText(heightShade(entry, picture.plan, heights)) + "\"";
-    }
-    svg += "/>\n";
-    if (entry.placed && !entry.start) {
-      const ViewPoint at = view.toView(onPlan(entry, picture.plan));
-      svg += "<text class=\"number\" data-entry=\"" + std::to_string(entry.entry) + "\" x=\"" +
-             number(at.x + kPointRadius + 2) + "\" y=\"" + number(at.y - kPointRadius - 2) + "\">" +
-             escaped(entry.number) + "</text>\n";
-    }
+    svg += elementOf(p, backgroundHref);
+    if (group.empty()) svg += "\n";
   }
-
-  // A scale bar in the lower left corner.
-  const double bar = scaleBarLength(view.scale(), width / 4);
-  const double barPixels = bar * view.scale();
-  const double y = height - 14;
-  svg += "<g class=\"scale\"><line x1=\"10\" y1=\"" + number(y) + "\" x2=\"" +
-         number(10 + barPixels) + "\" y2=\"" + number(y) +
-         "\" stroke=\"#222\" stroke-width=\"2\"/><text x=\"10\" y=\"" + number(y - 5) + "\">" +
-         lengthText(bar) + "</text></g>\n";
+  if (!group.empty()) svg += "</g>\n";
   svg += "</svg>\n";
   return svg;
+}
+
+std::string routeSvg(const Route& route, std::string_view missionName, const SvgPicture& picture) {
+  MapScene scene;
+  scene.route = route;
+  scene.plan = picture.plan;
+  scene.heading = picture.heading;
+  scene.missionName = std::string(missionName);
+  std::optional<MapBackground> background;
+  if (picture.background) {
+    background.emplace();
+    background->width = picture.background->width;
+    background->height = picture.background->height;
+    background->calibration = picture.background->calibration;
+    background->plan = picture.plan;  // the world values of --calibrate are on the plan drawn
+    background->opacity = picture.background->opacity;
+  }
+  const ViewTransform view = ViewTransform::fit(boundsOf(route.entries, picture.plan),
+                                                picture.width, picture.height, kMapMargin);
+  return svgOfPicture(mapPicture(scene, picture.width, picture.height, view, background),
+                      picture.background ? picture.background->href : std::string());
 }
 
 }  // namespace pennaril::cli

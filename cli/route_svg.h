@@ -1,23 +1,25 @@
-// A mission's route as a standalone SVG picture, drawn with the geometry
-// the map window uses: one circle per list entry carrying its values, the
-// route as one polyline in list order, the numbers, the heading arrow and
-// the finish.
+// A mission's route as a standalone SVG picture: the map window's picture
+// of it, drawn as SVG elements: one circle per list entry carrying its
+// values, the route as one polyline in list order, the numbers, the heading
+// arrow and the finish.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "editor/map_picture.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"
 
 namespace pennaril::cli {
 
-// A picture of the world under the route, placed by its calibration.
+// A picture of the world under the route, placed by its calibration on the
+// plan drawn; without one, over the route's bounds.
 struct SvgBackground {
   std::string href;  // a link or a data URI
   int width = 0, height = 0;
-  ImageCalibration calibration;
+  std::optional<ImageCalibration> calibration;
   double opacity = 0.6;
 };
 
@@ -27,6 +29,9 @@ struct SvgPicture {
   HeadingRule heading;
   std::optional<SvgBackground> background;
 };
+
+// The map's picture as SVG; the background picture, if any, links to `backgroundHref`.
+std::string svgOfPicture(const MapPicture& picture, const std::string& backgroundHref);
 
 std::string routeSvg(const Route& route, std::string_view missionName, const SvgPicture& picture);
 

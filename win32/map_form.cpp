@@ -252,7 +252,7 @@ LRESULT TForm3::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == OpacitySlider) {
         settings_.imageOpacity = static_cast<int>(SendMessageW(OpacitySlider, TBM_GETPOS, 0, 0));
-        Map->showBackground(image_, settings_.calibration(), settings_.imageOpacity, imageProblem_);
+        Map->showBackground(image_, settings_, imageProblem_);
         // Written once the slider is let go, not at every step of it.
         if (LOWORD(wParam) == TB_ENDTRACK && settingsChanged) settingsChanged(settings_);
       }
@@ -342,7 +342,11 @@ void TForm3::confirmCalibration() {
   if (!referenceGiven || !steps_.waitsForValues()) return;
   const bool done = referenceGiven(settings_, steps_, utf8FromWide(textOf(CalibrationX)),
                                    utf8FromWide(textOf(CalibrationY)));
-  if (done) loadBackground();
+  if (done) {
+    // The calibrated picture and the route come into view together.
+    loadBackground();
+    Map->fit();
+  }
   showCalibrationStep();
 }
 
@@ -490,13 +494,15 @@ void TForm3::loadBackground() {
       imageProblem_ = replaceFirst(texts_.ImageMissing, "%s", settings_.imagePath);
     }
   }
-  Map->showBackground(image_, settings_.calibration(), settings_.imageOpacity, imageProblem_);
+  Map->showBackground(image_, settings_, imageProblem_);
 }
 
 void TForm3::showCalibrationStep() {
   const bool active = steps_.active();
   const bool wasShown = IsWindowVisible(CalibrationPrompt) != FALSE;
   Map->setCalibrating(active);
+  // A picture calibrated on another plan shows while calibrating.
+  InvalidateRect(Map->handle(), nullptr, FALSE);
   for (HWND part : {CalibrationPrompt, CalibrationXLabel, CalibrationX, CalibrationYLabel,
                     CalibrationY, CalibrationOk}) {
     ShowWindow(part, active ? SW_SHOWNA : SW_HIDE);
@@ -515,7 +521,7 @@ void TForm3::showCalibrationStep() {
 // A click while calibrating: the image's pixel there, and as its world values
 // those of the checkpoint clicked, or of the map under the pointer.
 void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
-  steps_.clicked(settings_.calibration().toImage(point));
+  steps_.clicked(Map->backgroundCalibration().toImage(point));
   PlanPoint world = point;
   if (editor_ != nullptr && entry) {
     const Route route = routeOfEditor(*editor_);
@@ -536,7 +542,8 @@ void TForm3::showModel(const Editor& editor) {
   const MapTexts texts = mapTexts(editor.Languages);
   const bool languageChanged = texts.ImageMissing != texts_.ImageMissing;
   texts_ = texts;
-  if (languageChanged) loadBackground();  // the notice of a missing image in this language
+  // The notice of a missing image in this language; an image that is back shows again.
+  if (languageChanged || !imageProblem_.empty()) loadBackground();
   setText(window_, texts.Caption);
   const std::wstring automatic = wideFromUtf8(texts.PlanAuto);
   std::wstring shownAutomatic(
@@ -558,6 +565,9 @@ void TForm3::showModel(const Editor& editor) {
 
   MapScene scene = mapScene(editor, settings_);
   const Plan plan = scene.plan;
+  // The plan's two axes name the calibration fields.
+  setText(CalibrationXLabel, std::string(axisName(axesOf(plan).right)));
+  setText(CalibrationYLabel, std::string(axisName(axesOf(plan).up)));
   rows_ = scene.rows;
   setText(TotalLabel, scene.total);
   Map->showScene(std::move(scene));

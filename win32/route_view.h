@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/map_pointer.h"
+#include "editor/map_picture.h"
 #include "editor/route_map_scene.h"
 #include "script/image_calibration.h"
 
@@ -47,11 +48,15 @@ class RouteView {
 
   // Everything the drawing shows.
   void showScene(MapScene scene);
-  // The picture under the route, placed by its calibration; none shows none.
-  void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const ImageCalibration& calibration,
-                      int opacity, const std::string& problem);
+  // The picture under the route, placed by the calibration of `settings` (on
+  // its plan only), else over the route; none shows none.
+  void showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const MapSettings& settings,
+                      const std::string& problem);
   bool hasBackground() const { return image_ != nullptr; }
-  const ImageCalibration& backgroundCalibration() const { return calibration_; }
+  // Where the picture lies on the plan shown (pixel to world).
+  ImageCalibration backgroundCalibration() const;
+  // What the drawing shows now.
+  MapPicture picture() const;
   const std::string& backgroundProblem() const { return imageProblem_; }
 
   // Fits the whole route into the view again.
@@ -80,13 +85,14 @@ class RouteView {
   HWND tooltip_ = nullptr;
   std::wstring tipText_;
   MapScene scene_;
-  MapPointer pointer_{scene_};
+  MapPointer pointer_{scene_, &background_};
   const ViewTransform& view_ = pointer_.view();  // what the drawing follows
   std::string readout_;
   bool releasing_ = false;  // the mouse let go at the release, not taken
   std::shared_ptr<Gdiplus::Bitmap> image_;
-  ImageCalibration calibration_;
-  int opacity_ = 60;
+  // The background as it is drawn now (while calibrating, or not).
+  std::optional<MapBackground> shownBackground() const;
+  std::optional<MapBackground> background_;
   std::string imageProblem_;
 };
 

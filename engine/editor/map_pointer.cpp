@@ -126,8 +126,9 @@ void MapPointer::resized(double width, double height) {
 }
 
 void MapPointer::fit() {
-  view_ =
-      ViewTransform::fit(boundsOf(scene_.route.entries, scene_.plan), width_, height_, kMapMargin);
+  const std::optional<MapBackground> none;
+  view_ = ViewTransform::fit(fittedBounds(scene_.route, scene_.plan, background_ ? *background_ : none),
+                             width_, height_, kMapMargin);
   fitted_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/map_picture.h"
 #include "editor/route_map_scene.h"
 #include "script/route_geometry.h"
 
@@ -35,8 +36,6 @@ enum class MapKey { Escape, F, Other };
 
 // A press that moves less than this many pixels is a click.
 inline constexpr double kMapClickSlack = 3;
-// Pixels left free around a fitted route.
-inline constexpr double kMapMargin = 36;
 // How near a point the pointer counts as on it, and near a leg.
 inline constexpr double kMapPickRadius = 8;
 inline constexpr double kMapLegPickDistance = 4;
@@ -45,8 +44,11 @@ inline constexpr double kMapWheelStep = 1.2;
 
 class MapPointer {
  public:
-  // `scene` is what the drawing shows; it outlives the pointer and may change between calls.
-  explicit MapPointer(const MapScene& scene) : scene_(scene) {}
+  // `scene` is what the drawing shows, and `background` the picture under it,
+  // if any; both outlive the pointer and may change between calls.
+  explicit MapPointer(const MapScene& scene,
+                      const std::optional<MapBackground>* background = nullptr)
+      : scene_(scene), background_(background) {}
 
   MapPointerHandlers handlers;
   bool calibrating = false;
@@ -72,7 +74,7 @@ class MapPointer {
 
   // The drawing's size; a view not zoomed or panned since it was fitted is fitted again.
   void resized(double width, double height);
-  // The whole route into the view.
+  // The whole route, and the picture under it, into the view.
   void fit();
 
   bool dragging() const { return dragging_; }
@@ -95,6 +97,7 @@ class MapPointer {
   void endPress();
 
   const MapScene& scene_;
+  const std::optional<MapBackground>* background_;
   ViewTransform view_;
   double width_ = 0, height_ = 0;
   bool fitted_ = false;  // not zoomed or panned since the last fit

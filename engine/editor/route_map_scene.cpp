@@ -58,6 +58,7 @@ MapScene mapScene(const Editor& editor, const MapSettings& settings) {
   scene.missionName =
       scene.captions.empty() ? std::string() : missionNameOfLabel(editor.Document.MissionLabel);
   scene.finish = texts.Finish;
+  scene.otherPlanNotice = texts.ImageOtherPlan;
   const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
   scene.rows = mapTable(editor, scene.route, report);
   if (!scene.route.entries.empty()) {

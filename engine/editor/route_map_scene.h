@@ -27,6 +27,8 @@ struct MapScene {
   int selected = -1;
   std::vector<std::string> captions;
   std::string missionName, finish, total;
+  // Said instead of a background calibrated on another plan; "%s" stands for that plan.
+  std::string otherPlanNotice;
   std::vector<MapTableRow> rows;
 
   // The warnings that name entry `entry`, one per line; empty when none.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "editor/route_map_scene.h"
 #include "editor/route_map_texts.h"
 #include "editor/settings_and_languages.h"
 #include "editor/window_texts.h"
@@ -43,8 +44,14 @@ ImageCalibration MapSettings::calibration() const {
 MapSettings readMapSettings(const ProgramSettings& program) {
   MapSettings settings;
   settings.imagePath = program.SettingsList.value("MapImage");
-  settings.references =
-      ImageCalibration::readReferences(program.SettingsList.value("MapImageReferences"));
+  const std::string stored = program.SettingsList.value("MapImageReferences");
+  std::string_view references = stored;
+  const std::size_t axesEnd = references.find(';');
+  if (const auto plan = planNamed(references.substr(0, axesEnd))) {
+    settings.referencesPlan = *plan;
+    references.remove_prefix(axesEnd + 1);
+  }
+  settings.references = ImageCalibration::readReferences(references);
   if (const auto opacity = wholeSetting(program, "MapImageOpacity")) {
     settings.imageOpacity = std::clamp(*opacity, 0, 100);
   }
@@ -75,9 +82,11 @@ void saveMapSettings(Editor& editor, const MapSettings& settings) {
   list.setValue("MapPlan", settings.plan ? planName(*settings.plan) : "auto");
   list.setValue("MapImage", settings.imagePath);
   list.setValue("MapImageReferences",
-                settings.references ? ImageCalibration::referencesText(settings.references->first,
-                                                                       settings.references->second)
-                                    : "");
+                settings.references
+                    ? std::string(planName(settings.referencesPlan)) + ";" +
+                          ImageCalibration::referencesText(settings.references->first,
+                                                           settings.references->second)
+                    : "");
   list.setValue("MapImageOpacity", std::to_string(settings.imageOpacity));
   if (settings.place) {
     list.setValue("MapLeft", std::to_string(settings.place->left));
@@ -120,6 +129,7 @@ bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibr
   }
   if (!done) return false;
   settings.references = std::pair{steps.first(), steps.second()};
+  settings.referencesPlan = planOf(settings, routeOfEditor(editor));
   saveMapSettings(editor, settings);
   return true;
 }

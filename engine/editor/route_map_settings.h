@@ -27,6 +27,10 @@ struct MapSettings {
   // The picture of the game world under the route, one for all missions.
   std::string imagePath;
   std::optional<std::pair<ReferencePoint, ReferencePoint>> references;
+  // The plan the references were given on: their world values are its two
+  // axes, and the picture shows on it only. Stored before the eight numbers
+  // ("xz;X1;Z1;..."); a value without it was given on X–Y.
+  Plan referencesPlan = Plan::XY;
   int imageOpacity = 60;  // percent
   RouteCheckLimits limits;
 
@@ -42,8 +46,9 @@ void saveMapSettings(Editor& editor, const MapSettings& settings);
 // background of every mission's map. Returns whether one was picked.
 bool chooseBackground(Editor& editor, MapSettings& settings);
 
-// The user gave the world X and Y (`xText`, `yText`, as a field takes them,
-// a decimal point allowed) of the reference point clicked last. Values that
+// The user gave the world values on the plan's two axes (`xText`, `yText`,
+// as a field takes them, a decimal point allowed) of the reference point
+// clicked last; the calibration is for the plan the map shows. Values that
 // are no numbers beep and change nothing. After the second point the
 // calibration is stored; points that share an X or a Y are refused with a
 // warning and the calibration ends. Returns whether the calibration is done.

@@ -22,6 +22,7 @@ MapTexts mapTexts(const LanguageFiles& languages) {
   t.Total = texts.value("MapTotal");
   t.Images = texts.value("MapImages");
   t.ImageMissing = texts.value("MapImageMissing");
+  t.ImageOtherPlan = texts.value("MapImageOtherPlan");
   t.CalibrateFirst = texts.value("MapCalibrateFirst");
   t.CalibrateSecond = texts.value("MapCalibrateSecond");
   t.CalibrateValues = texts.value("MapCalibrateValues");

@@ -19,7 +19,8 @@ struct MapTexts {
   std::string TooLarge;      // a value or the leg to the entry too large
   std::string NoRecord;
   std::string Background, Calibrate, Opacity, Leg, Total, Images;
-  std::string ImageMissing;  // "%s" stands for the file
+  std::string ImageMissing;    // "%s" stands for the file
+  std::string ImageOtherPlan;  // "%s" stands for the plan it was calibrated on
   std::string CalibrateFirst, CalibrateSecond, CalibrateValues, CalibrateRefused;
   // The warnings: "%1" the entry's caption, "%2" what was measured, "%3" the limit.
   std::string WarnClose, WarnLongLeg, WarnHeight, WarnHeading;

@@ -44,6 +44,26 @@ ImageCalibration ImageCalibration::fromReferences(const ReferencePoint& first,
   return calibration;
 }
 
+ImageCalibration ImageCalibration::over(const PlanBounds& bounds, int width, int height) {
+  ImageCalibration placed;
+  if (bounds.empty || width <= 0 || height <= 0) return placed;
+  constexpr double kNoExtent = 1e-6;
+  double spreadU = bounds.maxU - bounds.minU, spreadV = bounds.maxV - bounds.minV;
+  if (spreadU < kNoExtent) spreadU = spreadV;
+  if (spreadV < kNoExtent) spreadV = spreadU;
+  if (spreadU < kNoExtent) spreadU = spreadV = 10;
+  const double scale = std::max(spreadU / width, spreadV / height);
+  const double centreU = (bounds.minU + bounds.maxU) / 2, centreV = (bounds.minV + bounds.maxV) / 2;
+  placed.scaleX_ = scale;
+  placed.scaleY_ = -scale;
+  placed.offsetX_ = centreU - scale * width / 2;
+  placed.offsetY_ = centreV + scale * height / 2;
+  if (!finite(placed.offsetX_) || !finite(placed.offsetY_) || !finite(scale) || scale == 0) {
+    return {};
+  }
+  return placed;
+}
+
 PlanPoint ImageCalibration::toWorld(ImagePoint point) const {
   return {point.x * scaleX_ + offsetX_, point.y * scaleY_ + offsetY_};
 }

@@ -38,6 +38,13 @@ class ImageCalibration {
   // are so close that the scale is beyond the doubles.
   static ImageCalibration fromReferences(const ReferencePoint& first, const ReferencePoint& second);
 
+  // A picture of `width` x `height` pixels laid over `bounds` before it is
+  // calibrated: centred on them, the same scale on both axes, just large
+  // enough to cover them. A side without extent counts as the other's, or as
+  // ten world units, as a fitted view does; without bounds, one pixel stands
+  // for one world unit, the top left corner at the world's origin.
+  static ImageCalibration over(const PlanBounds& bounds, int width, int height);
+
   PlanPoint toWorld(ImagePoint point) const;
   ImagePoint toImage(PlanPoint point) const;
 

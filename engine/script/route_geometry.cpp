@@ -91,6 +91,14 @@ std::string_view planName(Plan plan) {
   return plan == Plan::XY ? "xy" : plan == Plan::XZ ? "xz" : "yz";
 }
 
+std::string_view planTitle(Plan plan) {
+  return plan == Plan::XY ? "X–Y" : plan == Plan::XZ ? "X–Z" : "Y–Z";
+}
+
+std::string_view axisName(int axis) {
+  return axis == 0 ? "X" : axis == 1 ? "Y" : "Z";
+}
+
 std::optional<Plan> planNamed(std::string_view name) {
   for (const Plan plan : {Plan::XY, Plan::XZ, Plan::YZ}) {
     if (planName(plan) == name) return plan;

@@ -64,6 +64,10 @@ struct PlanAxes {
 PlanAxes axesOf(Plan plan);
 std::string_view planName(Plan plan);  // "xy", "xz", "yz"
 std::optional<Plan> planNamed(std::string_view name);
+// The plan as the map's box names it: "X–Y", "X–Z", "Y–Z".
+std::string_view planTitle(Plan plan);
+// The name of axis 0, 1 or 2: "X", "Y", "Z".
+std::string_view axisName(int axis);
 
 // The plan whose two axes have the largest spread over the placed entries
 // (X–Y when nothing decides, as for a flat route or none at all).

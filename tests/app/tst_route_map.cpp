@@ -89,6 +89,40 @@ class RouteMapTest : public QObject {
     form->N3->trigger();
   }
 
+  // A white PNG picture of `width` x `height` pixels, picked with Background....
+  void pickBackground(int width, int height) {
+    const QString image = toQString(folder->file("world.png"));
+    QImage white(width, height, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(image));
+    user.filesToOpen = {fromQString(image)};
+    QTest::mouseClick(map()->BackgroundButton, Qt::LeftButton);
+    QVERIFY(map()->Map->hasBackground());
+  }
+
+  // Calibrates by checkpoint 1 (its values as they stand) and a point
+  // `offset` pixels from it whose world values are `u` and `v`.
+  void calibrate(QPoint offset, const QString& u, const QString& v) {
+    QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
+    QTest::mouseClick(map()->CalibrationOk, Qt::LeftButton);
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1) + offset);
+    map()->CalibrationX->setText(u);
+    map()->CalibrationY->setText(v);
+    QTest::mouseClick(map()->CalibrationOk, Qt::LeftButton);
+    QVERIFY(!map()->CalibrationBar->isVisible());
+  }
+
+  void pickPlan(int index) {
+    map()->PlanBox->setCurrentIndex(index);
+    emit map()->PlanBox->activated(index);
+  }
+
+  static bool hasClass(const MapPicture& picture, const std::string& cls) {
+    return std::any_of(picture.primitives.begin(), picture.primitives.end(),
+                       [&](const MapPrimitive& p) { return p.cls == cls; });
+  }
+
  private slots:
   void init() {
     folder = std::make_unique<test::ProgramFolder>();
@@ -421,8 +455,10 @@ class RouteMapTest : public QObject {
     QVERIFY(settings.find("MapImage=" + fromQString(image)) != std::string::npos);
     const std::size_t at = settings.find("MapImageReferences=");
     QVERIFY(at != std::string::npos);
+    // Stored with the plan they were given on.
+    QCOMPARE(settings.substr(at + 19, 3), std::string("xy;"));
     const auto references = ImageCalibration::readReferences(
-        settings.substr(at + 19, settings.find('\r', at) - at - 19));
+        settings.substr(at + 22, settings.find('\r', at) - at - 22));
     QVERIFY(references);
     QCOMPARE(references->first.world.u, 100.0);
     QCOMPARE(references->second.world.u, -50.5);
@@ -466,6 +502,131 @@ class RouteMapTest : public QObject {
     test::clickEntry(*form, 2);
     test::retype(form->LabeledEdit2, QStringLiteral("100"));
     QVERIFY(!map()->Table->item(2, 5)->text().startsWith(QStringLiteral("⚠")));
+  }
+
+  // A picture not yet calibrated lies over the route, so that its points can be clicked.
+  void anUncalibratedBackgroundLiesOverTheRoute() {
+    openDockingAndTheMap();
+    pickBackground(400, 300);
+    const ImageCalibration placed = map()->Map->backgroundCalibration();
+    for (const PlanPoint world :
+         {PlanPoint{0, 0}, PlanPoint{100, 0}, PlanPoint{100, 100}, PlanPoint{0, 100}}) {
+      const ImagePoint pixel = placed.toImage(world);
+      QVERIFY2(
+          pixel.x >= -1e-6 && pixel.x <= 400 + 1e-6 && pixel.y >= -1e-6 && pixel.y <= 300 + 1e-6,
+          QByteArray::number(pixel.x) + "," + QByteArray::number(pixel.y));
+    }
+  }
+
+  // Once calibrated, the view shows the whole picture and the whole route.
+  void afterCalibratingTheViewFitsRouteAndPicture() {
+    openDockingAndTheMap();
+    pickBackground(400, 300);
+    // A picture of a world far larger than the route.
+    calibrate(QPoint(-20, -20), QStringLiteral("-3000"), QStringLiteral("3000"));
+    const ImageCalibration c = map()->Map->backgroundCalibration();
+    const ViewTransform view = map()->Map->transform();
+    const QRectF shown = QRectF(map()->Map->rect()).adjusted(-1, -1, 1, 1);
+    for (const ImagePoint corner : {ImagePoint{0, 0}, ImagePoint{400, 300}}) {
+      const ViewPoint at = view.toView(c.toWorld(corner));
+      QVERIFY2(shown.contains(QPointF(at.x, at.y)),
+               QByteArray::number(at.x) + "," + QByteArray::number(at.y));
+    }
+    for (int entry = 0; entry < 4; ++entry) QVERIFY(map()->Map->rect().contains(pointOf(entry)));
+  }
+
+  // The calibration fields name the plan's axes; the calibration keeps its
+  // plan and the picture shows on that plan only, a notice on another.
+  void aCalibrationTakesThePlansAxesAndShowsOnItsPlanOnly() {
+    openDockingAndTheMap();
+    pickPlan(2);  // X–Z
+    pickBackground(400, 300);
+    QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
+    QCOMPARE(map()->CalibrationXLabel->text(), QStringLiteral("X"));
+    QCOMPARE(map()->CalibrationYLabel->text(), QStringLiteral("Z"));
+    QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
+    calibrate(QPoint(-70, -50), QStringLiteral("-50,5"), QStringLiteral("300"));
+    const std::string settings = test::readBytes(folder->file("settings.ini"));
+    QVERIFY(settings.find("MapImageReferences=xz;100;10;") != std::string::npos);
+    QVERIFY(hasClass(map()->Map->picture(), "background"));
+
+    pickPlan(1);  // X–Y
+    MapPicture picture = map()->Map->picture();
+    QVERIFY(!hasClass(picture, "background"));
+    const auto notice = std::find_if(picture.primitives.begin(), picture.primitives.end(),
+                                     [](const MapPrimitive& p) { return p.cls == "notice"; });
+    QVERIFY(notice != picture.primitives.end());
+    QVERIFY(notice->text.find("X–Z") != std::string::npos);
+    QCOMPARE(map()->CalibrationXLabel->text(), QStringLiteral("X"));
+    QCOMPARE(map()->CalibrationYLabel->text(), QStringLiteral("Y"));
+    pickPlan(2);
+    QVERIFY(hasClass(map()->Map->picture(), "background"));
+  }
+
+  // The notice of a missing picture goes once the picture is back.
+  void theNoticeOfAMissingPictureGoesWhenThePictureIsBack() {
+    const std::string path = folder->file("gone.png");
+    folder->writeSettings("Language=English.ini\r\nMapImage=" + path + "\r\n");
+    openDockingAndTheMap();
+    QVERIFY(!map()->Map->backgroundProblem().isEmpty());
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(toQString(path)));
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(2));
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QVERIFY(map()->Map->hasBackground());
+    QVERIFY(map()->Map->backgroundProblem().isEmpty());
+    QVERIFY(!hasClass(map()->Map->picture(), "notice"));
+  }
+
+  // The drawing paints what its picture lists: for each kind of primitive,
+  // the last one's colour stands inside its bounds.
+  void everyKindOfPrimitiveIsDrawn() {
+    const QString image = toQString(folder->file("red.png"));
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    QVERIFY(red.save(image));
+    folder->writeSettings("Language=English.ini\r\nMapImage=" + fromQString(image) + "\r\n");
+    test::writeBytes(script, test::joinLines(scriptWith({"100", "4", "10"})));  // a warned leg
+    openDockingAndTheMap();
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    const QImage shot = map()->Map->grab().toImage();
+    const MapPicture picture = map()->Map->picture();
+    for (const PrimitiveKind kind :
+         {PrimitiveKind::Line, PrimitiveKind::Polyline, PrimitiveKind::Circle,
+          PrimitiveKind::Rectangle, PrimitiveKind::Polygon, PrimitiveKind::Text,
+          PrimitiveKind::Picture}) {
+      // The last of its kind, which nothing covers.
+      const auto p =
+          std::find_if(picture.primitives.rbegin(), picture.primitives.rend(),
+                       [&](const MapPrimitive& q) { return q.kind == kind && !q.hidden; });
+      QVERIFY2(p != picture.primitives.rend(), QByteArray::number(static_cast<int>(kind)));
+      QRectF box;
+      QColor colour;
+      if (kind == PrimitiveKind::Picture) {
+        box = QRectF(p->matrix[4], p->matrix[5], p->matrix[0] * p->pictureWidth,
+                     p->matrix[3] * p->pictureHeight);
+        colour = QColor(253, 100, 99);  // red at 60 % over the map's background
+      } else {
+        const Colour c = p->stroke ? *p->stroke : *p->fill;
+        colour = QColor(c.red, c.green, c.blue);
+        for (const ViewPoint& at : p->points) box |= QRectF(at.x - 1, at.y - 1, 2, 2);
+        if (kind == PrimitiveKind::Circle) box.adjust(-p->radius, -p->radius, p->radius, p->radius);
+        if (kind == PrimitiveKind::Text) box.adjust(0, -p->fontSize, 60, 2);
+      }
+      bool found = false;
+      const QRect pixels = box.toAlignedRect().intersected(shot.rect());
+      for (int y = pixels.top(); y <= pixels.bottom() && !found; ++y) {
+        for (int x = pixels.left(); x <= pixels.right() && !found; ++x) {
+          const QColor seen = shot.pixelColor(x, y);
+          found = std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+                      std::abs(seen.blue() - colour.blue()) <
+                  60;
+        }
+      }
+      QVERIFY2(found, QByteArray::number(static_cast<int>(kind)) + " " + p->cls.c_str());
+    }
   }
 
   void sizePlaceAndPlanAreRememberedWhenTheMapCloses() {

@@ -143,6 +143,47 @@ TEST_F(CliRouteTest, ACalibratedBackgroundLiesUnderTheRouteWhereItsReferencesSay
   EXPECT_GT(d, 0);  // the second reference is higher in the world and in the picture
 }
 
+// Without --calibrate the picture lies over the route's bounds, as the map
+// window lays a new picture: centred on them, covering every point, the
+// same scale on both axes.
+TEST_F(CliRouteTest, AnUncalibratedBackgroundLiesOverTheRoute) {
+  const std::string path = scriptWithDocking(kCloseRecords);
+  const std::string image = dir.path("world.png");
+  test::writeBytes(image, pngHeader(640, 480));
+  const Outcome r = run({"map", path, "-m", "4", "--plan", "xy", "--background", image, "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::smatch m;
+  const std::string transform = attribute(r.out, "image", "transform");
+  ASSERT_TRUE(
+      std::regex_match(transform, m, std::regex("matrix\\((\\S+) 0 0 (\\S+) (\\S+) (\\S+)\\)")))
+      << transform;
+  const double a = std::stod(m[1]), d = std::stod(m[2]), e = std::stod(m[3]), f = std::stod(m[4]);
+  EXPECT_GT(a, 0);
+  EXPECT_DOUBLE_EQ(a, d);
+  const double left = e, top = f, right = e + a * 640, bottom = f + d * 480;
+  const std::regex circle("<circle [^>]*cx=\"([^\"]+)\" cy=\"([^\"]+)\"");
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  int circles = 0;
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), circle);
+       it != std::sregex_iterator(); ++it, ++circles) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    EXPECT_GE(x, left - 0.01);
+    EXPECT_LE(x, right + 0.01);
+    EXPECT_GE(y, top - 0.01);
+    EXPECT_LE(y, bottom + 0.01);
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  EXPECT_EQ(circles, 4);
+  EXPECT_NEAR((left + right) / 2, (minX + maxX) / 2, 0.01);
+  EXPECT_NEAR((top + bottom) / 2, (minY + maxY) / 2, 0.01);
+
+  // The help says so, and that --calibrate takes the plan's axes.
+  const Outcome help = run({"map", "--help"});
+  EXPECT_NE(help.out.find("lies over the route"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("X;Z on xz"), std::string::npos) << help.out;
+}
+
 TEST_F(CliRouteTest, AnEmbeddedPictureIsADataUriOfItsBytes) {
   const std::string path = script();
   const std::string png = dir.path("world.png");

@@ -63,6 +63,7 @@ KeyValues englishTexts() {
           {"MapTotal", "Total"},
           {"MapImages", "Images"},
           {"MapImageMissing", "%s cannot be read"},
+          {"MapImageOtherPlan", "Calibrated on %s"},
           {"MapCalibrateFirst", "Click the first point"},
           {"MapCalibrateSecond", "Click the second point"},
           {"MapCalibrateValues", "Type its X and Y"},

@@ -349,6 +349,42 @@ TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
   EXPECT_DOUBLE_EQ(settings.calibration().scaleX(), 2);
 }
 
+// A calibration is stored with the plan it was given on; one stored without
+// a plan, as before plans were stored, was given on X–Y.
+TEST_F(RouteMapTest, ACalibrationKeepsThePlanItWasGivenOn) {
+  MapSettings settings = readMapSettings(editor.Settings);
+  settings.plan = Plan::XZ;
+  TwoPointCalibration steps;
+  steps.begin();
+  steps.clicked({100, 50});
+  ASSERT_FALSE(confirmReferencePoint(editor, settings, steps, "0", "1000"));
+  steps.clicked({300, 450});
+  ASSERT_TRUE(confirmReferencePoint(editor, settings, steps, "400", "200"));
+  EXPECT_EQ(settings.referencesPlan, Plan::XZ);
+  EXPECT_NE(test::readBytes(folder.file("settings.ini")).find("MapImageReferences=xz;0;1000;"),
+            std::string::npos);
+  const struct {
+    std::string stored;
+    Plan plan;
+    bool read;
+  } cases[] = {
+      {"xz;0;1000;100;50;400;200;300;450", Plan::XZ, true},
+      {"yz;0;1000;100;50;400;200;300;450", Plan::YZ, true},
+      {"0;1000;100;50;400;200;300;450", Plan::XY, true},
+      {"zz;0;1000;100;50;400;200;300;450", Plan::XY, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    editor.Settings.SettingsList.setValue("MapImageReferences", c.stored);
+    const MapSettings read = readMapSettings(editor.Settings);
+    EXPECT_EQ(read.referencesPlan, c.plan);
+    ASSERT_EQ(read.references.has_value(), c.read);
+    if (c.read) {
+      EXPECT_DOUBLE_EQ(read.references->second.world.v, 200);
+    }
+  }
+}
+
 TEST_F(RouteMapTest, HeadingAndPlaceSettingsAreReadOnlyWhenWellFormed) {
   struct Case {
     std::string lines;

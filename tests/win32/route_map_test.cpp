@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -60,14 +61,52 @@ class RouteMapTest : public WindowTest {
     chooseMenu(*form, &FormModel::N3);
   }
 
-  // A white picture of `width` x `height` pixels, as a PNG file.
-  void writePicture(const std::string& path, int width, int height) {
+  // A picture of `width` x `height` pixels, white unless said, as a PNG file.
+  void writePicture(const std::string& path, int width, int height,
+                    Gdiplus::Color colour = Gdiplus::Color(255, 255, 255, 255)) {
     win32::startGdiplus();
     Gdiplus::Bitmap picture(width, height, PixelFormat24bppRGB);
-    Gdiplus::Graphics(&picture).Clear(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::Graphics(&picture).Clear(colour);
     const CLSID png = {
         0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
     ASSERT_EQ(picture.Save(wideFromUtf8(path).c_str(), &png, nullptr), Gdiplus::Ok);
+  }
+
+  void pickPlan(int index) {
+    SendMessageW(map().PlanBox, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(map().handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(map().PlanBox));
+    pump(*form);
+  }
+
+  void pickBackground(const std::string& image, int width, int height,
+                      Gdiplus::Color colour = Gdiplus::Color(255, 255, 255, 255)) {
+    writePicture(image, width, height, colour);
+    user.filesToOpen = {image};
+    SendMessageW(map().BackgroundButton, BM_CLICK, 0, 0);
+    pump(*form);
+    ASSERT_TRUE(map().Map->hasBackground());
+  }
+
+  // Calibrates by checkpoint 1 (its values as they stand) and a point
+  // `dx`, `dy` pixels from it whose world values are `u` and `v`.
+  void calibrate(int dx, int dy, const wchar_t* u, const wchar_t* v) {
+    SendMessageW(map().CalibrateButton, BM_CLICK, 0, 0);
+    pump(*form);
+    clickMap(*form, pointOf(1));
+    SendMessageW(map().CalibrationOk, BM_CLICK, 0, 0);
+    pump(*form);
+    clickMap(*form, shifted(pointOf(1), dx, dy));
+    SetWindowTextW(map().CalibrationX, u);
+    SetWindowTextW(map().CalibrationY, v);
+    SendMessageW(map().CalibrationOk, BM_CLICK, 0, 0);
+    pump(*form);
+    ASSERT_FALSE(IsWindowVisible(map().CalibrationPrompt));
+  }
+
+  static bool hasClass(const MapPicture& picture, const std::string& cls) {
+    return std::any_of(picture.primitives.begin(), picture.primitives.end(),
+                       [&](const MapPrimitive& p) { return p.cls == cls; });
   }
 
   std::string setting(const std::string& key) {
@@ -472,7 +511,10 @@ TEST_F(RouteMapTest, ABackgroundIsLoadedCalibratedByTwoClicksAndRememberedAfterA
   EXPECT_FALSE(IsWindowVisible(map().CalibrationPrompt));
   EXPECT_EQ(SendMessageW(map().CalibrateButton, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
-  const auto references = ImageCalibration::readReferences(setting("MapImageReferences"));
+  // Stored with the plan they were given on.
+  const std::string stored = setting("MapImageReferences");
+  ASSERT_EQ(stored.substr(0, 3), "xy;");
+  const auto references = ImageCalibration::readReferences(stored.substr(3));
   ASSERT_TRUE(references);
   EXPECT_EQ(references->first.world.u, 100.0);
   EXPECT_EQ(references->second.world.u, -50.5);
@@ -500,6 +542,134 @@ TEST_F(RouteMapTest, AMissingBackgroundIsSaidInTheMapWhichWorksWithoutIt) {
   clickMap(*form, pointOf(3));
   EXPECT_EQ(listSelection(), 3);
   EXPECT_TRUE(user.shown.empty());
+}
+
+// A picture not yet calibrated lies over the route, so that its points can be clicked.
+TEST_F(RouteMapTest, AnUncalibratedBackgroundLiesOverTheRoute) {
+  openDockingAndTheMap();
+  pickBackground(folder.file("world.png"), 400, 300);
+  const ImageCalibration placed = map().Map->backgroundCalibration();
+  for (const PlanPoint world :
+       {PlanPoint{0, 0}, PlanPoint{100, 0}, PlanPoint{100, 100}, PlanPoint{0, 100}}) {
+    const ImagePoint pixel = placed.toImage(world);
+    EXPECT_GE(pixel.x, -1e-6);
+    EXPECT_LE(pixel.x, 400 + 1e-6);
+    EXPECT_GE(pixel.y, -1e-6);
+    EXPECT_LE(pixel.y, 300 + 1e-6);
+  }
+}
+
+// Once calibrated, the view shows the whole picture and the whole route.
+TEST_F(RouteMapTest, AfterCalibratingTheViewFitsRouteAndPicture) {
+  openDockingAndTheMap();
+  pickBackground(folder.file("world.png"), 400, 300);
+  calibrate(-20, -20, L"-3000", L"3000");  // a world far larger than the route
+  const ImageCalibration c = map().Map->backgroundCalibration();
+  const ViewTransform view = map().Map->transform();
+  RECT client{};
+  GetClientRect(map().Map->handle(), &client);
+  for (const ImagePoint corner : {ImagePoint{0, 0}, ImagePoint{400, 300}}) {
+    const ViewPoint at = view.toView(c.toWorld(corner));
+    EXPECT_GE(at.x, -1);
+    EXPECT_LE(at.x, client.right + 1);
+    EXPECT_GE(at.y, -1);
+    EXPECT_LE(at.y, client.bottom + 1);
+  }
+}
+
+// The calibration fields name the plan's axes; the calibration keeps its
+// plan and the picture shows on that plan only, a notice on another.
+TEST_F(RouteMapTest, ACalibrationTakesThePlansAxesAndShowsOnItsPlanOnly) {
+  openDockingAndTheMap();
+  pickPlan(2);  // X–Z
+  pickBackground(folder.file("world.png"), 400, 300);
+  EXPECT_EQ(textOf(map().CalibrationXLabel), L"X");
+  EXPECT_EQ(textOf(map().CalibrationYLabel), L"Z");
+  calibrate(-70, -50, L"-50,5", L"300");
+  EXPECT_EQ(setting("MapImageReferences").substr(0, 10), "xz;100;10;");
+  EXPECT_TRUE(hasClass(map().Map->picture(), "background"));
+  pickPlan(1);  // X–Y
+  const MapPicture picture = map().Map->picture();
+  EXPECT_FALSE(hasClass(picture, "background"));
+  const auto notice = std::find_if(picture.primitives.begin(), picture.primitives.end(),
+                                   [](const MapPrimitive& p) { return p.cls == "notice"; });
+  ASSERT_NE(notice, picture.primitives.end());
+  EXPECT_NE(notice->text.find("X–Z"), std::string::npos);
+  EXPECT_EQ(textOf(map().CalibrationYLabel), L"Y");
+}
+
+// The notice of a missing picture goes once the picture is back.
+TEST_F(RouteMapTest, TheNoticeOfAMissingPictureGoesWhenThePictureIsBack) {
+  const std::string path = folder.file("gone.png");
+  folder.writeSettings("Language=English.ini\r\nMapImage=" + path + "\r\n");
+  openDockingAndTheMap();
+  EXPECT_FALSE(map().Map->backgroundProblem().empty());
+  writePicture(path, 40, 30);
+  clickMap(*form, pointOf(2));
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_TRUE(map().Map->hasBackground());
+  EXPECT_TRUE(map().Map->backgroundProblem().empty());
+  EXPECT_FALSE(hasClass(map().Map->picture(), "notice"));
+}
+
+// The drawing paints what its picture lists: for each kind of primitive,
+// the last one's colour (nothing covers it) stands inside its bounds on the screen.
+TEST_F(RouteMapTest, EveryKindOfPrimitiveIsDrawn) {
+  writeBytes(script, joinLines(scriptWith({"100", "4", "10"})));  // a warned leg
+  openDockingAndTheMap();
+  pickBackground(folder.file("world.png"), 60, 40, Gdiplus::Color(255, 255, 0, 0));
+  clickMap(*form, pointOf(1));
+  ASSERT_EQ(listSelection(), 1);
+  const HWND view = map().Map->handle();
+  RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT client{};
+  GetClientRect(view, &client);
+  const HDC screen = GetDC(view);
+  const HDC copy = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const HGDIOBJ before = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  ReleaseDC(view, screen);
+  const MapPicture picture = map().Map->picture();
+  for (const PrimitiveKind kind :
+       {PrimitiveKind::Line, PrimitiveKind::Polyline, PrimitiveKind::Circle,
+        PrimitiveKind::Rectangle, PrimitiveKind::Polygon, PrimitiveKind::Text,
+        PrimitiveKind::Picture}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto p = std::find_if(picture.primitives.rbegin(), picture.primitives.rend(),
+                                [&](const MapPrimitive& q) { return q.kind == kind && !q.hidden; });
+    ASSERT_NE(p, picture.primitives.rend());
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    Colour colour = p->stroke ? *p->stroke : p->fill.value_or(Colour{});
+    if (kind == PrimitiveKind::Picture) {
+      left = p->matrix[4], top = p->matrix[5];
+      right = left + p->matrix[0] * p->pictureWidth, bottom = top + p->matrix[3] * p->pictureHeight;
+      colour = {253, 100, 99};  // red at 60 % over the map's background
+    } else {
+      for (const ViewPoint& at : p->points) {
+        left = std::min(left, at.x - 1), right = std::max(right, at.x + 1);
+        top = std::min(top, at.y - 1), bottom = std::max(bottom, at.y + 1);
+      }
+      if (kind == PrimitiveKind::Circle)
+        left -= p->radius, right += p->radius, top -= p->radius, bottom += p->radius;
+      if (kind == PrimitiveKind::Text) top -= p->fontSize, right += 60, bottom += 2;
+    }
+    bool found = false;
+    for (int y = std::max(0, static_cast<int>(top));
+         y <= std::min<int>(client.bottom - 1, bottom) && !found; ++y) {
+      for (int x = std::max(0, static_cast<int>(left));
+           x <= std::min<int>(client.right - 1, right) && !found; ++x) {
+        const COLORREF seen = GetPixel(copy, x, y);
+        found = std::abs(GetRValue(seen) - colour.red) + std::abs(GetGValue(seen) - colour.green) +
+                    std::abs(GetBValue(seen) - colour.blue) <
+                60;
+      }
+    }
+    EXPECT_TRUE(found) << p->cls;
+  }
+  SelectObject(copy, before);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
 }
 
 TEST_F(RouteMapTest, AWarnedLegIsMarkedInTheTableWithItsReasonAndTheTotalShown) {

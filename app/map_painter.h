@@ -1,0 +1,14 @@
+// Draws the route map's picture with QPainter, primitive by primitive, as
+// the list says; the background primitive draws `background`.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include "editor/map_picture.h"
+
+namespace pennaril {
+
+void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage& background);
+
+}  // namespace pennaril
