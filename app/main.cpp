@@ -497,23 +497,23 @@ void TForm1::N9Click() {
 // The map's clicks and drags run the engine's handlers as the list's do.
 void TForm1::connectMap() {
   RouteView* map = Form3->Map;
-  map->entryClicked = [this](int entry) {
+  map->handlers().select = [this](int entry) {
     runHandler([this, entry] { mapEntryClick(editor_, entry); });
   };
-  Form3->rowClicked = map->entryClicked;
+  Form3->rowClicked = map->handlers().select;
   Form3->rowKey = [this](MapTableKey key) {
     runHandler([this, key] { mapTableKey(editor_, key); });
   };
-  map->startDrag = [this](int entry) {
+  map->handlers().startDrag = [this](int entry) {
     bool started = false;
     runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
     return started;
   };
-  map->dragMoved = [this](Plan plan, PlanPoint point, double scale) {
+  map->handlers().dragTo = [this](Plan plan, PlanPoint point, double scale) {
     runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
   };
-  map->dragFinished = [this] { runHandler([this] { finishPointDrag(editor_); }); };
-  map->dragCancelled = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
+  map->handlers().finishDrag = [this] { runHandler([this] { finishPointDrag(editor_); }); };
+  map->handlers().cancelDrag = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
   Form3->closing = [this](const MapSettings& settings) {
     runHandler([this, &settings] { saveMapSettings(editor_, settings); });
   };

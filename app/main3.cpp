@@ -52,23 +52,6 @@ RouteView::RouteView(QWidget* parent) : QWidget(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(251, 251, 248));
   setPalette(palette);
-  MapPointerHandlers& handlers = pointer_.handlers;
-  handlers.select = [this](int entry) {
-    if (entryClicked) entryClicked(entry);
-  };
-  handlers.startDrag = [this](int entry) { return startDrag && startDrag(entry); };
-  handlers.dragTo = [this](Plan plan, PlanPoint point, double scale) {
-    if (dragMoved) dragMoved(plan, point, scale);
-  };
-  handlers.finishDrag = [this] {
-    if (dragFinished) dragFinished();
-  };
-  handlers.cancelDrag = [this] {
-    if (dragCancelled) dragCancelled();
-  };
-  handlers.calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
-    if (calibrationClicked) calibrationClicked(point, entry);
-  };
 }
 
 void RouteView::showScene(MapScene scene) {
@@ -313,7 +296,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   });
   Table->installEventFilter(this);
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
-  Map->calibrationClicked = [this](PlanPoint point, std::optional<int> entry) {
+  Map->handlers().calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
     calibrationClicked(point, entry);
   };
 
@@ -358,9 +341,7 @@ void TForm3::showCalibrationStep() {
     const QSignalBlocker blocker(CalibrateButton);
     CalibrateButton->setChecked(active);
   }
-  const std::string& prompt = steps_.waitsForValues() ? texts_.CalibrateValues
-                              : steps_.step() == 0    ? texts_.CalibrateFirst
-                                                      : texts_.CalibrateSecond;
+  const std::string& prompt = calibrationPrompt(steps_, texts_);
   CalibrationPrompt->setText(toQString(prompt));
   CalibrationX->setEnabled(steps_.waitsForValues());
   CalibrationY->setEnabled(steps_.waitsForValues());
@@ -371,16 +352,11 @@ void TForm3::showCalibrationStep() {
 // those of the checkpoint clicked, or of the map under the pointer.
 void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
   steps_.clicked(Map->backgroundCalibration().toImage(point));
-  PlanPoint world = point;
-  if (editor_ != nullptr && entry) {
-    const Route route = routeOfEditor(*editor_);
-    for (const RouteEntry& e : route.entries) {
-      if (e.entry == *entry && e.placed) world = onPlan(e, planOf(settings_, route));
-    }
-  }
-  const double scale = Map->transform().scale();
-  CalibrationX->setText(toQString(coordinateText(world.u, scale)));
-  CalibrationY->setText(toQString(coordinateText(world.v, scale)));
+  const Route route = editor_ != nullptr ? routeOfEditor(*editor_) : Route();
+  const auto values = calibrationFieldTexts(route, planOf(settings_, route), point, entry,
+                                            Map->transform().scale());
+  CalibrationX->setText(toQString(values.first));
+  CalibrationY->setText(toQString(values.second));
   showCalibrationStep();
   CalibrationX->setFocus();
   CalibrationX->selectAll();

@@ -34,13 +34,9 @@ class RouteView : public QWidget {
  public:
   explicit RouteView(QWidget* parent);
 
-  // What the main window does with the user's actions; a drag begins only
-  // when `startDrag` agrees.
-  std::function<void(int entry)> entryClicked;
-  std::function<bool(int entry)> startDrag;
-  std::function<void(Plan plan, PlanPoint point, double scale)> dragMoved;
-  std::function<void()> dragFinished;
-  std::function<void()> dragCancelled;
+  // What the window does with the user's actions on the drawing, as the map
+  // pointer asks for them; a drag begins only when `startDrag` agrees.
+  MapPointerHandlers& handlers() { return pointer_.handlers; }
   std::function<void(const QString& readout)> readoutChanged;
 
   // Everything the drawing shows.
@@ -56,7 +52,6 @@ class RouteView : public QWidget {
   const QString& backgroundProblem() const { return imageProblem_; }
   // While calibrating, a click reports the plan point under the pointer
   // (and the placed entry there, if any) instead of selecting.
-  std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
   void setCalibrating(bool on) { pointer_.calibrating = on; }
   // Fits the whole route into the view again.
   void fit();

@@ -302,23 +302,23 @@ void TForm1::N9Click() {
 // The map's clicks and drags run the engine's handlers as the list's do.
 void TForm1::connectMap() {
   RouteView& map = *form3_->Map;
-  map.entryClicked = [this](int entry) {
+  map.handlers().select = [this](int entry) {
     runHandler([this, entry] { mapEntryClick(editor_, entry); });
   };
-  form3_->rowClicked = map.entryClicked;
+  form3_->rowClicked = map.handlers().select;
   form3_->rowKey = [this](MapTableKey key) {
     runHandler([this, key] { mapTableKey(editor_, key); });
   };
-  map.startDrag = [this](int entry) {
+  map.handlers().startDrag = [this](int entry) {
     bool started = false;
     runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
     return started;
   };
-  map.dragMoved = [this](Plan plan, PlanPoint point, double scale) {
+  map.handlers().dragTo = [this](Plan plan, PlanPoint point, double scale) {
     runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
   };
-  map.dragFinished = [this] { runHandler([this] { finishPointDrag(editor_); }); };
-  map.dragCancelled = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
+  map.handlers().finishDrag = [this] { runHandler([this] { finishPointDrag(editor_); }); };
+  map.handlers().cancelDrag = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
   form3_->closing = [this](const MapSettings& settings) {
     runHandler([this, &settings] { saveMapSettings(editor_, settings); });
   };

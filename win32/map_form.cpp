@@ -130,7 +130,7 @@ void TForm3::createControls() {
 
   Map = std::make_unique<RouteView>(window_);
   Map->readoutChanged = [this](const std::string& text) { setText(Readout, text); };
-  Map->calibrationClicked = [this](PlanPoint point, std::optional<int> entry) {
+  Map->handlers().calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
     calibrationClicked(point, entry);
   };
 
@@ -508,9 +508,7 @@ void TForm3::showCalibrationStep() {
     ShowWindow(part, active ? SW_SHOWNA : SW_HIDE);
   }
   SendMessageW(CalibrateButton, BM_SETCHECK, active ? BST_CHECKED : BST_UNCHECKED, 0);
-  const std::string& prompt = steps_.waitsForValues() ? texts_.CalibrateValues
-                              : steps_.step() == 0    ? texts_.CalibrateFirst
-                                                      : texts_.CalibrateSecond;
+  const std::string& prompt = calibrationPrompt(steps_, texts_);
   setText(CalibrationPrompt, prompt);
   for (HWND part : {CalibrationX, CalibrationY, CalibrationOk}) {
     setEnabled(part, steps_.waitsForValues());
@@ -522,16 +520,11 @@ void TForm3::showCalibrationStep() {
 // those of the checkpoint clicked, or of the map under the pointer.
 void TForm3::calibrationClicked(PlanPoint point, std::optional<int> entry) {
   steps_.clicked(Map->backgroundCalibration().toImage(point));
-  PlanPoint world = point;
-  if (editor_ != nullptr && entry) {
-    const Route route = routeOfEditor(*editor_);
-    for (const RouteEntry& e : route.entries) {
-      if (e.entry == *entry && e.placed) world = onPlan(e, planOf(settings_, route));
-    }
-  }
-  const double scale = Map->transform().scale();
-  setText(CalibrationX, coordinateText(world.u, scale));
-  setText(CalibrationY, coordinateText(world.v, scale));
+  const Route route = editor_ != nullptr ? routeOfEditor(*editor_) : Route();
+  const auto values = calibrationFieldTexts(route, planOf(settings_, route), point, entry,
+                                            Map->transform().scale());
+  setText(CalibrationX, values.first);
+  setText(CalibrationY, values.second);
   showCalibrationStep();
   SetFocus(CalibrationX);
   SendMessageW(CalibrationX, EM_SETSEL, 0, -1);

@@ -69,23 +69,6 @@ RouteView::RouteView(HWND parent) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
   }
-  MapPointerHandlers& handlers = pointer_.handlers;
-  handlers.select = [this](int entry) {
-    if (entryClicked) entryClicked(entry);
-  };
-  handlers.startDrag = [this](int entry) { return startDrag && startDrag(entry); };
-  handlers.dragTo = [this](Plan plan, PlanPoint point, double scale) {
-    if (dragMoved) dragMoved(plan, point, scale);
-  };
-  handlers.finishDrag = [this] {
-    if (dragFinished) dragFinished();
-  };
-  handlers.cancelDrag = [this] {
-    if (dragCancelled) dragCancelled();
-  };
-  handlers.calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
-    if (calibrationClicked) calibrationClicked(point, entry);
-  };
 }
 
 RouteView::~RouteView() {

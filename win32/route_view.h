@@ -33,17 +33,12 @@ class RouteView {
 
   HWND handle() const { return window_; }
 
-  // What the map window does with the user's actions; a drag begins only
-  // when `startDrag` agrees.
-  std::function<void(int entry)> entryClicked;
-  std::function<bool(int entry)> startDrag;
-  std::function<void(Plan plan, PlanPoint point, double scale)> dragMoved;
-  std::function<void()> dragFinished;
-  std::function<void()> dragCancelled;
+  // What the window does with the user's actions on the drawing, as the map
+  // pointer asks for them; a drag begins only when `startDrag` agrees.
+  MapPointerHandlers& handlers() { return pointer_.handlers; }
   std::function<void(const std::string& readout)> readoutChanged;
   // While calibrating, a click reports the plan point under the pointer (and
   // the placed entry there, if any) instead of selecting.
-  std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClicked;
   void setCalibrating(bool on) { pointer_.calibrating = on; }
 
   // Everything the drawing shows.

@@ -310,16 +310,7 @@ PlanBounds fittedBounds(const Route& route, Plan plan,
   for (const PlanPoint& p : corners) {
     if (!std::isfinite(p.u) || !std::isfinite(p.v)) return bounds;
   }
-  for (const PlanPoint& p : corners) {
-    if (bounds.empty) {
-      bounds = {p.u, p.u, p.v, p.v, false};
-      continue;
-    }
-    bounds.minU = std::min(bounds.minU, p.u);
-    bounds.maxU = std::max(bounds.maxU, p.u);
-    bounds.minV = std::min(bounds.minV, p.v);
-    bounds.maxV = std::max(bounds.maxV, p.v);
-  }
+  for (const PlanPoint& p : corners) bounds.include(p);
   return bounds;
 }
 

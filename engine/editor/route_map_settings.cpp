@@ -138,4 +138,16 @@ Plan planOf(const MapSettings& settings, const Route& route) {
   return settings.plan ? *settings.plan : widestPlan(route.entries);
 }
 
+std::pair<std::string, std::string> calibrationFieldTexts(const Route& route, Plan plan,
+                                                          PlanPoint point,
+                                                          std::optional<int> entry, double scale) {
+  PlanPoint world = point;
+  if (entry) {
+    for (const RouteEntry& e : route.entries) {
+      if (e.entry == *entry && e.placed) world = onPlan(e, plan);
+    }
+  }
+  return {coordinateText(world.u, scale), coordinateText(world.v, scale)};
+}
+
 }  // namespace pennaril

@@ -58,4 +58,11 @@ bool confirmReferencePoint(Editor& editor, MapSettings& settings, TwoPointCalibr
 // The plan the map draws the route on.
 Plan planOf(const MapSettings& settings, const Route& route);
 
+// The texts the two calibration fields take after a click at `point` of the
+// plan shown: the coordinates of the entry clicked, when a placed one was,
+// else of the point, written to the view's `scale`.
+std::pair<std::string, std::string> calibrationFieldTexts(const Route& route, Plan plan,
+                                                          PlanPoint point,
+                                                          std::optional<int> entry, double scale);
+
 }  // namespace pennaril

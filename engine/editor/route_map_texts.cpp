@@ -45,4 +45,9 @@ std::string warningText(const MapTexts& texts, const RouteWarning& warning,
   return warningInWords(*pattern, warning, entry < captions.size() ? captions[entry] : "");
 }
 
+const std::string& calibrationPrompt(const TwoPointCalibration& steps, const MapTexts& texts) {
+  if (steps.waitsForValues()) return texts.CalibrateValues;
+  return steps.step() == 0 ? texts.CalibrateFirst : texts.CalibrateSecond;
+}
+
 }  // namespace pennaril

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "script/image_calibration.h"
 #include "script/route_checks.h"
 
 namespace pennaril {
@@ -30,5 +31,8 @@ MapTexts mapTexts(const LanguageFiles& languages);
 // A warning as the map shows it, in the current language.
 std::string warningText(const MapTexts& texts, const RouteWarning& warning,
                         const std::vector<std::string>& captions);
+
+// The calibration bar's prompt at the step `steps` stand at.
+const std::string& calibrationPrompt(const TwoPointCalibration& steps, const MapTexts& texts);
 
 }  // namespace pennaril

@@ -137,19 +137,22 @@ PlanPoint headingDirection(double angleDegrees, const HeadingRule& rule) {
   return {std::cos(radians), std::sin(radians)};
 }
 
+void PlanBounds::include(PlanPoint p) {
+  if (empty) {
+    *this = {p.u, p.u, p.v, p.v, false};
+    return;
+  }
+  minU = std::min(minU, p.u);
+  maxU = std::max(maxU, p.u);
+  minV = std::min(minV, p.v);
+  maxV = std::max(maxV, p.v);
+}
+
 PlanBounds boundsOf(const std::vector<RouteEntry>& route, Plan plan) {
   PlanBounds bounds;
   for (const RouteEntry& entry : route) {
     if (!entry.placed) continue;
-    const PlanPoint p = onPlan(entry, plan);
-    if (bounds.empty) {
-      bounds = {p.u, p.u, p.v, p.v, false};
-      continue;
-    }
-    bounds.minU = std::min(bounds.minU, p.u);
-    bounds.maxU = std::max(bounds.maxU, p.u);
-    bounds.minV = std::min(bounds.minV, p.v);
-    bounds.maxV = std::max(bounds.maxV, p.v);
+    bounds.include(onPlan(entry, plan));
   }
   return bounds;
 }

@@ -93,6 +93,9 @@ PlanPoint headingDirection(double angleDegrees, const HeadingRule& rule);
 struct PlanBounds {
   double minU = 0, maxU = 0, minV = 0, maxV = 0;
   bool empty = true;
+
+  // Grows the bounds to hold `p`.
+  void include(PlanPoint p);
 };
 PlanBounds boundsOf(const std::vector<RouteEntry>& route, Plan plan);
 

@@ -1,19 +1,18 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/checkpoint_selection.h"
+#include "editor/edit_history.h"
+#include "editor/main_window.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_scene.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
 #include "editor/route_map_texts.h"
-
-#include <gtest/gtest.h>
-
-#include "editor/checkpoint_selection.h"
-#include "script/checkpoint_values.h"
-
-#include <cmath>
-#include "editor/edit_history.h"
-#include "editor/main_window.h"
 #include "editor/value_entry.h"
 #include "program_folder.h"
+#include "script/checkpoint_values.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
 #include "script/script_layout.h"
@@ -478,6 +477,53 @@ TEST_F(RouteMapTest, TheMissionNameIsOfTheBlockShownWhileTheBoxShowsAnother) {
     editor.Form1.ComboBox3.Text = std::string(other);
     EXPECT_EQ(mapScene(editor, readMapSettings(editor.Settings)).missionName, shown);
   }
+}
+
+}  // namespace
+}  // namespace pennaril
+
+namespace pennaril {
+namespace {
+
+// A click while calibrating fills the fields with the clicked entry's own
+// coordinates on the plan shown, or with the point's where no placed entry was hit.
+TEST(MapCalibrationFields, TakeTheClickedEntryOrThePoint) {
+  Route route;
+  route.entries.push_back(routeEntry(0, "", true, {"10", "20", "30"}));
+  route.entries.push_back(routeEntry(1, "1", false, {"-156,46", "23,31", "68,75"}));
+  route.entries.push_back(routeEntry(2, "2", false, {"x", "0", "0"}));
+  struct Case {
+    Plan plan;
+    std::optional<int> entry;
+    std::pair<std::string, std::string> fields;
+  };
+  const Case cases[] = {
+      {Plan::XY, 1, {"-156,5", "23,3"}},  // one place at a scale of one pixel per unit
+      {Plan::XZ, 1, {"-156,5", "68,8"}},
+      {Plan::YZ, 0, {"20,0", "30,0"}},
+      {Plan::XY, 2, {"7,3", "-1,2"}},  // not placed: the point's own coordinates
+      {Plan::XY, std::nullopt, {"7,3", "-1,2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(calibrationFieldTexts(route, c.plan, {7.26, -1.24}, c.entry, 1), c.fields)
+        << planName(c.plan) << " entry " << c.entry.value_or(-1);
+  }
+}
+
+TEST(MapCalibrationFields, ThePromptFollowsTheSteps) {
+  MapTexts texts;
+  texts.CalibrateFirst = "first";
+  texts.CalibrateSecond = "second";
+  texts.CalibrateValues = "values";
+  TwoPointCalibration steps;
+  steps.begin();
+  EXPECT_EQ(calibrationPrompt(steps, texts), "first");
+  steps.clicked({1, 1});
+  EXPECT_EQ(calibrationPrompt(steps, texts), "values");
+  ASSERT_FALSE(steps.confirm({0, 0}));
+  EXPECT_EQ(calibrationPrompt(steps, texts), "second");
+  steps.clicked({5, 9});
+  EXPECT_EQ(calibrationPrompt(steps, texts), "values");
 }
 
 }  // namespace
