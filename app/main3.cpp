@@ -28,7 +28,6 @@ namespace pennaril {
 
 namespace {
 
-
 const QColor kFinishColour(176, 0, 0);
 const QColor kWarningColour(217, 72, 15);
 
@@ -69,18 +68,6 @@ void RouteView::showBackground(const QImage& image, const MapSettings& settings,
   update();
 }
 
-std::optional<MapBackground> RouteView::shownBackground() const {
-  std::optional<MapBackground> shown = background_;
-  if (shown) shown->calibrating = pointer_.calibrating;
-  return shown;
-}
-
-ImageCalibration RouteView::backgroundCalibration() const {
-  const std::optional<MapBackground> shown = shownBackground();
-  if (!shown) return {};
-  return backgroundPlacement(*shown, scene_.route, scene_.plan).value_or(ImageCalibration());
-}
-
 void RouteView::fit() {
   pointer_.resized(width(), height());
   pointer_.fit();
@@ -94,7 +81,7 @@ std::optional<QPointF> RouteView::pointOf(int entry) const {
 }
 
 MapPicture RouteView::picture() const {
-  return mapPicture(scene_, width(), height(), view_, shownBackground(),
+  return mapPicture(scene_, width(), height(), view_, pointer_.shownBackground(),
                     fromQString(imageProblem_));
 }
 

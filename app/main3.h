@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "editor/editor_state.h"
+#include "editor/map_picture.h"
 #include "editor/map_pointer.h"
 #include "editor/route_map_pointer.h"
-#include "editor/map_picture.h"
 #include "editor/route_map_scene.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
@@ -46,7 +46,7 @@ class RouteView : public QWidget {
   void showBackground(const QImage& image, const MapSettings& settings, const QString& problem);
   bool hasBackground() const { return !image_.isNull(); }
   // Where the picture lies on the plan shown (pixel to world).
-  ImageCalibration backgroundCalibration() const;
+  ImageCalibration backgroundCalibration() const { return pointer_.shownBackgroundPlacement(); }
   // What the drawing shows now.
   MapPicture picture() const;
   const QString& backgroundProblem() const { return imageProblem_; }
@@ -80,8 +80,6 @@ class RouteView : public QWidget {
   MapPointer pointer_{scene_, &background_};
   const ViewTransform& view_ = pointer_.view();  // what the drawing follows
   QImage image_;
-  // The background as it is drawn now (while calibrating, or not).
-  std::optional<MapBackground> shownBackground() const;
   std::optional<MapBackground> background_;
   QString imageProblem_;
 };

@@ -98,18 +98,6 @@ void RouteView::showBackground(std::shared_ptr<Gdiplus::Bitmap> image, const Map
   redraw();
 }
 
-std::optional<MapBackground> RouteView::shownBackground() const {
-  std::optional<MapBackground> shown = background_;
-  if (shown) shown->calibrating = pointer_.calibrating;
-  return shown;
-}
-
-ImageCalibration RouteView::backgroundCalibration() const {
-  const std::optional<MapBackground> shown = shownBackground();
-  if (!shown) return {};
-  return backgroundPlacement(*shown, scene_.route, scene_.plan).value_or(ImageCalibration());
-}
-
 void RouteView::fit() {
   RECT client{};
   GetClientRect(window_, &client);
@@ -261,16 +249,17 @@ void RouteView::showReadout() {
 MapPicture RouteView::picture() const {
   RECT client{};
   GetClientRect(window_, &client);
-  return mapPicture(scene_, client.right, client.bottom, view_, shownBackground(), imageProblem_);
+  return mapPicture(scene_, client.right, client.bottom, view_, pointer_.shownBackground(),
+                    imageProblem_);
 }
 
 void RouteView::paint(HDC dc, int width, int height) const {
   Gdiplus::Graphics graphics(dc);
   const HFONT windowFont = createFormFont(dpiOf(window_));
   const HGDIOBJ fontBefore = SelectObject(dc, windowFont);
-  paintMapPicture(graphics,
-                  mapPicture(scene_, width, height, view_, shownBackground(), imageProblem_),
-                  image_.get(), dc, windowFont);
+  paintMapPicture(
+      graphics, mapPicture(scene_, width, height, view_, pointer_.shownBackground(), imageProblem_),
+      image_.get(), dc, windowFont);
   SelectObject(dc, fontBefore);
   DeleteObject(windowFont);
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/map_pointer.h"
 #include "editor/map_picture.h"
+#include "editor/map_pointer.h"
 #include "editor/route_map_scene.h"
 #include "script/image_calibration.h"
 
@@ -49,7 +49,7 @@ class RouteView {
                       const std::string& problem);
   bool hasBackground() const { return image_ != nullptr; }
   // Where the picture lies on the plan shown (pixel to world).
-  ImageCalibration backgroundCalibration() const;
+  ImageCalibration backgroundCalibration() const { return pointer_.shownBackgroundPlacement(); }
   // What the drawing shows now.
   MapPicture picture() const;
   const std::string& backgroundProblem() const { return imageProblem_; }
@@ -85,8 +85,6 @@ class RouteView {
   std::string readout_;
   bool releasing_ = false;  // the mouse let go at the release, not taken
   std::shared_ptr<Gdiplus::Bitmap> image_;
-  // The background as it is drawn now (while calibrating, or not).
-  std::optional<MapBackground> shownBackground() const;
   std::optional<MapBackground> background_;
   std::string imageProblem_;
 };

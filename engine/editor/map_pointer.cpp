@@ -127,8 +127,9 @@ void MapPointer::resized(double width, double height) {
 
 void MapPointer::fit() {
   const std::optional<MapBackground> none;
-  view_ = ViewTransform::fit(fittedBounds(scene_.route, scene_.plan, background_ ? *background_ : none),
-                             width_, height_, kMapMargin);
+  view_ =
+      ViewTransform::fit(fittedBounds(scene_.route, scene_.plan, background_ ? *background_ : none),
+                         width_, height_, kMapMargin);
   fitted_ = true;
 }
 
@@ -188,6 +189,19 @@ std::string MapPointer::warningAt(ViewPoint at) const {
     before = here;
   }
   return {};
+}
+
+std::optional<MapBackground> MapPointer::shownBackground() const {
+  if (background_ == nullptr || !*background_) return std::nullopt;
+  MapBackground shown = **background_;
+  shown.calibrating = calibrating;
+  return shown;
+}
+
+ImageCalibration MapPointer::shownBackgroundPlacement() const {
+  const std::optional<MapBackground> shown = shownBackground();
+  if (!shown) return {};
+  return backgroundPlacement(*shown, scene_.route, scene_.plan).value_or(ImageCalibration());
 }
 
 }  // namespace pennaril

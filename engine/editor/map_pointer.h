@@ -77,6 +77,12 @@ class MapPointer {
   // The whole route, and the picture under it, into the view.
   void fit();
 
+  // The picture as it is drawn now: while calibrating, one calibrated on
+  // another plan shows too, so that its points can be clicked.
+  std::optional<MapBackground> shownBackground() const;
+  // Where that picture lies on the plan shown (pixel to world); the identity when none shows.
+  ImageCalibration shownBackgroundPlacement() const;
+
   bool dragging() const { return dragging_; }
   const ViewTransform& view() const { return view_; }
   // Where entry `entry` is drawn, when it is.
