@@ -27,10 +27,6 @@ ViewPoint pointOfMessage(LPARAM lParam) {
   return {static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))};
 }
 
-double distance(ViewPoint a, ViewPoint b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 void registerClass() {
   registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW, nullptr, false},
                       "The map's drawing class cannot be registered.");
