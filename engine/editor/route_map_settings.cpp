@@ -46,8 +46,11 @@ MapSettings readMapSettings(const ProgramSettings& program) {
   settings.imagePath = program.SettingsList.value("MapImage");
   const std::string stored = program.SettingsList.value("MapImageReferences");
   std::string_view references = stored;
+  // "xz;X1;Z1;..." names the plan first; an older value holds the numbers alone.
   const std::size_t axesEnd = references.find(';');
-  if (const auto plan = planNamed(references.substr(0, axesEnd))) {
+  const auto plan =
+      axesEnd == std::string_view::npos ? std::nullopt : planNamed(references.substr(0, axesEnd));
+  if (plan) {
     settings.referencesPlan = *plan;
     references.remove_prefix(axesEnd + 1);
   }
@@ -139,8 +142,8 @@ Plan planOf(const MapSettings& settings, const Route& route) {
 }
 
 std::pair<std::string, std::string> calibrationFieldTexts(const Route& route, Plan plan,
-                                                          PlanPoint point,
-                                                          std::optional<int> entry, double scale) {
+                                                          PlanPoint point, std::optional<int> entry,
+                                                          double scale) {
   PlanPoint world = point;
   if (entry) {
     for (const RouteEntry& e : route.entries) {
