@@ -21,18 +21,7 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include "editor/checkpoint_commands.h"
-#include "editor/checkpoint_selection.h"
-#include "editor/main_window.h"
-#include "editor/new_block.h"
-#include "editor/open_and_switch.h"
-#include "editor/recent_files.h"
-#include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
-#include "editor/saving.h"
-#include "editor/settings_and_languages.h"
-#include "editor/value_entry.h"
-#include "editor/window_texts.h"
 #include "editor/window_wiring.h"
 #include "main2.h"
 #include "main3.h"
@@ -50,7 +39,7 @@ constexpr int kClientHeight = 312;
 template <class Widget>
 Widget* place(Widget* widget, int left, int top, int width, int height) {
   widget->setGeometry(left, top, width, height);
-  // No control takes part in keyboard tabbing.
+  // Tab moves by the engine's order, not the toolkit's.
   widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
   return widget;
 }
@@ -143,6 +132,9 @@ QKeySequence keySequence(const Shortcut& shortcut) {
     case ShortcutKey::Y:
       key = Qt::Key_Y;
       break;
+    case ShortcutKey::M:
+      key = Qt::Key_M;
+      break;
   }
   return QKeySequence(shortcut.shift ? Qt::CTRL | Qt::SHIFT | key : Qt::CTRL | key);
 }
@@ -150,6 +142,37 @@ QKeySequence keySequence(const Shortcut& shortcut) {
 void takeBox(const QComboBox* box, ComboBoxModel& model) {
   model.Text = fromQString(box->currentText());
   model.ItemIndex = box->currentIndex();
+}
+
+// The keys the window's rules know.
+KeyStroke strokeOf(const QKeyEvent& event) {
+  KeyStroke stroke;
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  stroke.control = (modifiers & Qt::ControlModifier) != 0;
+  stroke.shift = (modifiers & Qt::ShiftModifier) != 0;
+  if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0) return stroke;
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      stroke.key = WindowKey::Tab;
+      break;
+    case Qt::Key_Backtab:
+      stroke.key = WindowKey::Tab;
+      stroke.shift = true;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      stroke.key = WindowKey::Enter;
+      break;
+    case Qt::Key_Z:
+      stroke.key = WindowKey::Z;
+      break;
+    case Qt::Key_Y:
+      stroke.key = WindowKey::Y;
+      break;
+    default:
+      break;
+  }
+  return stroke;
 }
 
 }  // namespace
@@ -163,21 +186,21 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
                QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui_(ui, [this] { modelToWidgets(); }),
+      ui_(ui, [this] { controller_.show(); }),
       editor_(ui_),
-      applicationTitle_(fromQString(applicationTitle)) {
+      controller_(editor_, *this, fromQString(applicationTitle)) {
   editor_.Settings.ProgramFolder = fromQString(programFolder);
   editor_.History.setEnabled(true);
   editor_.Settings.KeepsRecentFiles = true;
   setAcceptDrops(true);
   createControls();
   connectEvents();
-  runHandler([this] { FormCreate(editor_); });
+  controller_.start();
   Form2 = new TForm2(editor_.Form1, this);
   Form3 = new TForm3(readMapSettings(editor_.Settings), this);
   // Saving, undoing and redoing work from the map window too.
   Form3->addActions({N3, N7, N8});
-  connectMap();
+  controller_.connectMap(Form3->Map->handlers(), Form3->events);
 }
 
 TForm1::~TForm1() = default;
@@ -187,25 +210,41 @@ void TForm1::createControls() {
   font.setPixelSize(11);
   setFont(font);
 
-  N1 = menuBar()->addAction(QString());
-  N2 = menuBar()->addAction(QString());
-  N3 = menuBar()->addAction(QString());
-  N4 = menuBar()->addAction(QString());
-  N5 = menuBar()->addMenu(QString());
-  N6 = menuBar()->addMenu(QString());
-  N9 = menuBar()->addAction(QString());
-  // The map opens a window of this front end; the engine's tables hold the commands that run
-  // handlers.
-  N9->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  N9->setShortcutContext(Qt::WindowShortcut);
+  // The menu bar as the engine lays it out; its commands in the engine's order.
+  for (const MenuBarEntry& entry : pennaril::menuBar()) {
+    QMenu* menu = nullptr;
+    QAction* action = nullptr;
+    if (entry.kind == MenuBarKind::Command) {
+      action = QMainWindow::menuBar()->addAction(QString());
+    } else {
+      menu = QMainWindow::menuBar()->addMenu(QString());
+    }
+    if (entry.item == &FormModel::N1) N1 = action;
+    if (entry.item == &FormModel::N2) N2 = action;
+    if (entry.item == &FormModel::N3) N3 = action;
+    if (entry.item == &FormModel::N4) N4 = action;
+    if (entry.item == &FormModel::N5) N5 = menu;
+    if (entry.item == &FormModel::N6) N6 = menu;
+    if (entry.item == &FormModel::N9) N9 = action;
+  }
   N7 = N6->addAction(QString());
   N8 = N6->addAction(QString());
   for (const MenuCommand& command : menuCommands()) {
     QList<QKeySequence> keys;
     for (const Shortcut& shortcut : command.shortcuts) keys << keySequence(shortcut);
-    QAction* action = menuAction(command.item);
+    QAction* action = nullptr;
+    for (auto [item, shown] : {std::pair{&FormModel::N1, N1},
+                               {&FormModel::N2, N2},
+                               {&FormModel::N3, N3},
+                               {&FormModel::N4, N4},
+                               {&FormModel::N7, N7},
+                               {&FormModel::N8, N8},
+                               {&FormModel::N9, N9}}) {
+      if (item == command.item) action = shown;
+    }
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
+    commandActions_.push_back(action);
   }
 
   auto* client = new QWidget(this);
@@ -237,6 +276,7 @@ void TForm1::createControls() {
   LabeledEdit3 = labeledEdit(GroupBox4, QStringLiteral("Z"), 74);
   GroupBox5 = place(new QGroupBox(GroupBox3), 200, 24, 169, 57);
   Edit1 = place(new QLineEdit(GroupBox5), 24, 20, 119, 21);
+  valueFields_ = {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1};
 
   Button5 = button(client, 8, 282, 75, 25);
   Button5->setText(QStringLiteral("Donate"));
@@ -251,61 +291,84 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectEvents() {
-  for (const MenuCommand& command : menuCommands()) {
-    const Handler run = command.run;
-    connect(menuAction(command.item), &QAction::triggered, this,
-            [this, run] { runHandler([this, run] { run(editor_); }); });
+  for (std::size_t i = 0; i < commandActions_.size(); ++i) {
+    connect(commandActions_[i], &QAction::triggered, this,
+            [this, i] { controller_.menuCommand(i); });
   }
-  connect(N9, &QAction::triggered, this, &TForm1::N9Click);
-  connect(ComboBox3, &MissionComboBox::picked, this, [this](int index) {
-    runHandler([this, index] {
-      editor_.Form1.ComboBox3.ItemIndex = index;
-      ComboBox3Click(editor_);
-    });
-  });
-  connect(ComboBox2, &QComboBox::activated, this,
-          [this] { runHandler([this] { ComboBox2Click(editor_); }); });
-  connect(ComboBox1, &DropDownComboBox::dropDown, this,
-          [this] { runHandler([this] { ComboBox1DropDown(editor_); }); });
-  connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
-    runHandler([this, index] {
-      editor_.Form1.ComboBox1.ItemIndex = index;
-      ComboBox1Click(editor_);
-    });
-  });
-  connect(CheckBox1, &QCheckBox::clicked, this,
-          [this] { runHandler([this] { CheckBox1Click(editor_); }); });
-  connect(ListBox1, &CheckpointListBox::entryClicked, this, &TForm1::ListBox1Clicked);
-  ListBox1->installEventFilter(this);
-  const std::array<QLineEdit*, 4> edits = {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1};
-  for (std::size_t i = 0; i < edits.size(); ++i) {
-    const ValueFieldWiring& wiring = valueFieldWiring()[i];
-    valueFields_[i] = {edits[i], wiring.keyPress, wiring.keyUp, wiring.model, {}};
-    edits[i]->installEventFilter(this);
+  const std::vector<ButtonCommand>& buttons = buttonCommands();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* shown = buttons[i].button == &FormModel::Button1   ? Button1
+                         : buttons[i].button == &FormModel::Button2 ? Button2
+                         : buttons[i].button == &FormModel::Button3 ? Button3
+                                                                    : Button5;
+    connect(shown, &QPushButton::clicked, this, [this, i] { controller_.buttonClick(i); });
   }
-  for (const ButtonCommand& command : buttonCommands()) {
-    const Handler run = command.run;
-    connect(pushButton(command.button), &QPushButton::clicked, this,
-            [this, run] { runHandler([this, run] { run(editor_); }); });
+  connect(Button4, &QPushButton::clicked, this, [this] { controller_.showAbout(); });
+  connect(ComboBox3, &MissionComboBox::picked, this,
+          [this](int index) { controller_.pickMission(index); });
+  connect(ComboBox2, &QComboBox::activated, this, [this] { controller_.pickMode(); });
+  connect(ComboBox1, &DropDownComboBox::dropDown, this, [this] { controller_.languageDropDown(); });
+  connect(ComboBox1, &QComboBox::activated, this,
+          [this](int index) { controller_.pickLanguage(index); });
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { controller_.clickCheckBox(); });
+  connect(ListBox1, &CheckpointListBox::entryClicked, this,
+          [this](int row) { controller_.clickEntry(row); });
+  // Every control's keys pass the window's rules first.
+  for (WindowControl control : tabOrder()) widgetOf(control)->installEventFilter(this);
+  for (QComboBox* box :
+       {static_cast<QComboBox*>(ComboBox1), ComboBox2, static_cast<QComboBox*>(ComboBox3)}) {
+    box->lineEdit()->installEventFilter(this);
   }
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
-template <class Handler>
-void TForm1::runHandler(Handler&& handler) {
-  widgetsToModel();
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    // The rest of the handler is skipped; what it changed stays.
-    editor_.ui.showMessage(errorBoxText(error.what()), applicationTitle_, MessageIcon::Error,
-                           MessageButtons::Ok);
+QWidget* TForm1::widgetOf(WindowControl control) const {
+  switch (control) {
+    case WindowControl::ComboBox2:
+      return ComboBox2;
+    case WindowControl::ComboBox3:
+      return ComboBox3;
+    case WindowControl::ListBox1:
+      return ListBox1;
+    case WindowControl::Button1:
+      return Button1;
+    case WindowControl::Button2:
+      return Button2;
+    case WindowControl::CheckBox1:
+      return CheckBox1;
+    case WindowControl::Button3:
+      return Button3;
+    case WindowControl::LabeledEdit1:
+      return LabeledEdit1;
+    case WindowControl::LabeledEdit2:
+      return LabeledEdit2;
+    case WindowControl::LabeledEdit3:
+      return LabeledEdit3;
+    case WindowControl::Edit1:
+      return Edit1;
+    case WindowControl::ComboBox1:
+      return ComboBox1;
+    case WindowControl::Button4:
+      return Button4;
+    case WindowControl::Button5:
+      return Button5;
+    case WindowControl::None:
+      break;
   }
-  modelToWidgets();
+  return nullptr;
 }
 
-void TForm1::widgetsToModel() {
-  FormModel& form = editor_.Form1;
+WindowControl TForm1::controlOf(const QObject* widget) const {
+  for (WindowControl control : tabOrder()) {
+    const QWidget* shown = widgetOf(control);
+    if (shown == widget) return control;
+    if (const auto* box = qobject_cast<const QComboBox*>(shown)) {
+      if (box->lineEdit() == widget) return control;
+    }
+  }
+  return WindowControl::None;
+}
+
+void TForm1::takeControls(FormModel& form) {
   takeBox(ComboBox1, form.ComboBox1);
   takeBox(ComboBox2, form.ComboBox2);
   takeBox(ComboBox3, form.ComboBox3);
@@ -315,14 +378,17 @@ void TForm1::widgetsToModel() {
   form.ListBox1.ItemIndex =
       current != nullptr && current->isSelected() ? ListBox1->currentRow() : -1;
   form.CheckBox1.Checked = CheckBox1->isChecked();
-  form.LabeledEdit1.Text = fromQString(LabeledEdit1->text());
-  form.LabeledEdit2.Text = fromQString(LabeledEdit2->text());
-  form.LabeledEdit3.Text = fromQString(LabeledEdit3->text());
-  form.Edit1.Text = fromQString(Edit1->text());
+  const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
+  for (std::size_t i = 0; i < valueFields_.size(); ++i) {
+    (form.*fields[i].model).Text = fromQString(valueFields_[i]->text());
+  }
 }
 
-void TForm1::modelToWidgets() {
-  const FormModel& form = editor_.Form1;
+void TForm1::showTitle(const std::string& title) {
+  setWindowTitle(toQString(title));
+}
+
+void TForm1::showControls(const FormModel& form) {
   // The program's own changes must not look like the user's to the handlers.
   // Only this window's controls: the windows it owns block their own, and
   // their views (the map's table and its headers) follow their models by signals.
@@ -332,20 +398,19 @@ void TForm1::modelToWidgets() {
     if (control->window() == this) blockers.push_back(std::make_unique<QSignalBlocker>(control));
   }
 
-  setWindowTitle(toQString(pennaril::windowTitle(editor_)));
-  N1->setText(toQString(form.N1.Caption));
-  N2->setText(toQString(form.N2.Caption));
-  N3->setText(toQString(form.N3.Caption));
-  N4->setText(toQString(form.N4.Caption));
+  for (auto [item, shown] : {std::pair{&form.N1, N1},
+                             {&form.N2, N2},
+                             {&form.N3, N3},
+                             {&form.N4, N4},
+                             {&form.N7, N7},
+                             {&form.N8, N8},
+                             {&form.N9, N9}}) {
+    shown->setText(toQString(item->Caption));
+    shown->setEnabled(item->Enabled);
+  }
   N5->setTitle(toQString(form.N5.Caption));
+  N5->setEnabled(form.N5.Enabled);
   N6->setTitle(toQString(form.N6.Caption));
-  N7->setText(toQString(form.N7.Caption));
-  N8->setText(toQString(form.N8.Caption));
-  N9->setText(toQString(form.N9.Caption));
-  N7->setEnabled(editor_.History.canUndo());
-  N8->setEnabled(editor_.History.canRedo());
-  showRecentFiles();
-  showToolkitLanguage();
   Button1->setToolTip(toQString(form.Button1.Hint));
   Button2->setToolTip(toQString(form.Button2.Hint));
   Button3->setToolTip(toQString(form.Button3.Hint));
@@ -382,52 +447,99 @@ void TForm1::modelToWidgets() {
   ListBox1->setCurrentRow(form.ListBox1.ItemIndex);
   if (form.ListBox1.ItemIndex < 0) ListBox1->clearSelection();
 
-  showEdit(LabeledEdit1, form.LabeledEdit1);
-  showEdit(LabeledEdit2, form.LabeledEdit2);
-  showEdit(LabeledEdit3, form.LabeledEdit3);
-  showEdit(Edit1, form.Edit1);
-  if (Form3 != nullptr && Form3->isVisible()) Form3->showModel(editor_);
-}
-
-void TForm1::openFile(const QString& path) {
-  runHandler([this, path] { openNamedFile(editor_, fromQString(path)); });
-}
-
-// The recent files, newest first, numbered as their access keys.
-void TForm1::showRecentFiles() {
-  const std::vector<std::string> files = recentFiles(editor_.Settings);
-  if (files == recentShown_) return;
-  recentShown_ = files;
-  N5->clear();
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    QAction* item = N5->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(toQString(files[k])));
-    const int index = static_cast<int>(k);
-    connect(item, &QAction::triggered, this,
-            [this, index] { runHandler([this, index] { openRecentFile(editor_, index); }); });
+  const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
+  for (std::size_t i = 0; i < valueFields_.size(); ++i) {
+    showEdit(valueFields_[i], form.*fields[i].model);
   }
-  N5->setEnabled(!files.empty());
+}
+
+// The recent files, each opening its file.
+void TForm1::showRecentFiles(const std::vector<std::string>& captions) {
+  N5->clear();
+  for (std::size_t k = 0; k < captions.size(); ++k) {
+    QAction* item = N5->addAction(toQString(captions[k]));
+    const int index = static_cast<int>(k);
+    connect(item, &QAction::triggered, this, [this, index] { controller_.openRecent(index); });
+  }
 }
 
 // The toolkit's own words (Yes, No, Cancel, the file dialogs) in the
 // language the language file names.
-void TForm1::showToolkitLanguage() {
-  const QString locale = toQString(editor_.Languages.LanguageList.value("Locale"));
-  if (locale == toolkitLocale_) return;
-  toolkitLocale_ = locale;
+void TForm1::showToolkitLanguage(const std::string& locale) {
   if (toolkitTexts_ != nullptr) {
     QCoreApplication::removeTranslator(toolkitTexts_);
     delete toolkitTexts_;
     toolkitTexts_ = nullptr;
   }
-  if (locale.isEmpty()) return;
+  if (locale.empty()) return;
   auto* texts = new QTranslator(this);
-  if (texts->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (texts->load(QLocale(toQString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(texts);
     toolkitTexts_ = texts;
   } else {
     delete texts;
   }
+}
+
+void TForm1::showListWidth(int) {
+  // The list scrolls sideways by itself to its widest entry.
+}
+
+void TForm1::showMap(const Editor& editor) {
+  if (Form3 != nullptr && Form3->isVisible()) Form3->showModel(editor);
+}
+
+void TForm1::openMap(const Editor& editor) {
+  Form3->showModel(editor);
+  if (Form3->isVisible()) {
+    Form3->raise();
+    Form3->activateWindow();
+  } else {
+    Form3->showBeside(*this);
+  }
+}
+
+void TForm1::openAbout() {
+  // Not modal: both windows stay usable; a visible About window comes to the front.
+  if (Form2->isVisible()) {
+    Form2->raise();
+    Form2->activateWindow();
+  } else {
+    Form2->show();
+  }
+}
+
+void TForm1::closeOwnedWindows() {
+  Form2->close();
+  if (Form3->isVisible()) Form3->close();
+}
+
+WindowControl TForm1::focusedControl() const {
+  const QWidget* focused = QApplication::focusWidget();
+  return focused == nullptr ? WindowControl::None : controlOf(focused);
+}
+
+bool TForm1::usable(WindowControl control) const {
+  const QWidget* shown = widgetOf(control);
+  return shown != nullptr && shown->isEnabled() && shown->isVisibleTo(this);
+}
+
+void TForm1::focus(WindowControl control, bool selectAll) {
+  QWidget* shown = widgetOf(control);
+  if (shown == nullptr) return;
+  shown->setFocus(Qt::TabFocusReason);
+  if (!selectAll) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(shown)) edit->selectAll();
+  if (auto* box = qobject_cast<QComboBox*>(shown)) box->lineEdit()->selectAll();
+}
+
+int TForm1::textWidth(const std::string& text) const {
+  return ListBox1->fontMetrics().horizontalAdvance(toQString(text));
+}
+
+void TForm1::openFile(const QString& path) {
+  controller_.openFile(fromQString(path));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -450,198 +562,87 @@ void TForm1::dropEvent(QDropEvent* event) {
   }
 }
 
-QAction* TForm1::menuAction(MenuItemModel FormModel::*item) const {
-  const std::pair<MenuItemModel FormModel::*, QAction*> actions[] = {
-      {&FormModel::N1, N1}, {&FormModel::N2, N2}, {&FormModel::N3, N3},
-      {&FormModel::N4, N4}, {&FormModel::N7, N7}, {&FormModel::N8, N8}};
-  for (const auto& [model, action] : actions) {
-    if (model == item) return action;
-  }
-  return nullptr;
-}
-
-QPushButton* TForm1::pushButton(ButtonModel FormModel::*button) const {
-  if (button == &FormModel::Button1) return Button1;
-  if (button == &FormModel::Button2) return Button2;
-  if (button == &FormModel::Button3) return Button3;
-  return button == nullptr ? Button5 : Button4;
-}
-
-void TForm1::ListBox1Clicked(int row) {
-  runHandler([this, row] {
-    editor_.Form1.ListBox1.ItemIndex = row;
-    ListBox1Click(editor_);
-  });
-}
-
-void TForm1::Button4Click() {
-  // Not modal: both windows stay usable; a visible About window comes to the front.
-  if (Form2->isVisible()) {
-    Form2->raise();
-    Form2->activateWindow();
-  } else {
-    Form2->show();
-  }
-}
-
-void TForm1::N9Click() {
-  Form3->showModel(editor_);
-  if (Form3->isVisible()) {
-    Form3->raise();
-    Form3->activateWindow();
-  } else {
-    Form3->showBeside(*this);
-  }
-}
-
-// The map's clicks and drags run the engine's handlers as the list's do.
-void TForm1::connectMap() {
-  RouteView* map = Form3->Map;
-  map->handlers().select = [this](int entry) {
-    runHandler([this, entry] { mapEntryClick(editor_, entry); });
-  };
-  Form3->rowClicked = map->handlers().select;
-  Form3->rowKey = [this](MapTableKey key) {
-    runHandler([this, key] { mapTableKey(editor_, key); });
-  };
-  map->handlers().startDrag = [this](int entry) {
-    bool started = false;
-    runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
-    return started;
-  };
-  map->handlers().dragTo = [this](Plan plan, PlanPoint point, double scale) {
-    runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
-  };
-  map->handlers().finishDrag = [this] { runHandler([this] { finishPointDrag(editor_); }); };
-  map->handlers().cancelDrag = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
-  Form3->closing = [this](const MapSettings& settings) {
-    runHandler([this, &settings] { saveMapSettings(editor_, settings); });
-  };
-  Form3->settingsChanged = Form3->closing;
-  Form3->backgroundAsked = [this](MapSettings& settings) {
-    bool chosen = false;
-    runHandler([this, &settings, &chosen] { chosen = chooseBackground(editor_, settings); });
-    return chosen;
-  };
-  Form3->referenceGiven = [this](MapSettings& settings, TwoPointCalibration& steps,
-                                 const std::string& x, const std::string& y) {
-    bool done = false;
-    runHandler([&] { done = confirmReferencePoint(editor_, settings, steps, x, y); });
-    return done;
-  };
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ListBox1 && event->type() == QEvent::Enter) {
-    runHandler([this] { ListBox1MouseEnter(editor_); });
-    return false;
-  }
-  if (ValueField* field = valueField(watched)) {
-    switch (event->type()) {
-      case QEvent::KeyPress: {
-        auto& key = *static_cast<QKeyEvent*>(event);
-        field->keysDown.insert(key.key());
-        if (undoOrRedoKey(key) || moveBetweenFields(*field, key)) return true;
-        if (key.matches(QKeySequence::Paste)) {
-          pasteIntoField(*field);
-          return true;
-        }
-        return keyPressInField(*field, key);
-      }
-      case QEvent::KeyRelease:
-        keyReleaseInField(*field, *static_cast<QKeyEvent*>(event));
-        break;
-      case QEvent::FocusIn:
-        runHandler([this] { ValueFieldEnter(editor_); });
-        break;
-      case QEvent::DragEnter:
-        if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
-          dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-          return true;
-        }
-        break;
-      case QEvent::Drop:
-        if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
-          dropEvent(static_cast<QDropEvent*>(event));
-          return true;
-        }
-        return dropIntoField(*field, *static_cast<QDropEvent*>(event));
-      case QEvent::ContextMenu:
-        contextMenuInField(*field, *static_cast<QContextMenuEvent*>(event));
+  const WindowControl control = controlOf(watched);
+  if (control == WindowControl::None) return QMainWindow::eventFilter(watched, event);
+  const int fieldIndex = valueFieldIndex(control);
+  const auto field = static_cast<std::size_t>(fieldIndex);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto& key = *static_cast<QKeyEvent*>(event);
+      if (controller_.keyDown(control, strokeOf(key), key.key())) return true;
+      if (fieldIndex < 0) break;
+      if (key.matches(QKeySequence::Paste)) {
+        pasteIntoField(field);
         return true;
-      default:
-        break;
+      }
+      return keyPressInField(field, key);
     }
+    case QEvent::KeyRelease:
+      if (fieldIndex >= 0) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        controller_.keyUpInField(field, key.key(), key.isAutoRepeat());
+      }
+      break;
+    case QEvent::Enter:
+      if (control == WindowControl::ListBox1) controller_.pointerEntersList();
+      break;
+    case QEvent::FocusIn:
+      if (fieldIndex >= 0) controller_.enterValueField();
+      break;
+    case QEvent::FocusOut:
+      // A box's own list takes the focus while it is open; that is no leaving.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+          qobject_cast<QLineEdit*>(watched) != nullptr && fieldIndex < 0) {
+        controller_.leaveBox(control);
+      }
+      break;
+    case QEvent::DragEnter:
+      if (fieldIndex >= 0 && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        return true;
+      }
+      break;
+    case QEvent::Drop:
+      if (fieldIndex < 0) break;
+      if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+      }
+      return dropIntoField(field, *static_cast<QDropEvent*>(event));
+    case QEvent::ContextMenu:
+      if (fieldIndex < 0) break;
+      contextMenuInField(field, *static_cast<QContextMenuEvent*>(event));
+      return true;
+    default:
+      break;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-TForm1::ValueField* TForm1::valueField(const QObject* watched) {
-  for (ValueField& field : valueFields_) {
-    if (field.edit == watched) return &field;
-  }
-  return nullptr;
-}
-
-bool TForm1::undoOrRedoKey(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  const bool undo = event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
-  const bool redo =
-      (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
-      (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
-  if (undo) runHandler([this] { N7Click(editor_); });
-  if (redo) runHandler([this] { N8Click(editor_); });
-  return undo || redo;
-}
-
-bool TForm1::moveBetweenFields(const ValueField& field, const QKeyEvent& event) {
-  const int key = event.key();
-  const bool backwards =
-      key == Qt::Key_Backtab || (key == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
-  if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
-      key != Qt::Key_Enter) {
-    return false;
-  }
-  const int here = static_cast<int>(&field - valueFields_.data());
-  const int next = nextValueField(editor_.Form1, here, backwards);
-  QLineEdit* target = valueFields_[static_cast<std::size_t>(next)].edit;
-  target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-  target->selectAll();
-  return true;
-}
-
-bool TForm1::keyPressInField(ValueField& field, const QKeyEvent& event) {
+bool TForm1::keyPressInField(std::size_t field, const QKeyEvent& event) {
   const std::optional<char16_t> typed = typedCharacter(event);
   if (!typed) return false;
   char16_t key = *typed;
-  const QLineEdit* edit = field.edit;
+  const QLineEdit* edit = valueFields_[field];
   const bool selection = edit->hasSelectedText();
   const auto start =
       static_cast<std::size_t>(selection ? edit->selectionStart() : edit->cursorPosition());
   const auto length = static_cast<std::size_t>(selection ? edit->selectionLength() : 0);
-  runHandler([&] { field.keyPress(editor_, key, start, length); });
+  controller_.typeInField(field, key, start, length);
   return key == 0;  // a refused character never reaches the field
 }
 
-void TForm1::keyReleaseInField(ValueField& field, const QKeyEvent& event) {
-  // A key held down types repeatedly but writes once, when it is let go.
-  if (event.isAutoRepeat()) return;
-  // Only a key this field received: Enter that closed a box lands here too.
-  if (!field.keysDown.remove(event.key())) return;
-  runHandler([&] { field.keyUp(editor_); });
+void TForm1::insertIntoField(std::size_t field, const QString& text, int position, int replaced) {
+  QLineEdit* edit = valueFields_[field];
+  const QString result = QString(edit->text()).replace(position, replaced, text);
+  if (controller_.insertIntoField(field, fromQString(result))) {
+    edit->setCursorPosition(position + static_cast<int>(text.size()));
+  }
 }
 
-void TForm1::insertIntoField(ValueField& field, const QString& text, int position, int replaced) {
-  const QString result = QString(field.edit->text()).replace(position, replaced, text);
-  bool taken = false;
-  runHandler([&] {
-    taken = takeInsertedText(editor_, editor_.Form1.*field.model, field.keyUp, fromQString(result));
-  });
-  if (taken) field.edit->setCursorPosition(position + static_cast<int>(text.size()));
-}
-
-void TForm1::pasteIntoField(ValueField& field) {
-  const QLineEdit* edit = field.edit;
+void TForm1::pasteIntoField(std::size_t field) {
+  const QLineEdit* edit = valueFields_[field];
   const QString text = QApplication::clipboard()->text();
   if (edit->hasSelectedText()) {
     insertIntoField(field, text, edit->selectionStart(), edit->selectionLength());
@@ -650,9 +651,10 @@ void TForm1::pasteIntoField(ValueField& field) {
   }
 }
 
-bool TForm1::dropIntoField(ValueField& field, QDropEvent& event) {
-  if (!event.mimeData()->hasText() || !field.edit->isEnabled()) return false;
-  const int position = field.edit->cursorPositionAt(event.position().toPoint());
+bool TForm1::dropIntoField(std::size_t field, QDropEvent& event) {
+  QLineEdit* edit = valueFields_[field];
+  if (!event.mimeData()->hasText() || !edit->isEnabled()) return false;
+  const int position = edit->cursorPositionAt(event.position().toPoint());
   event.acceptProposedAction();
   insertIntoField(field, event.mimeData()->text(), position, 0);
   return true;
@@ -660,35 +662,31 @@ bool TForm1::dropIntoField(ValueField& field, QDropEvent& event) {
 
 // The field's own menu, with Paste under the entry rules; any other change
 // it makes (Cut, Delete, Undo) is written as a key release would write it.
-void TForm1::contextMenuInField(ValueField& field, const QContextMenuEvent& event) {
-  QMenu* menu = field.edit->createStandardContextMenu();
+void TForm1::contextMenuInField(std::size_t field, const QContextMenuEvent& event) {
+  QLineEdit* edit = valueFields_[field];
+  QMenu* menu = edit->createStandardContextMenu();
   for (QAction* action : menu->actions()) {
     if (action->objectName() == QStringLiteral("edit-paste")) {
       QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-      connect(action, &QAction::triggered, this, [this, &field] { pasteIntoField(field); });
+      connect(action, &QAction::triggered, this, [this, field] { pasteIntoField(field); });
     }
   }
-  const QString before = field.edit->text();
+  const QString before = edit->text();
   bool pasted = false;
   connect(menu, &QMenu::triggered, this, [&pasted](QAction* action) {
     pasted = action->objectName() == QStringLiteral("edit-paste");
   });
   menu->exec(event.globalPos());
   delete menu;
-  if (!pasted && field.edit->text() != before) runHandler([&] { field.keyUp(editor_); });
+  if (!pasted && edit->text() != before) controller_.fieldEditedByMenu(field);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // An error while closing (a file that cannot be written) keeps the window open.
-  bool mayClose = false;
-  runHandler([this, &mayClose] { mayClose = FormClose(editor_); });
-  if (!mayClose) {
+  if (controller_.close()) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
-  Form2->close();
-  if (Form3->isVisible()) Form3->close();
-  event->accept();
 }
 
 }  // namespace pennaril

@@ -1,6 +1,6 @@
-// The main window. Each event copies what the user changed into the
-// editor's model of the controls, runs the engine's handler, and shows the
-// model again; an error that ends a handler goes to the application error box.
+// The main window. It creates the controls, copies them to and from the
+// editor's model, forwards its events to the engine's controller and shows
+// what the controller tells it.
 #pragma once
 
 #include <QComboBox>
@@ -11,6 +11,7 @@
 
 #include "checkpoint_list_box.h"
 #include "editor/editor_state.h"
+#include "editor/main_window_controller.h"
 #include "editor/showing_user_interface.h"
 #include "mission_combo_box.h"
 #include "wrapping_check_box.h"
@@ -43,7 +44,7 @@ class DropDownComboBox : public QComboBox {
   void dropDown();
 };
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private MainWindowView {
   Q_OBJECT
  public:
   // `programFolder` holds settings.ini and the folder "languages";
@@ -100,54 +101,42 @@ class TForm1 : public QMainWindow {
  private:
   void createControls();
   void connectEvents();
-  void Button4Click();
-  // Shows the route map window, or brings it to the front.
-  void N9Click();
-  void connectMap();
-  void showRecentFiles();
-  void showToolkitLanguage();
-  // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a field undo and redo; true when the key did.
-  bool undoOrRedoKey(const QKeyEvent& event);
-  // The control that shows a menu item or button of the model; the Donate button for none.
-  QAction* menuAction(MenuItemModel FormModel::*item) const;
-  QPushButton* pushButton(ButtonModel FormModel::*button) const;
-  void ListBox1Clicked(int row);
-  // A value field, its two key handlers, and the keys pressed in it and not
-  // yet let go: a key released there that was pressed elsewhere (Enter on a
-  // box that closed) writes nothing.
-  struct ValueField {
-    QLineEdit* edit;
-    void (*keyPress)(Editor&, char16_t&, std::size_t, std::size_t);
-    void (*keyUp)(Editor&);
-    EditModel FormModel::*model;
-    QSet<int> keysDown;
-  };
-  ValueField* valueField(const QObject* watched);
-  // Tab and Enter move between the value fields; true when the key did.
-  bool moveBetweenFields(const ValueField& field, const QKeyEvent& event);
-  // Runs the field's key-press handler; true when the key was refused.
-  bool keyPressInField(ValueField& field, const QKeyEvent& event);
-  void keyReleaseInField(ValueField& field, const QKeyEvent& event);
+  // The control a widget is, a drop-down box's text field counting as its box.
+  WindowControl controlOf(const QObject* widget) const;
+  QWidget* widgetOf(WindowControl control) const;
+  // A key pressed in a value field that the window's rules left to it.
+  bool keyPressInField(std::size_t field, const QKeyEvent& event);
   // Text pasted or dropped into a field at `position`, replacing `replaced`
   // characters: taken only when the whole field then passes the entry rules.
-  void insertIntoField(ValueField& field, const QString& text, int position, int replaced);
-  void pasteIntoField(ValueField& field);
-  bool dropIntoField(ValueField& field, QDropEvent& event);
-  void contextMenuInField(ValueField& field, const QContextMenuEvent& event);
-  // Runs one handler of the engine between the two copies of the controls.
-  template <class Handler>
-  void runHandler(Handler&& handler);
-  void widgetsToModel();
-  void modelToWidgets();
+  void insertIntoField(std::size_t field, const QString& text, int position, int replaced);
+  void pasteIntoField(std::size_t field);
+  bool dropIntoField(std::size_t field, QDropEvent& event);
+  void contextMenuInField(std::size_t field, const QContextMenuEvent& event);
+
+  // What the controller asks of the window.
+  void takeControls(FormModel& form) override;
+  void showControls(const FormModel& form) override;
+  void showTitle(const std::string& title) override;
+  void showRecentFiles(const std::vector<std::string>& captions) override;
+  void showToolkitLanguage(const std::string& locale) override;
+  void showListWidth(int width) override;
+  void showMap(const Editor& editor) override;
+  void openMap(const Editor& editor) override;
+  void openAbout() override;
+  void closeOwnedWindows() override;
+  WindowControl focusedControl() const override;
+  bool usable(WindowControl control) const override;
+  void focus(WindowControl control, bool selectAll) override;
+  int textWidth(const std::string& text) const override;
 
   // Boxes and dialogs open only once the window shows what the handler did.
   ShowingUserInterface ui_;
   Editor editor_;
-  std::array<ValueField, 4> valueFields_{};
-  std::string applicationTitle_;
-  std::vector<std::string> recentShown_;
+  MainWindowController controller_;
+  std::array<QLineEdit*, 4> valueFields_{};
+  // The menu's actions in the order of the engine's commands.
+  std::vector<QAction*> commandActions_;
   QTranslator* toolkitTexts_ = nullptr;
-  QString toolkitLocale_;
   TForm2* Form2;
   TForm3* Form3 = nullptr;
 };

@@ -243,7 +243,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   });
   connect(FitButton, &QPushButton::clicked, Map, &RouteView::fit);
   connect(BackgroundButton, &QPushButton::clicked, this, [this] {
-    if (backgroundAsked && backgroundAsked(settings_)) loadBackground();
+    if (events.backgroundAsked && events.backgroundAsked(settings_)) loadBackground();
     // The picture's dialog belongs to the main window: the map is active again.
     activateWindow();
     Map->setFocus(Qt::OtherFocusReason);
@@ -257,9 +257,9 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     showCalibrationStep();
   });
   connect(CalibrationOk, &QPushButton::clicked, this, [this] {
-    if (!referenceGiven) return;
-    const bool done = referenceGiven(settings_, steps_, fromQString(CalibrationX->text()),
-                                     fromQString(CalibrationY->text()));
+    if (!events.referenceGiven) return;
+    const bool done = events.referenceGiven(settings_, steps_, fromQString(CalibrationX->text()),
+                                            fromQString(CalibrationY->text()));
     if (done) {
       // The calibrated picture and the route come into view together.
       loadBackground();
@@ -273,13 +273,13 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   connect(OpacitySlider, &QSlider::valueChanged, this, [this](int value) {
     settings_.imageOpacity = value;
     Map->showBackground(image_, settings_, imageProblem_);
-    if (!OpacitySlider->isSliderDown() && settingsChanged) settingsChanged(settings_);
+    if (!OpacitySlider->isSliderDown() && events.settingsChanged) events.settingsChanged(settings_);
   });
   connect(OpacitySlider, &QSlider::sliderReleased, this, [this] {
-    if (settingsChanged) settingsChanged(settings_);
+    if (events.settingsChanged) events.settingsChanged(settings_);
   });
   connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) {
-    if (rowClicked) rowClicked(row);
+    if (events.rowClicked) events.rowClicked(row);
   });
   Table->installEventFilter(this);
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
@@ -471,13 +471,13 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     default:
       return !key->text().isEmpty() && key->text().at(0).isPrint();
   }
-  if (rowKey) rowKey(*row);
+  if (events.rowKey) events.rowKey(*row);
   return true;
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
   Map->cancelDrag();
-  if (closing) closing(settings());
+  if (events.closing) events.closing(settings());
   event->accept();
 }
 

@@ -98,17 +98,9 @@ class TForm3 : public QWidget {
   // Shows the window; the first time without a remembered place, beside `mainWindow`.
   void showBeside(const QWidget& mainWindow);
 
-  std::function<void(const MapSettings&)> closing;
-  std::function<void(int entry)> rowClicked;
-  // An arrow key, Home or End in the table.
-  std::function<void(MapTableKey key)> rowKey;
-  // The user asks for a background picture; true when the settings changed.
-  std::function<bool(MapSettings& settings)> backgroundAsked;
-  // The world values of a reference point; true when the calibration is done.
-  std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
-                     const std::string& y)>
-      referenceGiven;
-  std::function<void(const MapSettings& settings)> settingsChanged;
+  // What the map asks of the main window; `closing` gets the settings with
+  // the window's place when it closes.
+  MapWindowEvents events;
 
   QComboBox* PlanBox;
   QPushButton* FitButton;

@@ -254,7 +254,8 @@ LRESULT TForm3::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         settings_.imageOpacity = static_cast<int>(SendMessageW(OpacitySlider, TBM_GETPOS, 0, 0));
         Map->showBackground(image_, settings_, imageProblem_);
         // Written once the slider is let go, not at every step of it.
-        if (LOWORD(wParam) == TB_ENDTRACK && settingsChanged) settingsChanged(settings_);
+        if (LOWORD(wParam) == TB_ENDTRACK && events.settingsChanged)
+          events.settingsChanged(settings_);
       }
       return 0;
     case WM_SIZE:
@@ -322,7 +323,7 @@ void TForm3::command(HWND from, int notification) {
     Map->fit();
     SetFocus(Map->handle());
   } else if (from == BackgroundButton) {
-    if (backgroundAsked && backgroundAsked(settings_)) loadBackground();
+    if (events.backgroundAsked && events.backgroundAsked(settings_)) loadBackground();
     // The picture's dialog belongs to the main window: the map is active again.
     SetActiveWindow(window_);
     SetFocus(Map->handle());
@@ -339,9 +340,9 @@ void TForm3::command(HWND from, int notification) {
 }
 
 void TForm3::confirmCalibration() {
-  if (!referenceGiven || !steps_.waitsForValues()) return;
-  const bool done = referenceGiven(settings_, steps_, utf8FromWide(textOf(CalibrationX)),
-                                   utf8FromWide(textOf(CalibrationY)));
+  if (!events.referenceGiven || !steps_.waitsForValues()) return;
+  const bool done = events.referenceGiven(settings_, steps_, utf8FromWide(textOf(CalibrationX)),
+                                          utf8FromWide(textOf(CalibrationY)));
   if (done) {
     // The calibrated picture and the route come into view together.
     loadBackground();
@@ -408,7 +409,7 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       const auto row = static_cast<int>(
           SendMessageW(Table, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-      if (row >= 0 && rowClicked) rowClicked(row);
+      if (row >= 0 && events.rowClicked) events.rowClicked(row);
       return 0;
     }
     case WM_RBUTTONDOWN:
@@ -435,7 +436,7 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
           return DefSubclassProc(Table, message, wParam, lParam);
       }
-      if (rowKey) rowKey(key);
+      if (events.rowKey) events.rowKey(key);
       return 0;
     }
     case WM_CHAR:
@@ -681,7 +682,7 @@ MapSettings TForm3::settings() const {
 void TForm3::close() {
   Map->cancelDrag();
   rememberPlace();
-  if (closing) closing(settings());
+  if (events.closing) events.closing(settings());
   ShowWindow(window_, SW_HIDE);
 }
 

@@ -44,17 +44,9 @@ class TForm3 {
   // Closes it as its close box does: its settings go to `closing`.
   void close();
 
-  std::function<void(const MapSettings&)> closing;
-  std::function<void(int entry)> rowClicked;
-  // An arrow key, Home or End in the table.
-  std::function<void(MapTableKey key)> rowKey;
-  // The user asks for a background picture; true when the settings changed.
-  std::function<bool(MapSettings& settings)> backgroundAsked;
-  // The world values of a reference point; true when the calibration is done.
-  std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
-                     const std::string& y)>
-      referenceGiven;
-  std::function<void(const MapSettings& settings)> settingsChanged;
+  // What the map asks of the main window; `closing` gets the settings with
+  // the window's place when it closes.
+  MapWindowEvents events;
 
   // The controls, in the order they are laid out.
   HWND PlanBox = nullptr;  // the plan: widest spread, X–Y, X–Z, Y–Z

@@ -3,11 +3,13 @@
 // opacity, and the limits of the route checks.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "editor/editor_state.h"
+#include "editor/route_map_pointer.h"
 #include "script/image_calibration.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
@@ -38,6 +40,23 @@ struct MapSettings {
   ImageCalibration calibration() const;
 };
 MapSettings readMapSettings(const ProgramSettings& program);
+
+// What the map window asks of the main window: each runs an engine handler
+// as the main window's own events do.
+struct MapWindowEvents {
+  // The window closes: its settings with its place.
+  std::function<void(const MapSettings& settings)> closing;
+  std::function<void(int entry)> rowClicked;
+  // An arrow key, Home or End in the table.
+  std::function<void(MapTableKey key)> rowKey;
+  // The user asks for a background picture; true when the settings changed.
+  std::function<bool(MapSettings& settings)> backgroundAsked;
+  // The world values of a reference point; true when the calibration is done.
+  std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
+                     const std::string& y)>
+      referenceGiven;
+  std::function<void(const MapSettings& settings)> settingsChanged;
+};
 // Stores them in the settings file (when the map window closes, and when the
 // background changes); a file that cannot be written is reported once.
 void saveMapSettings(Editor& editor, const MapSettings& settings);
@@ -62,7 +81,7 @@ Plan planOf(const MapSettings& settings, const Route& route);
 // plan shown: the coordinates of the entry clicked, when a placed one was,
 // else of the point, written to the view's `scale`.
 std::pair<std::string, std::string> calibrationFieldTexts(const Route& route, Plan plan,
-                                                          PlanPoint point,
-                                                          std::optional<int> entry, double scale);
+                                                          PlanPoint point, std::optional<int> entry,
+                                                          double scale);
 
 }  // namespace pennaril

@@ -17,8 +17,19 @@ const std::vector<MenuCommand>& menuCommands() {
       {&FormModel::N4, nullptr, N4Click, {{ShortcutKey::F4}}},
       {&FormModel::N7, &FormModel::N6, N7Click, {{ShortcutKey::Z}}},
       {&FormModel::N8, &FormModel::N6, N8Click, {{ShortcutKey::Y}, {ShortcutKey::Z, true}}},
+      {&FormModel::N9, nullptr, nullptr, {{ShortcutKey::M}}},
   };
   return commands;
+}
+
+const std::vector<MenuBarEntry>& menuBar() {
+  static const std::vector<MenuBarEntry> bar = {
+      {&FormModel::N1, MenuBarKind::Command},     {&FormModel::N2, MenuBarKind::Command},
+      {&FormModel::N3, MenuBarKind::Command},     {&FormModel::N4, MenuBarKind::Command},
+      {&FormModel::N5, MenuBarKind::RecentFiles}, {&FormModel::N6, MenuBarKind::Menu},
+      {&FormModel::N9, MenuBarKind::Command},
+  };
+  return bar;
 }
 
 const std::vector<ButtonCommand>& buttonCommands() {
@@ -39,6 +50,38 @@ const std::vector<ValueFieldWiring>& valueFieldWiring() {
       {&FormModel::Edit1, Edit1KeyPress, Edit1KeyUp},
   };
   return fields;
+}
+
+const std::vector<WindowControl>& tabOrder() {
+  static const std::vector<WindowControl> order = {
+      WindowControl::ComboBox2,    WindowControl::ComboBox3,    WindowControl::ListBox1,
+      WindowControl::Button1,      WindowControl::Button2,      WindowControl::CheckBox1,
+      WindowControl::Button3,      WindowControl::LabeledEdit1, WindowControl::LabeledEdit2,
+      WindowControl::LabeledEdit3, WindowControl::Edit1,        WindowControl::ComboBox1,
+      WindowControl::Button4,      WindowControl::Button5,
+  };
+  return order;
+}
+
+int valueFieldIndex(WindowControl control) {
+  switch (control) {
+    case WindowControl::LabeledEdit1:
+      return 0;
+    case WindowControl::LabeledEdit2:
+      return 1;
+    case WindowControl::LabeledEdit3:
+      return 2;
+    case WindowControl::Edit1:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+WindowControl valueFieldControl(int field) {
+  constexpr WindowControl fields[] = {WindowControl::LabeledEdit1, WindowControl::LabeledEdit2,
+                                      WindowControl::LabeledEdit3, WindowControl::Edit1};
+  return field >= 0 && field < 4 ? fields[field] : WindowControl::None;
 }
 
 }  // namespace pennaril

@@ -15,7 +15,7 @@ using KeyPressHandler = void (*)(Editor&, char16_t&, std::size_t, std::size_t);
 
 // The keys the shortcuts use, always together with Ctrl; each front end
 // names them in its own toolkit.
-enum class ShortcutKey { N, O, S, F4, Z, Y };
+enum class ShortcutKey { N, O, S, F4, Z, Y, M };
 
 struct Shortcut {
   ShortcutKey key;
@@ -23,7 +23,8 @@ struct Shortcut {
 };
 
 // A menu command: its caption in the model, the menu it sits in (none for
-// a command directly in the menu bar), what it runs and its shortcuts.
+// a command directly in the menu bar), what it runs and its shortcuts. Map
+// runs no handler (`run` is none): it shows the route map window.
 struct MenuCommand {
   MenuItemModel FormModel::*item;
   MenuItemModel FormModel::*menu;
@@ -31,8 +32,19 @@ struct MenuCommand {
   std::vector<Shortcut> shortcuts;
 };
 
-// Create, Open, Save and Close file in the bar; Undo and Redo in the Edit menu.
+// Create, Open, Save and Close file in the bar; Undo and Redo in the Edit
+// menu; Map in the bar.
 const std::vector<MenuCommand>& menuCommands();
+
+// What stands in the menu bar, left to right: a command of menuCommands(),
+// a drop-down menu holding the commands that name it, or the Recent menu
+// holding the recent files.
+enum class MenuBarKind { Command, Menu, RecentFiles };
+struct MenuBarEntry {
+  MenuItemModel FormModel::*item;
+  MenuBarKind kind;
+};
+const std::vector<MenuBarEntry>& menuBar();
 
 // A push button with its model (none for the fixed Donate button) and handler.
 struct ButtonCommand {
@@ -50,7 +62,36 @@ struct ValueFieldWiring {
   Handler keyUp;
 };
 
-// X, Y, Z and the angle, in the order in which Tab moves between them.
+// X, Y, Z and the angle, in the order in which Tab and Enter move between them.
 const std::vector<ValueFieldWiring>& valueFieldWiring();
+
+// The main window's controls that take the keyboard focus.
+enum class WindowControl {
+  None,
+  ComboBox2,  // mode box
+  ComboBox3,  // mission box
+  ListBox1,
+  Button1,  // Add
+  Button2,  // Delete
+  CheckBox1,
+  Button3,  // Recalculation
+  LabeledEdit1,
+  LabeledEdit2,
+  LabeledEdit3,
+  Edit1,
+  ComboBox1,  // language box
+  Button4,    // About
+  Button5,    // Donate
+};
+
+// The controls in reading order, the order in which Tab moves through them:
+// the boxes on top, the checkpoint group, the value fields, the language
+// box, About and Donate.
+const std::vector<WindowControl>& tabOrder();
+
+// The value field a control is (0 to 3 as in valueFieldWiring()), or -1;
+// and the control of value field `field`.
+int valueFieldIndex(WindowControl control);
+WindowControl valueFieldControl(int field);
 
 }  // namespace pennaril

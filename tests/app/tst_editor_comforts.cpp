@@ -141,7 +141,7 @@ class EditorComfortsTest : public QObject {
     QVERIFY(!plain.isAccepted());
   }
 
-  void tabAndEnterMoveBetweenTheFields() {
+  void enterMovesRoundTheFieldsAndTabGoesOnToTheLanguageBox() {
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     openScript();
@@ -151,16 +151,60 @@ class EditorComfortsTest : public QObject {
     QVERIFY(form->LabeledEdit2->hasFocus());
     QTest::keyClick(form->LabeledEdit2, Qt::Key_Return);
     QVERIFY(form->LabeledEdit3->hasFocus());
-    QTest::keyClick(form->LabeledEdit3, Qt::Key_Tab);
+    QTest::keyClick(form->LabeledEdit3, Qt::Key_Return);
     QVERIFY(form->LabeledEdit1->hasFocus());  // no angle for a checkpoint
-    QTest::keyClick(form->LabeledEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_Return, Qt::ShiftModifier);
     QVERIFY(form->LabeledEdit3->hasFocus());
+    QTest::keyClick(form->LabeledEdit3, Qt::Key_Tab);
+    QVERIFY(form->ComboBox1->hasFocus());  // the angle field is skipped while disabled
     test::clickEntry(*form, 0);
     form->LabeledEdit3->setFocus();
     QTest::keyClick(form->LabeledEdit3, Qt::Key_Tab);
     QVERIFY(form->Edit1->hasFocus());
+    QCOMPARE(form->Edit1->selectedText(), form->Edit1->text());
     QCOMPARE(user->beeps, 0);
     QVERIFY(user->shown.empty());
+  }
+
+  // Tab and Shift+Tab reach every control in reading order, round at either
+  // end, from the keyboard alone.
+  void tabGoesThroughEveryControlInReadingOrder() {
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    openScript();
+    test::clickEntry(*form, 0);  // the Start: the angle field is usable
+    const QList<QWidget*> all = {form->ComboBox2,    form->ComboBox3,    form->ListBox1,
+                                 form->Button1,      form->Button2,      form->CheckBox1,
+                                 form->Button3,      form->LabeledEdit1, form->LabeledEdit2,
+                                 form->LabeledEdit3, form->Edit1,        form->ComboBox1,
+                                 form->Button4,      form->Button5};
+    // A disabled control is passed over: Delete is, while the Start is selected.
+    QList<QWidget*> order;
+    for (QWidget* control : all) {
+      if (control->isEnabled()) order << control;
+    }
+    QCOMPARE(order.size(), all.size() - 1);
+    QVERIFY(!order.contains(form->Button2));
+    form->ComboBox2->setFocus();
+    for (int i = 1; i <= order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* expected = order[i % order.size()];
+      QVERIFY2(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()),
+               qPrintable(QString::number(i)));
+    }
+    for (int i = order.size() - 1; i >= 0; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QWidget* expected = order[i];
+      QVERIFY2(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()),
+               qPrintable(QString::number(i)));
+    }
+    // A keyboard user reaches the list and picks an entry with the arrow keys.
+    form->ComboBox3->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form->ListBox1->hasFocus());
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QVERIFY(!form->Edit1->isEnabled());  // a checkpoint has no angle
   }
 
   void tooltipsAndTheToolkitsWordsFollowTheLanguage() {

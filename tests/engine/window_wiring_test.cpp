@@ -2,6 +2,7 @@
 // field, menu command and button runs, and the menu's shortcuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <utility>
@@ -54,20 +55,33 @@ TEST(WindowWiring, EachValueFieldFiltersWhatIsTyped) {
   }
 }
 
-TEST(WindowWiring, TheBarHoldsTheFourCommandsInOrderAndNoShortcutIsTakenTwice) {
+TEST(WindowWiring, TheBarHoldsItsCommandsAndMenusInOrderAndNoShortcutIsTakenTwice) {
   std::vector<MenuItemModel FormModel::*> bar;
+  for (const MenuBarEntry& entry : menuBar()) bar.push_back(entry.item);
+  EXPECT_EQ(bar, (std::vector<MenuItemModel FormModel::*>{
+                     &FormModel::N1, &FormModel::N2, &FormModel::N3, &FormModel::N4, &FormModel::N5,
+                     &FormModel::N6, &FormModel::N9}));
+  std::vector<MenuItemModel FormModel::*> commandsInBar;
   std::set<std::pair<ShortcutKey, bool>> taken;
   std::size_t shortcuts = 0;
   for (const MenuCommand& command : menuCommands()) {
-    if (command.menu == nullptr) bar.push_back(command.item);
+    if (command.menu == nullptr) commandsInBar.push_back(command.item);
+    // Every command sits in the bar or in a menu of the bar.
+    if (command.menu != nullptr) {
+      const auto menu = std::find_if(menuBar().begin(), menuBar().end(),
+                                     [&](const MenuBarEntry& e) { return e.item == command.menu; });
+      ASSERT_NE(menu, menuBar().end());
+      EXPECT_EQ(menu->kind, MenuBarKind::Menu);
+    }
     EXPECT_FALSE(command.shortcuts.empty());
     for (const Shortcut& shortcut : command.shortcuts) {
       taken.insert({shortcut.key, shortcut.shift});
       ++shortcuts;
     }
   }
-  EXPECT_EQ(bar, (std::vector<MenuItemModel FormModel::*>{&FormModel::N1, &FormModel::N2,
-                                                          &FormModel::N3, &FormModel::N4}));
+  EXPECT_EQ(commandsInBar,
+            (std::vector<MenuItemModel FormModel::*>{&FormModel::N1, &FormModel::N2, &FormModel::N3,
+                                                     &FormModel::N4, &FormModel::N9}));
   EXPECT_EQ(taken.size(), shortcuts);
 }
 
