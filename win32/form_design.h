@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "editor/form_model.h"
+#include "editor/window_wiring.h"
 
 namespace pennaril::win32 {
 
@@ -74,6 +75,42 @@ inline Control buttonControl(ButtonModel FormModel::*button) {
   if (button == &FormModel::Button1) return Control::Button1;
   if (button == &FormModel::Button2) return Control::Button2;
   if (button == &FormModel::Button3) return Control::Button3;
+  return Control::Button5;
+}
+
+// The control that is one of the engine's focusable controls.
+inline Control windowControl(WindowControl control) {
+  switch (control) {
+    case WindowControl::ComboBox2:
+      return Control::ComboBox2;
+    case WindowControl::ComboBox3:
+      return Control::ComboBox3;
+    case WindowControl::ListBox1:
+      return Control::ListBox1;
+    case WindowControl::Button1:
+      return Control::Button1;
+    case WindowControl::Button2:
+      return Control::Button2;
+    case WindowControl::CheckBox1:
+      return Control::CheckBox1;
+    case WindowControl::Button3:
+      return Control::Button3;
+    case WindowControl::LabeledEdit1:
+      return Control::LabeledEdit1;
+    case WindowControl::LabeledEdit2:
+      return Control::LabeledEdit2;
+    case WindowControl::LabeledEdit3:
+      return Control::LabeledEdit3;
+    case WindowControl::Edit1:
+      return Control::Edit1;
+    case WindowControl::ComboBox1:
+      return Control::ComboBox1;
+    case WindowControl::Button4:
+      return Control::Button4;
+    case WindowControl::Button5:
+    case WindowControl::None:
+      break;
+  }
   return Control::Button5;
 }
 

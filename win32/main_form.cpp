@@ -36,6 +36,8 @@ std::wstring shortcutText(const Shortcut& shortcut) {
       return text + L"Z";
     case ShortcutKey::Y:
       return text + L"Y";
+    case ShortcutKey::M:
+      return text + L"M";
   }
   return text;
 }
@@ -54,6 +56,8 @@ WORD virtualKey(ShortcutKey key) {
       return 'Z';
     case ShortcutKey::Y:
       return 'Y';
+    case ShortcutKey::M:
+      return 'M';
   }
   return 0;
 }
@@ -67,7 +71,9 @@ void registerClass() {
 
 TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
                const std::string& applicationTitle)
-    : ui_(ui, [this] { modelToWidgets(); }), editor_(ui_), applicationTitle_(applicationTitle) {
+    : ui_(ui, [this] { controller_.show(); }),
+      editor_(ui_),
+      controller_(editor_, *this, applicationTitle) {
   editor_.Settings.ProgramFolder = programFolder;
   editor_.History.setEnabled(true);
   editor_.Settings.KeepsRecentFiles = true;
@@ -86,10 +92,10 @@ TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
   createTooltips();
   layOut();
   centreOnMonitor(window_);
-  runHandler([this] { FormCreate(editor_); });
+  controller_.start();
   form2_ = std::make_unique<TForm2>(editor_.Form1, window_);
   form3_ = std::make_unique<TForm3>(readMapSettings(editor_.Settings), window_);
-  connectMap();
+  controller_.connectMap(form3_->Map->handlers(), form3_->events);
 }
 
 TForm1::~TForm1() {
@@ -108,20 +114,31 @@ void TForm1::show(int showCommand) {
   UpdateWindow(window_);
 }
 
+// The menu bar as the engine lays it out.
 void TForm1::createMenu() {
   menu_ = CreateMenu();
   recentMenu_ = CreatePopupMenu();
   editMenu_ = CreatePopupMenu();
   const std::vector<MenuCommand>& commands = menuCommands();
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i].menu == nullptr) AppendMenuW(menu_, MF_STRING, i + 1, L"");
-  }
-  recentPosition_ = GetMenuItemCount(menu_);
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), L"");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"");
-  AppendMenuW(menu_, MF_STRING, kMapCommand, L"");
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i].menu == &FormModel::N6) AppendMenuW(editMenu_, MF_STRING, i + 1, L"");
+  for (const MenuBarEntry& entry : menuBar()) {
+    switch (entry.kind) {
+      case MenuBarKind::Command:
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+          if (commands[i].item == entry.item) AppendMenuW(menu_, MF_STRING, i + 1, L"");
+        }
+        break;
+      case MenuBarKind::RecentFiles:
+        recentPosition_ = GetMenuItemCount(menu_);
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), L"");
+        break;
+      case MenuBarKind::Menu:
+        editPosition_ = GetMenuItemCount(menu_);
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"");
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+          if (commands[i].menu == entry.item) AppendMenuW(editMenu_, MF_STRING, i + 1, L"");
+        }
+        break;
+    }
   }
   SetMenu(window_, menu_);
 }
@@ -135,7 +152,6 @@ void TForm1::createShortcuts() {
       keys.push_back({modifiers, virtualKey(shortcut.key), static_cast<WORD>(i + 1)});
     }
   }
-  keys.push_back({FVIRTKEY | FCONTROL, 'M', kMapCommand});
   shortcuts_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
@@ -143,7 +159,7 @@ void TForm1::createControls() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const ControlDesign& design : mainFormDesign()) {
     const HWND parent = design.parent == Control::Window ? window_ : control(design.parent);
-    // No control takes part in keyboard tabbing: none has a tab stop.
+    // Tab moves by the engine's order: no control needs a tab stop.
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     const wchar_t* windowClass = WC_BUTTONW;
@@ -162,7 +178,8 @@ void TForm1::createControls() {
         break;
       case Kind::ListBox:
         windowClass = WC_LISTBOXW;
-        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+        // Sideways too, to the end of the widest entry.
+        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL;
         exStyle = WS_EX_CLIENTEDGE;
         break;
       case Kind::CheckBox:
@@ -273,21 +290,7 @@ void TForm1::layOut() {
   }
 }
 
-void TForm1::runHandler(const std::function<void()>& handler) {
-  if (showing_ || window_ == nullptr) return;  // the program's own changes run no handler
-  widgetsToModel();
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    // The rest of the handler is skipped; what it changed stays.
-    editor_.ui.showMessage(errorBoxText(error.what()), applicationTitle_, MessageIcon::Error,
-                           MessageButtons::Ok);
-  }
-  modelToWidgets();
-}
-
-void TForm1::widgetsToModel() {
-  FormModel& form = editor_.Form1;
+void TForm1::takeControls(FormModel& form) {
   takeBox(control(Control::ComboBox1), form.ComboBox1);
   takeBox(control(Control::ComboBox2), form.ComboBox2);
   takeBox(control(Control::ComboBox3), form.ComboBox3);
@@ -301,19 +304,13 @@ void TForm1::widgetsToModel() {
   }
 }
 
-void TForm1::modelToWidgets() {
-  if (window_ == nullptr) return;
-  const FormModel& form = editor_.Form1;
-  struct Showing {
-    bool& flag;
-    bool before;
-    ~Showing() { flag = before; }
-  } showing{showing_, showing_};
-  showing_ = true;
+void TForm1::showTitle(const std::string& title) {
+  if (window_ != nullptr) setText(window_, title);
+}
 
-  setText(window_, pennaril::windowTitle(editor_));
-  showMenu();
-  showRecentFiles();
+void TForm1::showControls(const FormModel& form) {
+  if (window_ == nullptr) return;
+  showMenu(form);
   showBox(control(Control::ComboBox1), form.ComboBox1);
   showBox(control(Control::ComboBox2), form.ComboBox2);
   showBox(control(Control::ComboBox3), form.ComboBox3);
@@ -368,8 +365,6 @@ void TForm1::modelToWidgets() {
     }
   }
 
-  if (form3_ != nullptr && form3_->visible()) form3_->showModel(editor_);
-
   // A group's colour is the text colour of the controls inside that take it.
   RedrawWindow(control(Control::GroupBox1), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -386,8 +381,7 @@ void TForm1::modelToWidgets() {
   }
 }
 
-void TForm1::showMenu() {
-  const FormModel& form = editor_.Form1;
+void TForm1::showMenu(const FormModel& form) {
   const std::vector<MenuCommand>& commands = menuCommands();
   std::vector<std::wstring> captions;
   for (const MenuCommand& command : commands) {
@@ -400,7 +394,6 @@ void TForm1::showMenu() {
   }
   captions.push_back(wideFromUtf8(form.N5.Caption));
   captions.push_back(wideFromUtf8(form.N6.Caption));
-  captions.push_back(wideFromUtf8(form.N9.Caption));
   bool redraw = false;
   if (captions != menuShown_) {
     MENUITEMINFOW item{};
@@ -414,45 +407,122 @@ void TForm1::showMenu() {
     item.dwTypeData = captions[commands.size()].data();
     SetMenuItemInfoW(menu_, static_cast<UINT>(recentPosition_), TRUE, &item);
     item.dwTypeData = captions[commands.size() + 1].data();
-    SetMenuItemInfoW(menu_, static_cast<UINT>(recentPosition_ + 1), TRUE, &item);
-    item.dwTypeData = captions[commands.size() + 2].data();
-    SetMenuItemInfoW(menu_, kMapCommand, FALSE, &item);
+    SetMenuItemInfoW(menu_, static_cast<UINT>(editPosition_), TRUE, &item);
     menuShown_ = captions;
     redraw = true;
   }
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    bool enabled = (form.*commands[i].item).Enabled;
-    if (commands[i].item == &FormModel::N7) enabled = editor_.History.canUndo();
-    if (commands[i].item == &FormModel::N8) enabled = editor_.History.canRedo();
+    const bool enabled = (form.*commands[i].item).Enabled;
     EnableMenuItem(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
   }
+  const UINT recentState = MF_BYPOSITION | (form.N5.Enabled ? MF_ENABLED : MF_GRAYED);
+  if ((GetMenuState(menu_, static_cast<UINT>(recentPosition_), MF_BYPOSITION) & MF_GRAYED) !=
+      (recentState & MF_GRAYED)) {
+    redraw = true;
+  }
+  EnableMenuItem(menu_, static_cast<UINT>(recentPosition_), recentState);
   if (redraw) DrawMenuBar(window_);
 }
 
-// The recent files, newest first, numbered as their access keys.
-void TForm1::showRecentFiles() {
-  const std::vector<std::string> files = recentFiles(editor_.Settings);
-  if (files == recentShown_ && !files.empty()) return;
-  recentShown_ = files;
+// The recent files, each opening its file.
+void TForm1::showRecentFiles(const std::vector<std::string>& captions) {
   while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    const std::wstring caption = L"&" + std::to_wstring(k + 1) + L" " + wideFromUtf8(files[k]);
-    AppendMenuW(recentMenu_, MF_STRING, kRecentFileCommand + k, caption.c_str());
+  for (std::size_t k = 0; k < captions.size(); ++k) {
+    AppendMenuW(recentMenu_, MF_STRING, kRecentFileCommand + k, wideFromUtf8(captions[k]).c_str());
   }
-  EnableMenuItem(menu_, static_cast<UINT>(recentPosition_),
-                 MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
-  DrawMenuBar(window_);
+}
+
+// The list scrolls sideways as far as its widest entry.
+void TForm1::showListWidth(int width) {
+  const HWND list = control(Control::ListBox1);
+  // The entries stand a few pixels in from the list's edge.
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width + scaled(4, dpi_)), 0);
+}
+
+int TForm1::textWidth(const std::string& text) const {
+  const HWND list = control(Control::ListBox1);
+  const HDC dc = GetDC(list);
+  const HGDIOBJ before = SelectObject(dc, font_);
+  const std::wstring wide = wideFromUtf8(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  SelectObject(dc, before);
+  ReleaseDC(list, dc);
+  return extent.cx;
+}
+
+void TForm1::showMap(const Editor& editor) {
+  if (form3_ != nullptr && form3_->visible()) form3_->showModel(editor);
+}
+
+void TForm1::openMap(const Editor& editor) {
+  if (window_ == nullptr) return;
+  form3_->showModel(editor);
+  form3_->showBeside(window_);
+}
+
+void TForm1::openAbout() {
+  // Not modal: both windows stay usable; a visible About window comes to the front.
+  form2_->showOrRaise();
+}
+
+void TForm1::closeOwnedWindows() {
+  if (form3_->visible()) form3_->close();
+}
+
+WindowControl TForm1::controlOf(HWND window) const {
+  if (window == nullptr) return WindowControl::None;
+  for (WindowControl control : tabOrder()) {
+    const HWND shown = this->control(windowControl(control));
+    if (shown == window || (IsChild(shown, window) && GetParent(window) == shown)) return control;
+  }
+  return WindowControl::None;
+}
+
+WindowControl TForm1::focusedControl() const {
+  return controlOf(GetFocus());
+}
+
+bool TForm1::usable(WindowControl which) const {
+  if (which == WindowControl::None) return false;
+  const HWND shown = control(windowControl(which));
+  if (shown == nullptr || !IsWindowVisible(shown)) return false;
+  for (HWND inside = shown; inside != nullptr && inside != window_; inside = GetParent(inside)) {
+    if (!IsWindowEnabled(inside)) return false;
+  }
+  return true;
+}
+
+void TForm1::focus(WindowControl which, bool selectAll) {
+  if (which == WindowControl::None) return;
+  const HWND shown = control(windowControl(which));
+  if (shown == nullptr) return;
+  SetFocus(shown);
+  if (!selectAll) return;
+  if (valueFieldIndex(which) >= 0) SendMessageW(shown, EM_SETSEL, 0, -1);
+  const Kind kind = designOf(windowControl(which)).kind;
+  if (kind == Kind::DropDown) SendMessageW(shown, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 void TForm1::openFile(const std::string& path) {
-  runHandler([this, &path] { openNamedFile(editor_, path); });
+  controller_.openFile(path);
 }
 
 bool TForm1::translateShortcut(MSG& message) {
   if (window_ == nullptr || shortcuts_ == nullptr || message.hwnd == nullptr) return false;
-  // The map window's keys too: saving, undoing and redoing work from there.
   const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  // Tab, and Enter in a drop-down box, follow the window's rules in every
+  // control; the value fields take their keys themselves.
+  if (root == window_ && message.message == WM_KEYDOWN &&
+      (message.wParam == VK_TAB || message.wParam == VK_RETURN)) {
+    const WindowControl where = controlOf(message.hwnd);
+    if (where != WindowControl::None && valueFieldIndex(where) < 0 &&
+        controller_.keyDown(where, keyStroke(message.wParam), static_cast<int>(message.wParam))) {
+      return true;
+    }
+  }
+  // The map window's keys too: saving, undoing and redoing work from there.
   if (root != window_ && (form3_ == nullptr || root != form3_->handle())) return false;
   return TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
 }

@@ -1,7 +1,6 @@
-// The main window on the standard Windows controls. Each event copies what
-// the user changed into the editor's model of the controls, runs the
-// engine's handler and shows the model again; an error that ends a handler
-// goes to the application error box.
+// The main window on the standard Windows controls. It creates the
+// controls, copies them to and from the editor's model, forwards its events
+// to the engine's controller and shows what the controller tells it.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/main_window_controller.h"
 #include "editor/showing_user_interface.h"
 #include "form_design.h"
 
@@ -28,12 +28,13 @@ class TForm3;
 // engine's table of menu commands plus one, a recent file's
 // kRecentFileCommand plus its place among the recent files.
 inline constexpr int kRecentFileCommand = 1000;
-// Map, the route map window: a command of this front end, not of the engine's table.
-inline constexpr int kMapCommand = 900;
 // A pick in a drop-down box's list, handled once the box has closed it.
 inline constexpr UINT kPickMessage = WM_APP + 1;
 
-class TForm1 {
+// A key pressed now, as the window's rules know it (Ctrl and Shift as held).
+KeyStroke keyStroke(WPARAM virtualKey);
+
+class TForm1 : private MainWindowView {
  public:
   // `programFolder` holds settings.ini and the folder "languages";
   // `applicationTitle` captions the error box. The window is created hidden.
@@ -80,51 +81,53 @@ class TForm1 {
   void createTooltips();
   void layOut();
   void command(int id, int notification, HWND from);
-  void Button4Click();
-  // Shows the route map window, or brings it to the front.
-  void N9Click();
-  void connectMap();
-  void clickEntry(int row);
   void pickFromBox(Control box, int index);
   void pasteIntoField(std::size_t field, HWND edit);
-  void moveBetweenFields(std::size_t field, bool backwards);
   HBRUSH colourControl(HDC dc, HWND control, bool field);
   COLORREF textColourOf(HWND control) const;
   void paintGroup(HWND group) const;
   void dropFiles(HDROP drop);
+  // The control a window is, a drop-down box's text field counting as its box.
+  WindowControl controlOf(HWND window) const;
+  void showMenu(const FormModel& form);
 
-  // Runs one handler of the engine between the two copies of the controls.
-  void runHandler(const std::function<void()>& handler);
-  void widgetsToModel();
-  void modelToWidgets();
-  void showMenu();
-  void showRecentFiles();
+  // What the controller asks of the window.
+  void takeControls(FormModel& form) override;
+  void showControls(const FormModel& form) override;
+  void showTitle(const std::string& title) override;
+  void showRecentFiles(const std::vector<std::string>& captions) override;
+  void showToolkitLanguage(const std::string&) override {}
+  void showListWidth(int width) override;
+  void showMap(const Editor& editor) override;
+  void openMap(const Editor& editor) override;
+  void openAbout() override;
+  void closeOwnedWindows() override;
+  WindowControl focusedControl() const override;
+  bool usable(WindowControl control) const override;
+  void focus(WindowControl control, bool selectAll) override;
+  int textWidth(const std::string& text) const override;
 
   // Boxes and dialogs open only once the window shows what the handler did.
   ShowingUserInterface ui_;
   Editor editor_;
-  std::string applicationTitle_;
+  MainWindowController controller_;
   HWND window_ = nullptr;
   std::array<HWND, kControlCount> controls_{};
   HMENU menu_ = nullptr;
   HMENU recentMenu_ = nullptr;
   HMENU editMenu_ = nullptr;
   int recentPosition_ = 0;  // the place of the Recent menu in the menu bar
+  int editPosition_ = 0;    // and of the Edit menu
   HACCEL shortcuts_ = nullptr;
   HWND tooltips_ = nullptr;
   HFONT font_ = nullptr;
   UINT dpi_ = 96;
-  std::vector<std::string> recentShown_;
   std::vector<std::wstring> menuShown_;
-  // The keys pressed in each value field and not yet let go: a key released
-  // there that was pressed elsewhere (Enter on a box that closed) writes nothing.
-  std::array<std::set<WPARAM>, 4> keysDown_;
   HWND focusBeforeLeaving_ = nullptr;
   bool pointerInList_ = false;
   int pressedRow_ = -1;
   bool missionListOpen_ = false;
   bool languageListOpen_ = false;
-  bool showing_ = false;  // the program, not the user, changes the controls
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
 };

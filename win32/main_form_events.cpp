@@ -75,6 +75,30 @@ int rowAfterKey(HWND list, WPARAM key) {
 
 }  // namespace
 
+KeyStroke keyStroke(WPARAM virtualKey) {
+  KeyStroke stroke;
+  stroke.control = GetKeyState(VK_CONTROL) < 0;
+  stroke.shift = GetKeyState(VK_SHIFT) < 0;
+  if (GetKeyState(VK_MENU) < 0) return stroke;
+  switch (virtualKey) {
+    case VK_TAB:
+      stroke.key = WindowKey::Tab;
+      break;
+    case VK_RETURN:
+      stroke.key = WindowKey::Enter;
+      break;
+    case 'Z':
+      stroke.key = WindowKey::Z;
+      break;
+    case 'Y':
+      stroke.key = WindowKey::Y;
+      break;
+    default:
+      break;
+  }
+  return stroke;
+}
+
 LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -178,11 +202,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       dropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_CLOSE: {
-      // An error while closing (a file that cannot be written) keeps the window open.
-      bool mayClose = false;
-      runHandler([this, &mayClose] { mayClose = FormClose(editor_); });
-      if (mayClose) {
-        if (form3_->visible()) form3_->close();
+      if (controller_.close()) {
         form3_.reset();
         form2_.reset();
         const HWND closing = window_;
@@ -208,34 +228,29 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::command(int id, int notification, HWND from) {
-  if (showing_) return;
+  if (controller_.showing()) return;
   if (from == nullptr) {
     // A menu command or its shortcut.
-    const std::vector<MenuCommand>& commands = menuCommands();
-    if (id == kMapCommand) {
-      N9Click();
-    } else if (id >= kRecentFileCommand) {
-      const int index = id - kRecentFileCommand;
-      runHandler([this, index] { openRecentFile(editor_, index); });
-    } else if (id >= 1 && static_cast<std::size_t>(id) <= commands.size()) {
-      const Handler run = commands[static_cast<std::size_t>(id - 1)].run;
-      runHandler([this, run] { run(editor_); });
+    if (id >= kRecentFileCommand) {
+      controller_.openRecent(id - kRecentFileCommand);
+    } else if (id >= 1) {
+      controller_.menuCommand(static_cast<std::size_t>(id - 1));
     }
     return;
   }
   if (notification == BN_CLICKED) {
     if (from == control(Control::Button4)) {
-      Button4Click();
+      controller_.showAbout();
       return;
     }
     if (from == control(Control::CheckBox1)) {
-      runHandler([this] { CheckBox1Click(editor_); });
+      controller_.clickCheckBox();
       return;
     }
-    for (const ButtonCommand& button : buttonCommands()) {
-      if (from == control(buttonControl(button.button))) {
-        const Handler run = button.run;
-        runHandler([this, run] { run(editor_); });
+    const std::vector<ButtonCommand>& buttons = buttonCommands();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (from == control(buttonControl(buttons[i].button))) {
+        controller_.buttonClick(i);
         return;
       }
     }
@@ -251,11 +266,11 @@ void TForm1::command(int id, int notification, HWND from) {
   switch (notification) {
     case CBN_DROPDOWN:
       listOpen = true;
-      if (languages) runHandler([this] { ComboBox1DropDown(editor_); });
+      if (languages) controller_.languageDropDown();
       break;
     case CBN_SELENDOK:
       if (modes) {
-        runHandler([this] { ComboBox2Click(editor_); });
+        controller_.pickMode();
       } else if (listOpen) {
         listOpen = false;
         const auto index = SendMessageW(from, CB_GETCURSEL, 0, 0);
@@ -267,80 +282,20 @@ void TForm1::command(int id, int notification, HWND from) {
     case CBN_SELENDCANCEL:
       listOpen = false;
       break;
+    case CBN_KILLFOCUS:
+      controller_.leaveBox(controlOf(from));
+      break;
     default:
       break;
   }
 }
 
 void TForm1::pickFromBox(Control box, int index) {
-  runHandler([this, box, index] {
-    ComboBoxModel& model =
-        box == Control::ComboBox3 ? editor_.Form1.ComboBox3 : editor_.Form1.ComboBox1;
-    model.ItemIndex = index;
-    if (index >= 0 && index < static_cast<int>(model.Items.size())) {
-      model.Text = model.Items[static_cast<std::size_t>(index)];
-    }
-    if (box == Control::ComboBox3) {
-      ComboBox3Click(editor_);
-    } else {
-      ComboBox1Click(editor_);
-    }
-  });
-}
-
-void TForm1::Button4Click() {
-  // Not modal: both windows stay usable; a visible About window comes to the front.
-  form2_->showOrRaise();
-}
-
-void TForm1::N9Click() {
-  if (window_ == nullptr) return;
-  form3_->showModel(editor_);
-  form3_->showBeside(window_);
-}
-
-// The map's clicks and drags run the engine's handlers as the list's do.
-void TForm1::connectMap() {
-  RouteView& map = *form3_->Map;
-  map.handlers().select = [this](int entry) {
-    runHandler([this, entry] { mapEntryClick(editor_, entry); });
-  };
-  form3_->rowClicked = map.handlers().select;
-  form3_->rowKey = [this](MapTableKey key) {
-    runHandler([this, key] { mapTableKey(editor_, key); });
-  };
-  map.handlers().startDrag = [this](int entry) {
-    bool started = false;
-    runHandler([this, entry, &started] { started = startPointDrag(editor_, entry); });
-    return started;
-  };
-  map.handlers().dragTo = [this](Plan plan, PlanPoint point, double scale) {
-    runHandler([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
-  };
-  map.handlers().finishDrag = [this] { runHandler([this] { finishPointDrag(editor_); }); };
-  map.handlers().cancelDrag = [this] { runHandler([this] { cancelPointDrag(editor_); }); };
-  form3_->closing = [this](const MapSettings& settings) {
-    runHandler([this, &settings] { saveMapSettings(editor_, settings); });
-  };
-  form3_->settingsChanged = form3_->closing;
-  form3_->backgroundAsked = [this](MapSettings& settings) {
-    bool chosen = false;
-    runHandler([this, &settings, &chosen] { chosen = chooseBackground(editor_, settings); });
-    return chosen;
-  };
-  form3_->referenceGiven = [this](MapSettings& settings, TwoPointCalibration& steps,
-                                  const std::string& x, const std::string& y) {
-    bool done = false;
-    runHandler([&] { done = confirmReferencePoint(editor_, settings, steps, x, y); });
-    return done;
-  };
-}
-
-void TForm1::clickEntry(int row) {
-  runHandler([this, row] {
-    editor_.Form1.ListBox1.ItemIndex = row;
-    ListBox1Click(editor_);
-  });
+  if (box == Control::ComboBox3) {
+    controller_.pickMission(index);
+  } else {
+    controller_.pickLanguage(index);
+  }
 }
 
 LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -350,7 +305,7 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
         pointerInList_ = true;
         TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, list, 0};
         TrackMouseEvent(&leave);
-        runHandler([this] { ListBox1MouseEnter(editor_); });
+        controller_.pointerEntersList();
       }
       return 0;  // dragging does not move the highlight
     case WM_MOUSELEAVE:
@@ -370,14 +325,14 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
       int row = rowAt(list, lParam);
       if (row < 0) row = pressedRow_;
       pressedRow_ = -1;
-      if (row >= 0) clickEntry(row);
+      if (row >= 0) controller_.clickEntry(row);
       return 0;
     }
     case WM_KEYDOWN: {
       // The keys pick the entry they move to; the engine may keep the old one.
       const int row = rowAfterKey(list, wParam);
       if (row < 0) break;
-      clickEntry(row);
+      controller_.clickEntry(row);
       return 0;
     }
     case WM_CHAR:
@@ -390,17 +345,15 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT TForm1::fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM wParam,
                              LPARAM lParam) {
-  const ValueFieldWiring& wiring = valueFieldWiring()[field];
   switch (message) {
     case WM_SETFOCUS: {
       const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-      runHandler([this] { ValueFieldEnter(editor_); });
+      controller_.enterValueField();
       return result;
     }
     case WM_KEYDOWN:
-      keysDown_[field].insert(wParam);
-      if (wParam == VK_TAB || wParam == VK_RETURN) {
-        moveBetweenFields(field, wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+      if (controller_.keyDown(valueFieldControl(static_cast<int>(field)), keyStroke(wParam),
+                              static_cast<int>(wParam))) {
         return 0;
       }
       break;
@@ -412,18 +365,15 @@ LRESULT TForm1::fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM 
       DWORD end = 0;
       SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-      runHandler([&] { wiring.keyPress(editor_, key, start, end - start); });
+      controller_.typeInField(field, key, start, end - start);
       if (key == 0) return 0;  // a refused character never reaches the field
       return DefSubclassProc(edit, message, key, lParam);
     }
-    case WM_KEYUP:
-      // Only a key this field received: Enter that closed a box lands here too.
-      if (keysDown_[field].erase(wParam) != 0) {
-        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-        runHandler([this, &wiring] { wiring.keyUp(editor_); });
-        return result;
-      }
-      break;
+    case WM_KEYUP: {
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      controller_.keyUpInField(field, static_cast<int>(wParam), false);
+      return result;
+    }
     case WM_PASTE:
       pasteIntoField(field, edit);
       return 0;
@@ -434,7 +384,7 @@ LRESULT TForm1::fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM 
       // The field's own menu changed it: written as a key release writes.
       const std::wstring before = textOf(edit);
       const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-      if (textOf(edit) != before) runHandler([this, &wiring] { wiring.keyUp(editor_); });
+      if (textOf(edit) != before) controller_.fieldEditedByMenu(field);
       return result;
     }
     default:
@@ -460,23 +410,10 @@ void TForm1::pasteIntoField(std::size_t field, HWND edit) {
   DWORD end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const std::wstring result = textOf(edit).replace(start, end - start, pasted);
-  const ValueFieldWiring& wiring = valueFieldWiring()[field];
-  bool taken = false;
-  runHandler([&] {
-    taken =
-        takeInsertedText(editor_, editor_.Form1.*wiring.model, wiring.keyUp, utf8FromWide(result));
-  });
-  if (taken) {
+  if (controller_.insertIntoField(field, utf8FromWide(result))) {
     const auto caret = static_cast<LPARAM>(start + pasted.size());
     SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(caret), caret);
   }
-}
-
-void TForm1::moveBetweenFields(std::size_t field, bool backwards) {
-  const int next = nextValueField(editor_.Form1, static_cast<int>(field), backwards);
-  const HWND target = control(kValueFields[static_cast<std::size_t>(next)]);
-  SetFocus(target);
-  SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
 COLORREF TForm1::textColourOf(HWND shown) const {

@@ -1,6 +1,12 @@
 // Typing, pasting and the shortcuts in the Windows window, and files opened
 // by dropping them and from the recent files, non-ASCII names among them.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "command_line.h"
 #include "text/windows_text.h"
@@ -126,7 +132,15 @@ TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
   EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
 }
 
-TEST_F(WindowTest, TabAndEnterMoveBetweenTheValueFields) {
+// The control that has the focus, a drop-down box for its text field.
+static HWND focusedControl() {
+  const HWND focus = GetFocus();
+  wchar_t className[16]{};
+  GetClassNameW(GetParent(focus), className, 16);
+  return lstrcmpiW(className, WC_COMBOBOXW) == 0 ? GetParent(focus) : focus;
+}
+
+TEST_F(WindowTest, EnterMovesRoundTheValueFieldsAndTabGoesOnToTheLanguageBox) {
   newForm();
   openScript();
   clickEntry(*form, 0);
@@ -134,11 +148,60 @@ TEST_F(WindowTest, TabAndEnterMoveBetweenTheValueFields) {
   const std::pair<WPARAM, Control> moves[] = {{VK_TAB, Control::LabeledEdit2},
                                               {VK_RETURN, Control::LabeledEdit3},
                                               {VK_TAB, Control::Edit1},
-                                              {VK_TAB, Control::LabeledEdit1}};
+                                              {VK_RETURN, Control::LabeledEdit1}};
   for (const auto& [key, next] : moves) {
     pressKey(GetFocus(), key, key == VK_TAB ? L'\t' : L'\r');
     EXPECT_EQ(GetFocus(), control(next));
   }
+  SetFocus(control(Control::Edit1));
+  pressKey(GetFocus(), VK_TAB, L'\t');
+  EXPECT_EQ(focusedControl(), control(Control::ComboBox1));
+  EXPECT_EQ(user.beeps, 0);
+}
+
+// Tab and Shift+Tab reach every control in reading order, round at either
+// end, passing over a disabled one, from the keyboard alone.
+TEST_F(WindowTest, TabGoesThroughEveryControlInReadingOrder) {
+  newForm();
+  openScript();
+  clickEntry(*form, 0);  // the Start: the angle field is usable, Delete is not
+  const Control all[] = {Control::ComboBox2,    Control::ComboBox3,    Control::ListBox1,
+                         Control::Button1,      Control::Button2,      Control::CheckBox1,
+                         Control::Button3,      Control::LabeledEdit1, Control::LabeledEdit2,
+                         Control::LabeledEdit3, Control::Edit1,        Control::ComboBox1,
+                         Control::Button4,      Control::Button5};
+  std::vector<HWND> order;
+  for (const Control each : all) {
+    if (IsWindowEnabled(control(each))) order.push_back(control(each));
+  }
+  ASSERT_EQ(order.size(), std::size(all) - 1);
+  SetFocus(control(Control::ComboBox2));
+  ASSERT_EQ(focusedControl(), order[0]);
+  // Tab comes through the message loop, as the keyboard sends it.
+  BYTE keys[256]{};
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    pump(*form);
+    EXPECT_EQ(focusedControl(), order[i % order.size()]) << i;
+  }
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  for (std::size_t i = order.size(); i-- > 0;) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    pump(*form);
+    EXPECT_EQ(focusedControl(), order[i]) << i;
+  }
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  // A keyboard user reaches the list and picks an entry with the arrow keys.
+  SetFocus(control(Control::ComboBox3));
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+  pump(*form);
+  ASSERT_EQ(GetFocus(), control(Control::ListBox1));
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_DOWN, 1);
+  pump(*form);
+  EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(user.beeps, 0);
 }
 
