@@ -528,7 +528,8 @@ bool TForm1::usable(WindowControl control) const {
 void TForm1::focus(WindowControl control, bool selectAll) {
   QWidget* shown = widgetOf(control);
   if (shown == nullptr) return;
-  shown->setFocus(Qt::TabFocusReason);
+  // A field given its focus back keeps its caret: only Tab's reason selects its text.
+  shown->setFocus(selectAll ? Qt::TabFocusReason : Qt::OtherFocusReason);
   if (!selectAll) return;
   if (auto* edit = qobject_cast<QLineEdit*>(shown)) edit->selectAll();
   if (auto* box = qobject_cast<QComboBox*>(shown)) box->lineEdit()->selectAll();
@@ -590,13 +591,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       if (fieldIndex >= 0) controller_.enterValueField();
       break;
-    case QEvent::FocusOut:
-      // A box's own list takes the focus while it is open; that is no leaving.
-      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-          qobject_cast<QLineEdit*>(watched) != nullptr && fieldIndex < 0) {
+    case QEvent::FocusOut: {
+      // The focus leaves a box from the box or from its text field; a box's
+      // own list taking it while open, or a move between the box and its
+      // text field, is no leaving.
+      const QWidget* box = widgetOf(control);
+      const QWidget* now = QApplication::focusWidget();
+      if (qobject_cast<const QComboBox*>(box) != nullptr &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+          (now == nullptr || (now != box && !box->isAncestorOf(now)))) {
         controller_.leaveBox(control);
       }
       break;
+    }
     case QEvent::DragEnter:
       if (fieldIndex >= 0 && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
         dragEnterEvent(static_cast<QDragEnterEvent*>(event));

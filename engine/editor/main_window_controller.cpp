@@ -6,6 +6,7 @@
 
 #include "editor/checkpoint_selection.h"
 #include "editor/main_window.h"
+#include "editor/new_block.h"
 #include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
@@ -55,7 +56,9 @@ bool MainWindowController::run(const std::function<void()>& handler) {
     editor_.ui.showMessage(errorBoxText(error.what()), applicationTitle_, MessageIcon::Error,
                            MessageButtons::Ok);
   }
-  settleBoxes(focused);
+  // Create and Open read the mission box: what was typed there has been
+  // taken, and every box shows what it stands for then.
+  settleBoxes(readingBoxes_ ? WindowControl::None : focused);
   show();
   running_ = false;
   if (focused != WindowControl::None && view_.focusedControl() != focused &&
@@ -110,7 +113,11 @@ void MainWindowController::menuCommand(std::size_t index) {
     showMapWindow();
     return;
   }
-  run([this, handler] { handler(editor_); });
+  if (handler == N1Click || handler == N2Click) {
+    runReadingBoxes([this, handler] { handler(editor_); });
+  } else {
+    run([this, handler] { handler(editor_); });
+  }
 }
 
 void MainWindowController::buttonClick(std::size_t index) {
@@ -121,11 +128,17 @@ void MainWindowController::buttonClick(std::size_t index) {
 }
 
 void MainWindowController::openRecent(int index) {
-  run([this, index] { openRecentFile(editor_, index); });
+  runReadingBoxes([this, index] { openRecentFile(editor_, index); });
 }
 
 void MainWindowController::openFile(const std::string& path) {
-  run([this, &path] { openNamedFile(editor_, path); });
+  runReadingBoxes([this, &path] { openNamedFile(editor_, path); });
+}
+
+void MainWindowController::runReadingBoxes(const std::function<void()>& handler) {
+  readingBoxes_ = true;
+  run(handler);
+  readingBoxes_ = false;
 }
 
 void MainWindowController::pickMission(int index) {
@@ -317,9 +330,10 @@ void MainWindowController::settleBoxes(WindowControl keep) {
     const std::string settled = settledBoxText(box);
     if (box == WindowControl::ComboBox3) settledMission_ = settled;
     if (box == keep) continue;
-    if (model.Text == settled) continue;
-    model.Text = settled;
+    // The entry shown is the one the text names: a toolkit that finds its
+    // text in the list on leaving must not take that for a pick.
     const auto found = std::find(model.Items.begin(), model.Items.end(), settled);
+    model.Text = settled;
     model.ItemIndex =
         found == model.Items.end() ? -1 : static_cast<int>(found - model.Items.begin());
   }

@@ -133,6 +133,9 @@ class MainWindowController {
   std::string settledBoxText(WindowControl box) const;
 
  private:
+  // Runs a handler that reads the mission box's text (Create, Open): no box
+  // keeps typed text afterwards, not even the one with the focus.
+  void runReadingBoxes(const std::function<void()>& handler);
   ComboBoxModel* boxModel(WindowControl box);
   void settleBoxes(WindowControl keep);
 
@@ -141,6 +144,7 @@ class MainWindowController {
   std::string applicationTitle_;
   bool showing_ = false;
   bool running_ = false;
+  bool readingBoxes_ = false;
   std::vector<std::string> recentShown_;
   bool recentKnown_ = false;
   std::string localeShown_;

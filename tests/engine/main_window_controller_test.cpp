@@ -1,0 +1,601 @@
+#include "editor/main_window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "editor/showing_user_interface.h"
+#include "editor/window_texts.h"
+#include "program_folder.h"
+#include "script/script_layout.h"
+
+namespace pennaril {
+namespace {
+
+// A window that holds its controls as a model of its own, records what the
+// controller tells it and answers its questions as the test sets them.
+class ScriptedView : public MainWindowView {
+ public:
+  // What the controls hold: shown by the controller, typed into by the test.
+  FormModel controls;
+  int controlsShown = 0;
+  std::string title;
+  std::vector<std::string> recent;
+  int recentShown = 0;
+  std::vector<std::string> locales;
+  std::vector<int> listWidths;
+  std::vector<std::string> measured;
+  int mapShown = 0;
+  int mapOpened = 0;
+  int aboutOpened = 0;
+  int ownedClosed = 0;
+
+  WindowControl focused = WindowControl::None;
+  std::vector<std::pair<WindowControl, bool>> focusCalls;
+  // Controls the test declares unusable; besides them, a control is usable
+  // as its model and its groups say, unless `followsModel` is off.
+  std::set<WindowControl> unusable;
+  bool followsModel = true;
+
+  void takeControls(FormModel& form) override {
+    for (auto box : {&FormModel::ComboBox1, &FormModel::ComboBox2, &FormModel::ComboBox3}) {
+      (form.*box).Text = (controls.*box).Text;
+      (form.*box).ItemIndex = (controls.*box).ItemIndex;
+    }
+    form.ListBox1.ItemIndex = controls.ListBox1.ItemIndex;
+    form.CheckBox1.Checked = controls.CheckBox1.Checked;
+    for (const ValueFieldWiring& field : valueFieldWiring()) {
+      (form.*field.model).Text = (controls.*field.model).Text;
+    }
+  }
+  void showControls(const FormModel& form) override {
+    controls = form;
+    ++controlsShown;
+    // A toolkit takes the focus from a control that can no longer have it.
+    if (focused != WindowControl::None && !usable(focused)) focused = WindowControl::None;
+  }
+  void showTitle(const std::string& text) override { title = text; }
+  void showRecentFiles(const std::vector<std::string>& captions) override {
+    recent = captions;
+    ++recentShown;
+  }
+  void showToolkitLanguage(const std::string& locale) override { locales.push_back(locale); }
+  void showListWidth(int width) override { listWidths.push_back(width); }
+  void showMap(const Editor&) override { ++mapShown; }
+  void openMap(const Editor&) override { ++mapOpened; }
+  void openAbout() override { ++aboutOpened; }
+  void closeOwnedWindows() override { ++ownedClosed; }
+  WindowControl focusedControl() const override { return focused; }
+  bool usable(WindowControl control) const override {
+    if (unusable.contains(control)) return false;
+    return !followsModel || enabledInModel(control);
+  }
+  void focus(WindowControl control, bool selectAll) override {
+    focusCalls.emplace_back(control, selectAll);
+    focused = control;
+  }
+  int textWidth(const std::string& text) const override {
+    const_cast<ScriptedView*>(this)->measured.push_back(text);
+    return 6 * static_cast<int>(text.size());
+  }
+
+  // The user types into a value field: the key goes down there, the
+  // field's text changes, and the key comes up.
+  void typeInto(MainWindowController& controller, std::size_t field, const std::string& text) {
+    focused = valueFieldControl(static_cast<int>(field));
+    controller.keyDown(focused, {}, 'T');
+    (controls.*valueFieldWiring()[field].model).Text = text;
+    controller.keyUpInField(field, 'T', false);
+  }
+
+ private:
+  bool enabledInModel(WindowControl control) const {
+    const FormModel& f = controls;
+    const bool checkpoints = f.GroupBox1.Enabled;
+    const bool settings = f.GroupBox3.Enabled;
+    switch (control) {
+      case WindowControl::ListBox1:
+        return checkpoints;
+      case WindowControl::Button1:
+        return checkpoints && f.Button1.Enabled;
+      case WindowControl::Button2:
+        return checkpoints && f.Button2.Enabled;
+      case WindowControl::Button3:
+        return checkpoints && f.Button3.Enabled;
+      case WindowControl::CheckBox1:
+        return checkpoints && f.CheckBox1.Enabled;
+      case WindowControl::LabeledEdit1:
+      case WindowControl::LabeledEdit2:
+      case WindowControl::LabeledEdit3:
+        return settings && f.GroupBox4.Enabled;
+      case WindowControl::Edit1:
+        return settings && f.GroupBox5.Enabled;
+      case WindowControl::ComboBox1:
+        return f.GroupBox2.Enabled;
+      case WindowControl::Button4:
+        return f.Button4.Enabled;
+      default:
+        return control != WindowControl::None;
+    }
+  }
+};
+
+constexpr KeyStroke kTab{WindowKey::Tab, false, false};
+constexpr KeyStroke kShiftTab{WindowKey::Tab, false, true};
+constexpr KeyStroke kEnter{WindowKey::Enter, false, false};
+constexpr KeyStroke kShiftEnter{WindowKey::Enter, false, true};
+constexpr KeyStroke kUndo{WindowKey::Z, true, false};
+constexpr KeyStroke kRedo{WindowKey::Y, true, false};
+constexpr KeyStroke kShiftRedo{WindowKey::Z, true, true};
+
+std::size_t commandIndex(MenuItemModel FormModel::*item) {
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].item == item) return i;
+  }
+  throw std::logic_error("no such command");
+}
+
+std::size_t buttonIndex(ButtonModel FormModel::*button) {
+  const std::vector<ButtonCommand>& buttons = buttonCommands();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (buttons[i].button == button) return i;
+  }
+  throw std::logic_error("no such button");
+}
+
+class MainWindowControllerTest : public testing::Test {
+ protected:
+  MainWindowControllerTest() {
+    test::writeBytes(script, test::joinLines(test::tenMissionScript()));
+    test::writeBytes(other, test::joinLines(test::tenMissionScript()));
+    editor.Settings.ProgramFolder = folder.path();
+    editor.History.setEnabled(true);
+    editor.Settings.KeepsRecentFiles = true;
+    controller.start();
+  }
+
+  // Opens `path` at the mission the box names, as Open from the menu.
+  void open(const std::string& path, const std::string& mission = "Getting Wood") {
+    user.filesToOpen = {path};
+    view.controls.ComboBox3.Text = mission;
+    view.controls.ComboBox3.ItemIndex = -1;
+    controller.menuCommand(commandIndex(&FormModel::N2));
+  }
+
+  void clickEntry(int row) {
+    controller.pointerEntersList();
+    view.controls.ListBox1.ItemIndex = row;
+    controller.clickEntry(row);
+  }
+
+  // The block's X line of the selected entry.
+  std::string xLine() const {
+    const LineList& block = editor.Document.BlockLines;
+    for (int i = 0; i < block.count(); ++i) {
+      if (block[i].starts_with("PushF_x")) return std::string(block[i]);
+    }
+    return {};
+  }
+
+  test::ProgramFolder folder;
+  std::string script = folder.file("script.txt");
+  std::string other = folder.file("other.txt");
+  test::ScriptedUser user;
+  ScriptedView view;
+  // Boxes open only once the window shows what the handler did, as in the windows.
+  ShowingUserInterface ui{user, [this] { controller.show(); }};
+  Editor editor{ui};
+  MainWindowController controller{editor, view, "Pennaril"};
+};
+
+TEST_F(MainWindowControllerTest, AHandlerRunsBetweenTheControlsTakenAndTheModelShown) {
+  view.controls.LabeledEdit3.Text = "typed";
+  std::string seen;
+  const int shownBefore = view.controlsShown;
+  EXPECT_TRUE(controller.run([&] {
+    seen = editor.Form1.LabeledEdit3.Text;
+    editor.Form1.LabeledEdit1.Text = "7";
+    // An event that comes while a handler runs runs nothing.
+    EXPECT_FALSE(controller.run([&] { editor.Form1.LabeledEdit1.Text = "nested"; }));
+  }));
+  EXPECT_EQ(seen, "typed");
+  EXPECT_EQ(view.controls.LabeledEdit1.Text, "7");
+  EXPECT_EQ(view.controlsShown, shownBefore + 1);
+  EXPECT_EQ(view.title, windowTitle(editor));
+  EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(MainWindowControllerTest, AnErrorGoesToTheErrorBoxAndWhatTheHandlerChangedIsShown) {
+  open(script);
+  const std::string titleBefore = view.title;
+  const std::string message = "Cannot open file \"a\". No such file or directory";
+  EXPECT_TRUE(controller.run([&] {
+    editor.Form1.LabeledEdit2.Text = "3";
+    editor.Form1.Button1.Enabled = false;
+    editor.Document.FilePath = other;
+    throw std::runtime_error(message);
+  }));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, message + ".");
+  EXPECT_EQ(user.shown[0].caption, "Pennaril");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Error);
+  EXPECT_EQ(user.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(view.controls.LabeledEdit2.Text, "3");
+  EXPECT_FALSE(view.controls.Button1.Enabled);
+  EXPECT_NE(view.title, titleBefore);
+  EXPECT_EQ(view.title, windowTitle(editor));
+  // The window goes on: the next handler runs.
+  EXPECT_TRUE(controller.run([&] { editor.Form1.LabeledEdit2.Text = "4"; }));
+  EXPECT_EQ(view.controls.LabeledEdit2.Text, "4");
+}
+
+TEST_F(MainWindowControllerTest, UndoRedoAndRecentAreEnabledByTheHistoryAndTheRecentFiles) {
+  struct Menu {
+    bool undo, redo, recent;
+    bool operator==(const Menu&) const = default;
+  };
+  const auto menu = [&] {
+    return Menu{view.controls.N7.Enabled, view.controls.N8.Enabled, view.controls.N5.Enabled};
+  };
+  EXPECT_EQ(menu(), (Menu{false, false, false}));
+  EXPECT_TRUE(view.recent.empty());
+
+  open(script);
+  EXPECT_EQ(menu(), (Menu{false, false, true}));
+  EXPECT_EQ(view.recent, std::vector<std::string>{"&1 " + script});
+  open(other);
+  EXPECT_EQ(view.recent, (std::vector<std::string>{"&1 " + other, "&2 " + script}));
+
+  clickEntry(2);
+  view.typeInto(controller, 0, "-42");
+  EXPECT_EQ(xLine(), "PushF_x 42");
+  EXPECT_EQ(menu(), (Menu{true, false, true}));
+  controller.menuCommand(commandIndex(&FormModel::N7));
+  EXPECT_EQ(menu(), (Menu{false, true, true}));
+  controller.menuCommand(commandIndex(&FormModel::N8));
+  EXPECT_EQ(menu(), (Menu{true, false, true}));
+
+  const int recentShown = view.recentShown;
+  user.answers = {MessageAnswer::No};
+  controller.openRecent(1);  // the script, after the question whether to save
+  EXPECT_EQ(editor.Document.FilePath, script);
+  EXPECT_EQ(view.recent, (std::vector<std::string>{"&1 " + script, "&2 " + other}));
+  EXPECT_EQ(view.recentShown, recentShown + 1) << "shown again only when it changed";
+  EXPECT_EQ(menu(), (Menu{false, false, true}));
+}
+
+TEST_F(MainWindowControllerTest, CtrlZAndCtrlYUndoAndRedoFromEveryControl) {
+  open(script);
+  clickEntry(2);
+  const std::string before = xLine();
+  view.typeInto(controller, 0, "-42");
+  const std::string after = xLine();
+  ASSERT_NE(before, after);
+  for (WindowControl control :
+       {WindowControl::LabeledEdit1, WindowControl::LabeledEdit2, WindowControl::LabeledEdit3,
+        WindowControl::Edit1, WindowControl::ComboBox3, WindowControl::ComboBox1,
+        WindowControl::ComboBox2, WindowControl::ListBox1, WindowControl::Button1}) {
+    SCOPED_TRACE(static_cast<int>(control));
+    view.focused = control;
+    EXPECT_TRUE(controller.keyDown(control, kUndo, 'Z')) << "the control does not get it";
+    EXPECT_EQ(xLine(), before);
+    EXPECT_EQ(view.controls.LabeledEdit1.Text, "10,5");
+    EXPECT_TRUE(controller.keyDown(control, kRedo, 'Y'));
+    EXPECT_EQ(xLine(), after);
+    EXPECT_EQ(view.controls.LabeledEdit1.Text, "-42");
+    EXPECT_TRUE(controller.keyDown(control, kUndo, 'Z'));
+    EXPECT_EQ(xLine(), before);
+    EXPECT_TRUE(controller.keyDown(control, kShiftRedo, 'Z'));
+    EXPECT_EQ(xLine(), after);
+  }
+  // Without Ctrl the letters are the control's.
+  EXPECT_FALSE(controller.keyDown(WindowControl::ComboBox3, {WindowKey::Z, false, false}, 'Z'));
+  EXPECT_EQ(xLine(), after);
+}
+
+TEST_F(MainWindowControllerTest, TabMovesThroughTheUsableControlsRoundAtEitherEnd) {
+  view.followsModel = false;
+  using C = WindowControl;
+  struct Case {
+    C from;
+    KeyStroke key;
+    std::set<C> unusable;
+    C to;
+  };
+  const Case cases[] = {
+      {C::ComboBox2, kTab, {}, C::ComboBox3},
+      {C::ComboBox3, kTab, {}, C::ListBox1},
+      {C::ListBox1, kShiftTab, {}, C::ComboBox3},
+      {C::Button3, kTab, {}, C::LabeledEdit1},
+      {C::Button5, kTab, {}, C::ComboBox2},
+      {C::ComboBox2, kShiftTab, {}, C::Button5},
+      {C::Button1, kTab, {C::Button2}, C::CheckBox1},
+      {C::LabeledEdit3, kTab, {C::Edit1}, C::ComboBox1},
+      {C::ComboBox1, kShiftTab, {C::Edit1}, C::LabeledEdit3},
+      {C::Button5, kTab, {C::ComboBox2, C::ComboBox3}, C::ListBox1},
+      {C::ComboBox3, kShiftTab, {C::ComboBox2, C::Button5}, C::Button4},
+      {C::ComboBox3,
+       kTab,
+       {C::ListBox1, C::Button1, C::Button2, C::CheckBox1, C::Button3, C::LabeledEdit1,
+        C::LabeledEdit2, C::LabeledEdit3, C::Edit1},
+       C::ComboBox1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.from));
+    view.unusable = c.unusable;
+    view.focused = c.from;
+    view.focusCalls.clear();
+    EXPECT_TRUE(controller.keyDown(c.from, c.key, 0));
+    ASSERT_EQ(view.focusCalls.size(), 1u);
+    EXPECT_EQ(view.focusCalls[0], std::pair(c.to, true));
+  }
+  // Nothing else usable: the focus stays.
+  view.unusable.clear();
+  for (C control : tabOrder()) {
+    if (control != C::ListBox1) view.unusable.insert(control);
+  }
+  view.focusCalls.clear();
+  EXPECT_TRUE(controller.keyDown(C::ListBox1, kTab, 0));
+  ASSERT_EQ(view.focusCalls.size(), 1u);
+  EXPECT_EQ(view.focusCalls[0].first, C::ListBox1);
+}
+
+TEST_F(MainWindowControllerTest, TabGoesThroughTheWholeOrderOnce) {
+  view.followsModel = false;
+  std::vector<WindowControl> visited;
+  view.focused = tabOrder().front();
+  for (std::size_t i = 0; i < tabOrder().size(); ++i) {
+    controller.keyDown(view.focused, kTab, 0);
+    visited.push_back(view.focused);
+  }
+  std::vector<WindowControl> expected(tabOrder().begin() + 1, tabOrder().end());
+  expected.push_back(tabOrder().front());
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(MainWindowControllerTest, EnterMovesRoundTheFieldsTheAngleOnlyWhileItsGroupIsEnabled) {
+  open(script);
+  struct Case {
+    int entry;  // 0 the Start, with its angle; 1 a checkpoint without
+    int field;
+    KeyStroke key;
+    int to;
+  };
+  const Case cases[] = {
+      {0, 0, kEnter, 1}, {0, 2, kEnter, 3}, {0, 3, kEnter, 0},      {0, 0, kShiftEnter, 3},
+      {1, 1, kEnter, 2}, {1, 2, kEnter, 0}, {1, 0, kShiftEnter, 2}, {1, 2, kShiftEnter, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + " " + std::to_string(c.field));
+    clickEntry(c.entry);
+    ASSERT_EQ(editor.Form1.GroupBox5.Enabled, c.entry == 0);
+    const WindowControl from = valueFieldControl(c.field);
+    view.focused = from;
+    view.focusCalls.clear();
+    EXPECT_TRUE(controller.keyDown(from, c.key, 0));
+    ASSERT_EQ(view.focusCalls.size(), 1u);
+    EXPECT_EQ(view.focusCalls[0], std::pair(valueFieldControl(c.to), true));
+  }
+  // Enter elsewhere is the control's.
+  view.focusCalls.clear();
+  EXPECT_FALSE(controller.keyDown(WindowControl::ListBox1, kEnter, 0));
+  EXPECT_FALSE(controller.keyDown(WindowControl::Button1, kEnter, 0));
+  EXPECT_TRUE(view.focusCalls.empty());
+}
+
+TEST_F(MainWindowControllerTest, AFieldWritesOnlyAKeyLetGoThatWasPressedThereOnce) {
+  open(script);
+  clickEntry(2);
+  const std::string before = xLine();
+  const auto typed = [&](const std::string& text) { view.controls.LabeledEdit1.Text = text; };
+
+  typed("-42");
+  controller.keyUpInField(0, '2', false);  // Enter that closed a box lands here
+  EXPECT_EQ(xLine(), before);
+  controller.keyDown(WindowControl::LabeledEdit2, {}, '2');
+  controller.keyUpInField(0, '2', false);  // pressed in Y, let go in X
+  EXPECT_EQ(xLine(), before);
+  controller.keyDown(WindowControl::LabeledEdit1, {}, '2');
+  controller.keyUpInField(0, '2', true);  // held down: repeats, writes nothing
+  controller.keyUpInField(0, '2', true);
+  EXPECT_EQ(xLine(), before);
+  EXPECT_FALSE(editor.History.canUndo());
+  controller.keyUpInField(0, '2', false);
+  EXPECT_EQ(xLine(), "PushF_x 42");
+  typed("-43");
+  controller.keyUpInField(0, '2', false);  // let go already
+  EXPECT_EQ(xLine(), "PushF_x 42");
+}
+
+TEST_F(MainWindowControllerTest, TheFocusComesBackWhenTheHandlerLeftItsControlUsable) {
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+  };
+  const Case cases[] = {
+      {"Close file", [&] { controller.menuCommand(commandIndex(&FormModel::N4)); }},
+      {"Create", [&] { controller.menuCommand(commandIndex(&FormModel::N1)); }},
+      {"Open", [&] { controller.menuCommand(commandIndex(&FormModel::N2)); }},
+      {"Recent", [&] { controller.openRecent(0); }},
+  };
+  open(script);
+  clickEntry(2);
+  view.typeInto(controller, 0, "-42");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.focused = WindowControl::LabeledEdit1;
+    view.focusCalls.clear();
+    const std::size_t asked = user.shown.size();
+    user.answers = {MessageAnswer::Cancel};
+    c.command();
+    ASSERT_EQ(user.shown.size(), asked + 1) << "the question whether to save";
+    EXPECT_EQ(view.focused, WindowControl::LabeledEdit1);
+    EXPECT_EQ(view.focusCalls, (std::vector{std::pair(WindowControl::LabeledEdit1, false)}));
+    EXPECT_EQ(view.controls.LabeledEdit1.Text, "-42");
+    EXPECT_EQ(xLine(), "PushF_x 42");
+  }
+  // A handler that keeps the control the focus is in touches no focus.
+  view.focusCalls.clear();
+  controller.pointerEntersList();
+  EXPECT_TRUE(view.focusCalls.empty());
+
+  // Answered No, the file closes and the field stays unusable: no focus there.
+  user.answers = {MessageAnswer::No};
+  controller.menuCommand(commandIndex(&FormModel::N4));
+  EXPECT_TRUE(editor.Document.FilePath.empty());
+  EXPECT_EQ(view.focused, WindowControl::None);
+  EXPECT_TRUE(view.focusCalls.empty());
+
+  // Unusable as the window says, though the model would allow it.
+  open(script);
+  clickEntry(2);
+  view.typeInto(controller, 0, "-42");
+  view.focused = WindowControl::LabeledEdit1;
+  view.unusable = {WindowControl::LabeledEdit1};
+  view.focusCalls.clear();
+  user.answers = {MessageAnswer::Cancel};
+  controller.menuCommand(commandIndex(&FormModel::N4));
+  EXPECT_EQ(view.focused, WindowControl::None);
+  EXPECT_TRUE(view.focusCalls.empty());
+}
+
+TEST_F(MainWindowControllerTest, TypedTextInABoxGoesBackToWhatTheBoxStandsFor) {
+  open(script, "Docking");
+  ASSERT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
+  using C = WindowControl;
+  struct Box {
+    C control;
+    ComboBoxModel FormModel::*model;
+    std::string settled;
+    int index;
+  };
+  const Box boxes[] = {
+      {C::ComboBox3, &FormModel::ComboBox3, "Docking", 3},
+      {C::ComboBox1, &FormModel::ComboBox1, "English", 0},
+      {C::ComboBox2, &FormModel::ComboBox2, "Cannonball Run", 0},
+  };
+  struct Way {
+    const char* name;
+    std::function<void(C)> leave;
+  };
+  const Way ways[] = {
+      {"leaving", [&](C box) { controller.leaveBox(box); }},
+      {"Enter", [&](C box) { EXPECT_TRUE(controller.keyDown(box, kEnter, 0)); }},
+      {"Tab", [&](C box) { EXPECT_TRUE(controller.keyDown(box, kTab, 0)); }},
+      {"a handler with the focus elsewhere",
+       [&](C) {
+         view.focused = C::ListBox1;
+         clickEntry(1);
+       }},
+  };
+  for (const Box& box : boxes) {
+    for (const Way& way : ways) {
+      // The box's own text unpicked counts too: the entry shown must be
+      // the one the text names.
+      for (const std::string& typed :
+           {std::string("Take Off"), std::string("qwerty"), std::string(), box.settled}) {
+        SCOPED_TRACE(box.settled + ", " + way.name + ", " + typed);
+        ComboBoxModel& shown = view.controls.*box.model;
+        shown.Text = typed;
+        shown.ItemIndex = -1;
+        view.focused = box.control;
+        // While the box has the focus, a handler leaves the typing alone.
+        controller.pointerEntersList();
+        EXPECT_EQ(shown.Text, typed);
+        way.leave(box.control);
+        EXPECT_EQ(shown.Text, box.settled);
+        EXPECT_EQ(shown.ItemIndex, box.index);
+        EXPECT_EQ(controller.settledBoxText(box.control), box.settled);
+      }
+    }
+  }
+  // The loaded mission stays Docking throughout.
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
+  EXPECT_EQ(editor.Document.MissionLabel, missionLabel(3));
+}
+
+TEST_F(MainWindowControllerTest, CreateAndOpenTakeTheMissionBoxsTextEvenWithTheFocusThere) {
+  struct Case {
+    const char* typed;
+    std::function<void()> command;
+    std::string shown;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"qwerty", [&] { open(script, view.controls.ComboBox3.Text); }, "Docking", 5},
+      {"Take Off", [&] { open(script, view.controls.ComboBox3.Text); }, "Take Off", 11},
+      {"qwerty", [&] { controller.openRecent(0); }, "Docking", 5},
+      {"qwerty", [&] { controller.openFile(script); }, "Docking", 5},
+      {"Cargo Haul", [&] { controller.openFile(script); }, "Cargo Haul", 2},
+      {"Long Way Round", [&] { controller.menuCommand(commandIndex(&FormModel::N1)); },
+       "Long Way Round", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open(script, "Docking");
+    ASSERT_EQ(view.controls.ComboBox3.Text, "Docking");
+    view.controls.ComboBox3.Text = c.typed;
+    view.controls.ComboBox3.ItemIndex = -1;
+    view.focused = WindowControl::ComboBox3;
+    c.command();
+    EXPECT_EQ(editor.Form1.ListBox1.Items.size(), c.entries);
+    EXPECT_EQ(view.controls.ComboBox3.Text, c.shown);
+    EXPECT_EQ(view.focused, WindowControl::ComboBox3);
+  }
+}
+
+TEST_F(MainWindowControllerTest, TheListIsMeasuredAndItsWidestEntryShown) {
+  const std::vector<std::string>& items = editor.Form1.ListBox1.Items;
+  const auto widest = [&] {
+    std::size_t size = 0;
+    for (const std::string& item : items) size = std::max(size, item.size());
+    return 6 * static_cast<int>(size);
+  };
+  const auto allMeasured = [&] {
+    for (const std::string& item : items) {
+      if (std::find(view.measured.begin(), view.measured.end(), item) == view.measured.end()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  open(script, "Take Off");  // ten checkpoints
+  ASSERT_EQ(items.size(), 11u);
+  EXPECT_TRUE(allMeasured());
+  ASSERT_FALSE(view.listWidths.empty());
+  EXPECT_EQ(view.listWidths.back(), widest());
+  EXPECT_GT(widest(), 6 * static_cast<int>(items.front().size())) << "not the first entry's";
+
+  clickEntry(10);
+  const std::size_t widths = view.listWidths.size();
+  controller.buttonClick(buttonIndex(&FormModel::Button1));  // Add
+  ASSERT_EQ(items.size(), 12u);
+  EXPECT_TRUE(allMeasured());
+  EXPECT_GT(view.listWidths.size(), widths);
+  EXPECT_EQ(view.listWidths.back(), widest());
+
+  user.answers = {MessageAnswer::No};
+  controller.menuCommand(commandIndex(&FormModel::N4));
+  EXPECT_EQ(view.listWidths.back(), 0) << "an empty list";
+}
+
+TEST_F(MainWindowControllerTest, TheOwnedWindowsCloseOnlyWhenTheWindowMayClose) {
+  open(script);
+  clickEntry(2);
+  view.typeInto(controller, 0, "-42");
+  user.answers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(controller.close());
+  EXPECT_EQ(view.ownedClosed, 0);
+  EXPECT_EQ(xLine(), "PushF_x 42");
+
+  user.answers = {MessageAnswer::No};
+  EXPECT_TRUE(controller.close());
+  EXPECT_EQ(view.ownedClosed, 1);
+}
+
+}  // namespace
+}  // namespace pennaril
