@@ -257,6 +257,9 @@ void TForm1::createControls() {
 
   GroupBox1 = place(new QGroupBox(client), 8, 35, 217, 241);
   ListBox1 = place(new CheckpointListBox(GroupBox1), 16, 24, 105, 201);
+  // A caption wider than the list is never cut short: the list scrolls sideways.
+  ListBox1->setTextElideMode(Qt::ElideNone);
+  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Button1 = button(GroupBox1, 127, 24, 75, 25);
   Button2 = button(GroupBox1, 127, 55, 75, 25);
   // One control: the caption wraps inside it and a click anywhere on it works the box.

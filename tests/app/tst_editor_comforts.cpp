@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -205,6 +206,44 @@ class EditorComfortsTest : public QObject {
     QTest::keyClick(form->ListBox1, Qt::Key_Down);
     QCOMPARE(form->ListBox1->currentRow(), 1);
     QVERIFY(!form->Edit1->isEnabled());  // a checkpoint has no angle
+  }
+
+  // With hundreds of checkpoints the captions grow wider than the list: the
+  // list keeps its size and scrolls sideways to the end of the widest one.
+  void theWholeOfTheWidestCaptionCanBeScrolledTo() {
+    std::vector<test::Record> records;
+    for (int k = 0; k < 800; ++k) {
+      records.push_back({{std::to_string(k), "1", "2"}, std::to_string(k)});
+    }
+    test::writeBytes(script, test::joinLines(test::withMissionBlock(
+                                 test::tenMissionScript(), 2,
+                                 test::missionBlock(74, {"0", "0", "5"}, "-90", records))));
+    // A font as wide as a desktop's fallback for Tahoma: the captions no longer fit.
+    QFont wide = form->ListBox1->font();
+    wide.setPixelSize(15);
+    form->ListBox1->setFont(wide);
+    const QSize size = form->ListBox1->size();
+    openScript();
+    QCOMPARE(form->ListBox1->count(), 801);
+    QApplication::processEvents();
+    QCOMPARE(form->ListBox1->size(), size);
+    QListWidget* list = form->ListBox1;
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+    }
+    QVERIFY(widest > list->viewport()->width());  // the case in question
+    // Scrolled to the end, the widest caption ends inside the viewport.
+    list->scrollToItem(list->item(list->count() - 1));
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    QVERIFY2(last.left() + widest <= list->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(last.left())
+                            .arg(widest)
+                            .arg(list->viewport()->width())));
+    QCOMPARE(list->textElideMode(), Qt::ElideNone);
   }
 
   void tooltipsAndTheToolkitsWordsFollowTheLanguage() {
