@@ -1,5 +1,6 @@
 #include "main2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 
@@ -66,6 +67,14 @@ void TForm2::FormShow() {
   setLabelText(Label2, texts.Label2);
   setLabelText(Label3, texts.Label3);
   setLabelText(Label4, texts.Label4);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pennaril

@@ -212,6 +212,8 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the table for the window's next control; the arrow keys move in it.
+  Table->setTabKeyNavigation(false);
   Table->verticalHeader()->hide();
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

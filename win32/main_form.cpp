@@ -522,6 +522,23 @@ bool TForm1::translateShortcut(MSG& message) {
       return true;
     }
   }
+  if (message.message == WM_KEYDOWN && form3_ != nullptr && root == form3_->handle() &&
+      message.wParam == VK_TAB) {
+    // Tab moves between the map window's controls, the calibration fields too.
+    const HWND next = GetNextDlgTabItem(root, message.hwnd, GetKeyState(VK_SHIFT) < 0);
+    if (next != nullptr) {
+      SetFocus(next);
+      wchar_t className[16]{};
+      GetClassNameW(next, className, 16);
+      if (lstrcmpiW(className, WC_EDITW) == 0) SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+    return true;
+  }
+  if (message.message == WM_KEYDOWN && form2_ != nullptr && root == form2_->handle() &&
+      message.wParam == VK_ESCAPE) {
+    SendMessageW(root, WM_CLOSE, 0, 0);  // Escape closes About
+    return true;
+  }
   // The map window's keys too: saving, undoing and redoing work from there.
   if (root != window_ && (form3_ == nullptr || root != form3_->handle())) return false;
   return TranslateAcceleratorW(window_, shortcuts_, &message) != 0;

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "main.h"
+#include "main2.h"
 #include "program_folder.h"
 #include "qt_text.h"
 #include "window_driver.h"
@@ -244,6 +245,17 @@ class EditorComfortsTest : public QObject {
                             .arg(widest)
                             .arg(list->viewport()->width())));
     QCOMPARE(list->textElideMode(), Qt::ElideNone);
+  }
+
+  void escapeClosesAbout() {
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QWidget* about = form->aboutWindow();
+    QVERIFY(about->isVisible());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+    // And opens again from the button.
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QVERIFY(about->isVisible());
   }
 
   void tooltipsAndTheToolkitsWordsFollowTheLanguage() {

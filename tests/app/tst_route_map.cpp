@@ -646,6 +646,40 @@ class RouteMapTest : public QObject {
     QCOMPARE(map()->PlanBox->currentIndex(), 2);
     QCOMPARE(map()->size(), QSize(520, 610));
   }
+
+  // Tab and Shift+Tab reach every control of the map window, the
+  // calibration fields too while they show.
+  void tabMovesBetweenTheMapWindowsControls() {
+    openDockingAndTheMap();
+    pickBackground(400, 300);
+    QApplication::setActiveWindow(map());
+    QVERIFY(QTest::qWaitForWindowActive(map()));
+    QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
+    QVERIFY(map()->CalibrationX->isVisible());
+    const QList<QWidget*> controls = {map()->PlanBox,         map()->FitButton,
+                                      map()->BackgroundButton, map()->CalibrateButton,
+                                      map()->OpacitySlider,   map()->CalibrationX,
+                                      map()->CalibrationY,    map()->CalibrationOk,
+                                      map()->Map,             map()->Table};
+    for (const bool backwards : {false, true}) {
+      map()->PlanBox->setFocus(Qt::OtherFocusReason);
+      QList<QWidget*> reached;
+      for (int press = 0; press < 2 * controls.size(); ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr && focused->window() == map());
+        if (backwards) {
+          QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+          QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        reached << QApplication::focusWidget();
+      }
+      for (QWidget* control : controls) {
+        QVERIFY2(reached.contains(control), qPrintable(control->metaObject()->className()));
+      }
+    }
+  }
 };
 
 QTEST_MAIN(RouteMapTest)
