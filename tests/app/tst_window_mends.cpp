@@ -217,13 +217,13 @@ class WindowMendsTest : public QObject {
   // Save, and Yes to the question of Close file: the notice that the file
   // was saved opens under a title without "*".
   void theSavedNoticeOpensUnderATitleWithoutStar() {
-    const std::function<void()> saves[] = {
-        [this] { form->N3->trigger(); },
-        [this] {
-          user->answers = {MessageAnswer::Yes};
-          form->N4->trigger();
-        }};
+    const std::function<void()> saves[] = {[this] { form->N3->trigger(); },
+                                           [this] {
+                                             user->answers = {MessageAnswer::Yes};
+                                             form->N4->trigger();
+                                           }};
     for (const auto& save : saves) {
+      test::writeBytes(script, test::joinLines(test::tenMissionScript()));
       newForm();
       openScript();
       test::clickEntry(*form, 1);

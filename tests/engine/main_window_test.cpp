@@ -131,8 +131,12 @@ TEST(WindowTexts, TheErrorBoxAppendsAFullStopAfterCharactersBeyondIt) {
 
 TEST(WindowTexts, ADialogIsTitledByItsCommandWithoutAccessKeysAndEllipsis) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"&Background...", "Background"}, {"&Фон...", "Фон"},       {"Open \u2026", "Open"},
-      {"Save &as", "Save as"},          {"Wait... for it", "Wait... for it"}, {"", ""}};
+      {"&Background...", "Background"},
+      {"&Фон...", "Фон"},
+      {"Open \u2026", "Open"},
+      {"Save &as", "Save as"},
+      {"Wait... for it", "Wait... for it"},
+      {"", ""}};
   for (const auto& [caption, title] : cases) EXPECT_EQ(dialogTitle(caption), title) << caption;
 }
 

@@ -117,6 +117,7 @@ TEST_F(WindowMendsTest, TheSavedNoticeOpensUnderATitleWithoutStar) {
                                            chooseMenu(*form, &FormModel::N4);
                                          }};
   for (const auto& save : saves) {
+    writeBytes(script, joinLines(tenMissionScript()));
     newForm();
     openScript();
     clickEntry(*form, 1);
@@ -228,7 +229,8 @@ bool checkBoxFits(HWND box, std::string& problem) {
   const long roomWidth = client.right - boxWidth;
   RECT needed{0, 0, roomWidth, 0};
   const HDC dc = GetDC(box);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
   const std::wstring text = textOf(box);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
             DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
@@ -249,8 +251,8 @@ bool dropDownFits(HWND box, std::string& problem) {
   for (LRESULT i = 0; i < count; ++i) {
     std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1,
                        L'\0');
-    entry.resize(
-        static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+    entry.resize(static_cast<std::size_t>(
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
     // An edit field keeps a margin of its own on each side.
     const long needed = extentOf(box, entry).cx + 4;
     if (needed > has) {
