@@ -3,7 +3,10 @@
 // while the "saved" notice is open, the captions of the notices and of the
 // picture dialog, and captions that fit their controls in every language
 // shipped.
+#include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
