@@ -165,7 +165,7 @@ TEST_F(WindowMendsTest, TheSavedNoticeAndThePictureDialogHaveTheQtWindowsCaption
   ASSERT_NE(hook, nullptr);
   system.showMessage("Saved", "", MessageIcon::Information, MessageButtons::Ok);
   UnhookWindowsHookEx(hook);
-  EXPECT_EQ(seenCaption, L"Win32_window_tests") << "the test program's name";
+  EXPECT_EQ(seenCaption, L"win32_window_tests") << "the test program's name";
 
   newForm();
   openScript();
