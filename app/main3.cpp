@@ -168,6 +168,8 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   PlanBox = new QComboBox(this);
   PlanBox->addItems(
       {QString(), QStringLiteral("X–Y"), QStringLiteral("X–Z"), QStringLiteral("Y–Z")});
+  // Wide enough for its entries in every language, also after a switch while it shows.
+  PlanBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   FitButton = new QPushButton(this);
   BackgroundButton = new QPushButton(this);
   CalibrateButton = new QPushButton(this);

@@ -45,6 +45,19 @@ constexpr DWORD kFileNameRoom = 32768;
 
 }  // namespace
 
+std::string programTitle() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return applicationTitle(utf8FromWide(path));
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 std::wstring systemFilter(const std::string& filter) {
   std::wstring result = wideFromUtf8(filter);
   for (wchar_t& character : result) {
@@ -58,8 +71,10 @@ MessageAnswer Win32UserInterface::showMessage(const std::string& text, const std
                                               MessageIcon icon, MessageButtons buttons) {
   // Without an owner window, but modal to every window of the program, so
   // that no other handler can start while the box waits for its answer.
+  // A notice without a caption of its own shows the program's name, as the
+  // Qt window's boxes do.
   const std::wstring wideText = wideFromUtf8(text);
-  const std::wstring wideCaption = wideFromUtf8(caption);
+  const std::wstring wideCaption = wideFromUtf8(caption.empty() ? programTitle() : caption);
   const int answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(),
                                  iconFlag(icon) | buttonFlag(buttons) | MB_TASKMODAL);
   switch (answer) {

@@ -29,6 +29,9 @@ class Win32UserInterface : public UserInterface {
   HCURSOR cursorBeforeBusy_ = nullptr;
 };
 
+// The program's name from its file, as the title of its boxes.
+std::string programTitle();
+
 // The filter of a file dialog, "description|pattern|...", in the form the
 // system takes: the parts separated and the whole ended by a null character.
 std::wstring systemFilter(const std::string& filter);

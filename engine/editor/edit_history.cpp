@@ -143,6 +143,25 @@ void EditHistory::commit(Editor& editor) {
   selectedAtBase_ = selected;
 }
 
+void EditHistory::recaption(Editor& editor,
+                            const std::function<std::string(const std::string&)>& caption) {
+  if (!enabled_) return;
+  const auto all = [&](std::vector<std::string>& captions) {
+    for (std::string& text : captions) text = caption(text);
+  };
+  all(baseCaptions_);
+  for (Step& step : undo_) {
+    all(step.captions.before);
+    all(step.captions.after);
+  }
+  for (Step& step : redo_) {
+    all(step.captions.before);
+    all(step.captions.after);
+  }
+  // Steps that no longer fit the list as it now stands would restore wrong captions.
+  if (editor.Form1.ListBox1.Items != baseCaptions_) start(editor);
+}
+
 bool EditHistory::apply(Editor& editor, const Step& step, bool forward) {
   // The block, without tags, must be the one the steps were taken on; if
   // anything else changed it, the steps no longer fit and are dropped.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ class EditHistory {
   void changed();
   // The user entered a field or chose an entry: the next typing is a new run.
   void closeRun(Editor& editor);
+
+  // The list's captions were rebuilt in another language: every caption the
+  // steps hold is rebuilt the same way, `caption` giving the new text of an
+  // old one, so that Undo and Redo bring back captions in the new language.
+  // A typing run open before the captions changed must be closed first.
+  void recaption(Editor& editor, const std::function<std::string(const std::string&)>& caption);
 
   bool canUndo() const { return !undo_.empty() || (runOpen_ && runChanged_); }
   bool canRedo() const { return !redo_.empty(); }

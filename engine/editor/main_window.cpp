@@ -17,7 +17,7 @@ void FormCreate(Editor& editor) {
   applyLanguage(editor);
   setDialogFilters(editor);
   editor.Form1.SaveDialog1.DefaultExt = "txt";
-  editor.Form1.SaveDialog1.Title = withoutAccessKeys(editor.Form1.N3.Caption);
+  editor.Form1.SaveDialog1.Title = dialogTitle(editor.Form1.N3.Caption);
   ComboBoxModel& mode = editor.Form1.ComboBox2;
   mode.Items = {editor.Languages.LanguageList.value("CannonballRun")};
   mode.Text = mode.Items[0];

@@ -57,6 +57,15 @@ void rememberRecentFile(Editor& editor, const std::string& path) {
 
 void openNamedFile(Editor& editor, const std::string& path) {
   if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
+  editor.Form1.OpenDialog1.FileName = path;
+  openFileRememberingIt(editor, path);
+}
+
+void openRecentFile(Editor& editor, int index) {
+  const std::vector<std::string> files = recentFiles(editor.Settings);
+  if (index < 0 || index >= static_cast<int>(files.size())) return;
+  const std::string path = files[static_cast<std::size_t>(index)];
+  if (closeCurrentBlock(editor) == PromptOutcome::Stop) return;
   if (!fileExists(path)) {
     editor.ui.showMessage(replaceAll(editor.Texts.MB_FileMissing_Text, "%s", path),
                           editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
@@ -66,12 +75,6 @@ void openNamedFile(Editor& editor, const std::string& path) {
   }
   editor.Form1.OpenDialog1.FileName = path;
   openFileRememberingIt(editor, path);
-}
-
-void openRecentFile(Editor& editor, int index) {
-  const std::vector<std::string> files = recentFiles(editor.Settings);
-  if (index < 0 || index >= static_cast<int>(files.size())) return;
-  openNamedFile(editor, files[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace pennaril

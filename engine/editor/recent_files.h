@@ -17,12 +17,13 @@ std::vector<std::string> recentFiles(const ProgramSettings& program);
 // Puts `path` first; the settings file is written when the list changed.
 void rememberRecentFile(Editor& editor, const std::string& path);
 
-// Open's steps without the dialog: the closing head and the question
-// whether to save, then the file. A file that no longer exists is said so
-// and dropped from the recent files.
+// Open's steps without the dialog, for a file named on the command line or
+// dropped on the window: the closing head and the question whether to save,
+// then the file. A file that cannot be read stops with Open's error.
 void openNamedFile(Editor& editor, const std::string& path);
 
-// Opens recent file `index` (0 is the newest).
+// Opens recent file `index` (0 is the newest) as openNamedFile does; a file
+// that no longer exists is said so and dropped from the recent files.
 void openRecentFile(Editor& editor, int index);
 
 }  // namespace pennaril

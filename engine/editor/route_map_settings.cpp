@@ -104,7 +104,7 @@ bool chooseBackground(Editor& editor, MapSettings& settings) {
   const MapTexts texts = mapTexts(editor.Languages);
   FileDialogModel dialog;
   dialog.Filter = texts.Images + " (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg";
-  dialog.Title = withoutAccessKeys(texts.Background);
+  dialog.Title = dialogTitle(texts.Background);
   dialog.FileName = settings.imagePath;
   const std::optional<std::string> chosen = editor.ui.chooseFileToOpen(dialog);
   if (!chosen) return false;

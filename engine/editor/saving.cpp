@@ -36,6 +36,8 @@ void saveToPath(Editor& editor, const std::string& path) {
       editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
   }
+  // What is written is no longer pending: the title loses its "*" before the notice shows.
+  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
   // Saved elsewhere, the block belongs to that file now, with a history of its own.
   if (path != editor.Document.FilePath) editor.History.start(editor);
   editor.Document.FilePath = path;
@@ -70,7 +72,6 @@ void N3Click(Editor& editor) {
     before.restore(editor);
     throw;
   }
-  editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
 }
 
 std::optional<std::string> chooseSaveTarget(Editor& editor) {

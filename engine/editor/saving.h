@@ -17,7 +17,8 @@ void writeBack(ScriptDocument& document);
 
 // Writes to `path`: FileLines with the block put back, in the encoding it was
 // read in, or the block alone in the ANSI code page when no file is open.
-// Then tells the user that the file was saved.
+// The block is then no longer pending, and the user is told that the file
+// was saved.
 void saveToPath(Editor& editor, const std::string& path);
 
 // The Save command. While a value of the selected entry is no number

@@ -190,6 +190,10 @@ void ComboBox1Click(Editor& editor) {
   if (n < 0 || n >= static_cast<int>(box.Items.size())) return;
   if (box.Items[static_cast<std::size_t>(n)] == editor.Languages.LanguageTextAtDropDown) return;
   BusyCursor busy(editor.ui);
+  // What was typed is a step of its own, with the captions it was typed under.
+  editor.History.closeRun(editor);
+  const std::string oldStart = editor.Texts.StartCaption;
+  const std::string oldPrefix = editor.Texts.CheckpointPrefix;
   // The new language is read before it is stored: a file that cannot be
   // read leaves the language and the settings file as they were.
   const std::string name(editor.Languages.LanguageFileNames[n]);
@@ -211,8 +215,14 @@ void ComboBox1Click(Editor& editor) {
   // The captions follow the new language, each with its record's number.
   recaptionEntries(editor);
   setDialogFilters(editor);
-  // Steps would bring back captions in the old language.
-  editor.History.start(editor);
+  // The steps keep the changes, their captions rebuilt as the list's were.
+  editor.History.recaption(editor, [&](const std::string& caption) {
+    if (caption == oldStart) return editor.Texts.StartCaption;
+    if (caption.starts_with(oldPrefix)) {
+      return editor.Texts.CheckpointPrefix + caption.substr(oldPrefix.size());
+    }
+    return caption;
+  });
 }
 
 void CheckBox1Click(Editor& editor) {

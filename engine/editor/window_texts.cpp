@@ -13,6 +13,18 @@ std::string withoutAccessKeys(std::string_view caption) {
   return replaceAll(caption, "&", "");
 }
 
+std::string dialogTitle(std::string_view caption) {
+  std::string title = withoutAccessKeys(caption);
+  for (const std::string_view ellipsis : {"...", "\u2026"}) {
+    if (title.ends_with(ellipsis)) {
+      title.resize(title.size() - ellipsis.size());
+      break;
+    }
+  }
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
+}
+
 std::string errorBoxText(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';

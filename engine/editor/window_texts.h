@@ -12,6 +12,10 @@ namespace pennaril {
 // A menu caption used as plain text: every "&" removed.
 std::string withoutAccessKeys(std::string_view caption);
 
+// A command's caption as the title of the dialog it opens: without access
+// keys and without the ellipsis that says the command asks for more.
+std::string dialogTitle(std::string_view caption);
+
 // The error box's text: the message, with a full stop appended when its
 // last character comes after the full stop in the character table.
 std::string errorBoxText(std::string_view message);

@@ -7,6 +7,7 @@
 #include "editor/main_window.h"
 #include "editor/open_and_switch.h"
 #include "editor/saving.h"
+#include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
 #include "program_folder.h"
 #include "script/line_tags.h"
@@ -203,6 +204,47 @@ TEST_F(EditHistoryTest, KeepsTheLastHundredStepsAndLittleMemory) {
   // The oldest step kept typed 20 into entry 3, whose value was 17 before.
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
   EXPECT_EQ(editor.Form1.LabeledEdit1.Text, "17");
+}
+
+// A language switch while a change is pending (a typing run still open, an
+// Add and a Delete before it) keeps every step: Undo brings the bytes and
+// the selection back with captions in the new language, and Redo goes
+// forward again.
+TEST_F(EditHistoryTest, ALanguageSwitchKeepsTheStepsInTheNewLanguage) {
+  const auto switchTo = [&](int index) {
+    ComboBox1DropDown(editor);
+    editor.Form1.ComboBox1.ItemIndex = index;
+    editor.Form1.ComboBox1.Text = editor.Form1.ComboBox1.Items[static_cast<std::size_t>(index)];
+    ComboBox1Click(editor);
+  };
+  const std::string opened = shown().block;
+  click(3);
+  Button2Click(editor);  // Delete
+  const std::string afterDelete = shown().block;
+  Button1Click(editor);  // Add
+  click(1);
+  typeX("-77");  // the run stays open
+  const Shown typed = shown();
+  switchTo(1);  // Other.ini: every caption begins with "Ж"
+  ASSERT_EQ(editor.Form1.ListBox1.Items[1], "ЖCheckpoint 1");
+  ASSERT_TRUE(editor.History.canUndo());
+
+  editor.History.undo(editor);  // the typing
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+  EXPECT_NE(editor.Form1.LabeledEdit1.Text, "-77");
+  editor.History.undo(editor);  // the Add
+  EXPECT_EQ(shown().block, afterDelete);
+  editor.History.undo(editor);  // the Delete
+  EXPECT_EQ(shown().block, opened);
+  EXPECT_EQ(editor.Form1.ListBox1.Items,
+            (Lines{"ЖStart", "ЖCheckpoint 1", "ЖCheckpoint 2", "ЖCheckpoint 3"}));
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 3);
+  EXPECT_FALSE(editor.History.canUndo());
+
+  switchTo(0);  // back to English with the way forward open
+  for (int k = 0; k < 3; ++k) editor.History.redo(editor);
+  EXPECT_EQ(shown(), typed);
+  EXPECT_FALSE(editor.History.canRedo());
 }
 
 TEST_F(EditHistoryTest, WithoutTheWindowThereIsNoHistory) {

@@ -129,6 +129,17 @@ TEST(WindowTexts, TheErrorBoxAppendsAFullStopAfterCharactersBeyondIt) {
   for (const auto& [message, text] : cases) EXPECT_EQ(errorBoxText(message), text) << message;
 }
 
+TEST(WindowTexts, ADialogIsTitledByItsCommandWithoutAccessKeysAndEllipsis) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"&Background...", "Background"},
+      {"&Фон...", "Фон"},
+      {"Open \u2026", "Open"},
+      {"Save &as", "Save as"},
+      {"Wait... for it", "Wait... for it"},
+      {"", ""}};
+  for (const auto& [caption, title] : cases) EXPECT_EQ(dialogTitle(caption), title) << caption;
+}
+
 TEST(WindowTexts, TheApplicationTitleComesFromTheProgramFileName) {
   EXPECT_EQ(applicationTitle("/usr/local/bin/Pennaril"), "Pennaril");
   EXPECT_EQ(applicationTitle("C:\\Games\\PENNARIL.EXE"), "Pennaril");

@@ -12,6 +12,7 @@
 #include "editor/window_texts.h"
 #include "program_folder.h"
 #include "script/script_document.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -87,6 +88,36 @@ TEST_F(RecentFilesTest, ARecentFileOpensAfterTheQuestionAndAGoneOneIsDropped) {
   EXPECT_EQ(user.shown[0].text, b + " is gone");
   EXPECT_EQ(recentFiles(editor.Settings), Lines{a});
   EXPECT_EQ(editor.Document.FilePath, a) << "the open file stays";
+}
+
+// A file named on the command line (or dropped) that is missing stops with
+// the error Open gives for it, whether or not it is among the recent files,
+// and the recent files stay as they were.
+TEST_F(RecentFilesTest, AMissingFileNamedOnTheCommandLineGivesOpensError) {
+  const std::string a = script("a.txt"), gone = script("gone.txt");
+  openByDialog(gone);
+  openByDialog(a);
+  fs::remove(gone);
+  const std::string never = folder.file("never.txt");
+  for (const std::string& path : {gone, never}) {
+    SCOPED_TRACE(path);
+    std::string named, opened;
+    try {
+      openNamedFile(editor, path);
+    } catch (const FileOpenError& error) {
+      named = error.what();
+    }
+    user.filesToOpen = {path};
+    try {
+      N2Click(editor);
+    } catch (const FileOpenError& error) {
+      opened = error.what();
+    }
+    EXPECT_TRUE(named.starts_with("Cannot open file \"" + path + "\". ")) << named;
+    EXPECT_EQ(named, opened);
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_EQ(recentFiles(editor.Settings), (Lines{a, gone}));
+  }
 }
 
 TEST_F(RecentFilesTest, APathTheSettingsEncodingCannotHoldTurnsTheFileIntoUtf8) {

@@ -313,6 +313,7 @@ TEST_F(RouteMapTest, TheBackgroundIsChosenAndCalibratedByTwoPointsAndStored) {
   EXPECT_EQ(settings.imagePath, image);
   ASSERT_FALSE(user.dialogs.empty());
   EXPECT_EQ(user.dialogs.back().Filter, "Images (*.png *.jpg *.jpeg)|*.png;*.jpg;*.jpeg");
+  EXPECT_EQ(user.dialogs.back().Title, "Background") << "without the button's \"&\" and \"...\"";
 
   TwoPointCalibration steps;
   steps.begin();

@@ -11,6 +11,7 @@
 #include "editor/new_block.h"
 #include "editor/open_and_switch.h"
 #include "editor/value_entry.h"
+#include "editor/window_texts.h"
 #include "program_folder.h"
 #include "script/script_document.h"
 #include "text/errors.h"
@@ -599,6 +600,67 @@ TEST_F(SavingTest, OnceRefusedTheValueIsFinishedAndSaved) {
     ASSERT_EQ(user.shown.size(), 1u);
     EXPECT_EQ(user.shown[0].text, "Saved");
     EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
+  }
+}
+
+// A user interface that notes the window's title each time a box opens, as
+// the window shows the model before every box.
+class TitleAtEachBox : public test::ScriptedUser {
+ public:
+  MessageAnswer showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override {
+    titles.push_back(windowTitle(*editor));
+    return ScriptedUser::showMessage(text, caption, icon, buttons);
+  }
+
+  const Editor* editor = nullptr;
+  std::vector<std::string> titles;
+};
+
+// Save, and the Yes of the questions of Close file and of a mission switch:
+// while the "saved" notice is open the title shows nothing pending.
+TEST(SavedNoticeTest, TheTitleLosesItsStarBeforeTheSavedNoticeShows) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&, TitleAtEachBox&)> save;
+  };
+  const Case cases[] = {
+      {"Save", [](Editor& editor, TitleAtEachBox&) { N3Click(editor); }},
+      {"Yes before Close file",
+       [](Editor& editor, TitleAtEachBox& user) {
+         user.answers = {MessageAnswer::Yes};
+         N4Click(editor);
+       }},
+      {"Yes before another mission",
+       [](Editor& editor, TitleAtEachBox& user) {
+         user.answers = {MessageAnswer::Yes};
+         editor.Form1.ComboBox3.ItemIndex = 2;
+         ComboBox3Click(editor);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramFolder folder;
+    TitleAtEachBox user;
+    Editor editor{user};
+    user.editor = &editor;
+    editor.Settings.ProgramFolder = folder.path();
+    FormCreate(editor);
+    const std::string script = folder.file("script.txt");
+    test::writeBytes(script, joinLines(test::tenMissionScript()));
+    user.filesToOpen = {script};
+    N2Click(editor);
+    test::clickEntry(editor, 1);
+    editor.Form1.LabeledEdit1.Text = "5";
+    LabeledEdit1KeyUp(editor);
+    ASSERT_EQ(windowTitle(editor), "*script.txt - Pennaril");
+    user.filesToSave = {script};
+    c.save(editor, user);
+    const auto notice = std::find_if(user.shown.begin(), user.shown.end(),
+                                     [](const auto& box) { return box.text == "Saved"; });
+    ASSERT_NE(notice, user.shown.end());
+    EXPECT_EQ(user.titles[static_cast<std::size_t>(notice - user.shown.begin())],
+              "script.txt - Pennaril");
   }
 }
 

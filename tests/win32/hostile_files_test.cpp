@@ -26,8 +26,8 @@ class HostileFilesTest : public WindowTest {
     if (name == kNoServer) {
       EXPECT_TRUE(message.starts_with("Cannot open file \"" + name + "\". ")) << message;
     } else if (byName) {
-      // Recent and a drop look for the file first; the system shows no
-      // device as an existing file, so it is answered as gone.
+      // Recent looks for the file first; the system shows no device as an
+      // existing file, so it is answered as gone.
       EXPECT_EQ(message, name + " is gone");
     } else {
       EXPECT_EQ(message, "Cannot open file \"" + name + "\". It is a device, not a file.");
@@ -58,9 +58,9 @@ TEST_F(HostileFilesTest, ADeviceUnderRecentOrDroppedIsRefusedAtOnce) {
       true);
   const HMENU recent = GetSubMenu(GetMenu(form->handle()), 4);
   EXPECT_EQ(GetMenuItemCount(recent), 0) << "forgotten";
+  // A dropped name is opened as Open opens it, and refused with its error.
   for (const std::string name : {"NUL", "CON"}) {
-    checkRefused(
-        name, [&] { dropFiles(*form, wideFromUtf8(name)); }, true);
+    checkRefused(name, [&] { dropFiles(*form, wideFromUtf8(name)); });
   }
 }
 
