@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "map_driver.h"
 #include "script/image_calibration.h"
@@ -715,6 +717,41 @@ TEST_F(RouteMapTest, SizePlaceAndPlanAreRememberedWhenTheMapCloses) {
   EXPECT_EQ(place.left, 60);
   EXPECT_EQ(place.right - place.left, 560);
   EXPECT_EQ(place.bottom - place.top, 610);
+}
+
+// Tab and Shift+Tab reach every control of the map window, the calibration
+// fields too while they show.
+TEST_F(RouteMapTest, TabMovesBetweenTheMapWindowsControls) {
+  openDockingAndTheMap();
+  pickBackground(folder.file("world.png"), 400, 300);
+  SendMessageW(map().CalibrateButton, BM_CLICK, 0, 0);
+  pump(*form);
+  clickMap(*form, pointOf(1));
+  ASSERT_TRUE(IsWindowVisible(map().CalibrationX));
+  const HWND controls[] = {
+      map().PlanBox,       map().FitButton,    map().BackgroundButton, map().CalibrateButton,
+      map().OpacitySlider, map().CalibrationX, map().CalibrationY,     map().CalibrationOk,
+      map().Map->handle(), map().Table};
+  BYTE keys[256]{};
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards);
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = backwards ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SetFocus(map().PlanBox);
+    std::vector<HWND> reached;
+    for (std::size_t press = 0; press < 2 * std::size(controls); ++press) {
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+      pump(*form);
+      reached.push_back(GetFocus());
+    }
+    for (const HWND control : controls) {
+      EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end())
+          << utf8FromWide(textOf(control));
+    }
+  }
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "about_form.h"
 #include "text/windows_text.h"
 #include "window_fixture.h"
 
@@ -179,6 +180,18 @@ TEST_F(WindowKeysTest, TheWholeOfTheWidestCaptionCanBeScrolledTo) {
   GetWindowRect(list, &after);
   EXPECT_EQ(after.right - after.left, before.right - before.left);
   EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+TEST_F(WindowKeysTest, EscapeClosesAbout) {
+  newForm();
+  clickButton(*form, Control::Button4);
+  const HWND about = form->aboutWindow().handle();
+  ASSERT_TRUE(IsWindowVisible(about));
+  PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 1);
+  pump(*form);
+  EXPECT_FALSE(IsWindowVisible(about));
+  clickButton(*form, Control::Button4);
+  EXPECT_TRUE(IsWindowVisible(about));
 }
 
 }  // namespace
