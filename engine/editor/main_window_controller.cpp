@@ -6,7 +6,6 @@
 
 #include "editor/checkpoint_selection.h"
 #include "editor/main_window.h"
-#include "editor/new_block.h"
 #include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
@@ -113,7 +112,7 @@ void MainWindowController::menuCommand(std::size_t index) {
     showMapWindow();
     return;
   }
-  if (handler == N1Click || handler == N2Click) {
+  if (commands[index].readsMissionBox) {
     runReadingBoxes([this, handler] { handler(editor_); });
   } else {
     run([this, handler] { handler(editor_); });

@@ -10,8 +10,8 @@ namespace pennaril {
 
 const std::vector<MenuCommand>& menuCommands() {
   static const std::vector<MenuCommand> commands = {
-      {&FormModel::N1, nullptr, N1Click, {{ShortcutKey::N}}},
-      {&FormModel::N2, nullptr, N2Click, {{ShortcutKey::O}}},
+      {&FormModel::N1, nullptr, N1Click, {{ShortcutKey::N}}, true},
+      {&FormModel::N2, nullptr, N2Click, {{ShortcutKey::O}}, true},
       {&FormModel::N3, nullptr, N3Click, {{ShortcutKey::S}}},
       // Ctrl+F4 closes the file; the window closes with Alt+F4.
       {&FormModel::N4, nullptr, N4Click, {{ShortcutKey::F4}}},

@@ -24,12 +24,15 @@ struct Shortcut {
 
 // A menu command: its caption in the model, the menu it sits in (none for
 // a command directly in the menu bar), what it runs and its shortcuts. Map
-// runs no handler (`run` is none): it shows the route map window.
+// runs no handler (`run` is none): it shows the route map window. Create
+// and Open read the mission box's text: after them every box shows what it
+// stands for, the one with the focus too.
 struct MenuCommand {
   MenuItemModel FormModel::*item;
   MenuItemModel FormModel::*menu;
   Handler run;
   std::vector<Shortcut> shortcuts;
+  bool readsMissionBox = false;
 };
 
 // Create, Open, Save and Close file in the bar; Undo and Redo in the Edit
