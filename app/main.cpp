@@ -630,6 +630,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool TForm1::focusNextPrevChild(bool next) {
+  KeyStroke tab;
+  tab.key = WindowKey::Tab;
+  tab.shift = !next;
+  controller_.keyDown(focusedControl(), tab, next ? Qt::Key_Tab : Qt::Key_Backtab);
+  return true;
+}
+
 bool TForm1::keyPressInField(std::size_t field, const QKeyEvent& event) {
   const std::optional<char16_t> typed = typedCharacter(event);
   if (!typed) return false;

@@ -97,6 +97,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab with no control of the window taking it (none has the focus yet).
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void createControls();

@@ -516,8 +516,9 @@ bool TForm1::translateShortcut(MSG& message) {
   // control; the value fields take their keys themselves.
   if (root == window_ && message.message == WM_KEYDOWN &&
       (message.wParam == VK_TAB || message.wParam == VK_RETURN)) {
+    // The window itself has the focus before any control has taken it.
     const WindowControl where = controlOf(message.hwnd);
-    if (where != WindowControl::None && valueFieldIndex(where) < 0 &&
+    if ((where != WindowControl::None || message.hwnd == window_) && valueFieldIndex(where) < 0 &&
         controller_.keyDown(where, keyStroke(message.wParam), static_cast<int>(message.wParam))) {
       return true;
     }

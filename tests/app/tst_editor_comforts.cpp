@@ -187,6 +187,11 @@ class EditorComfortsTest : public QObject {
     }
     QCOMPARE(order.size(), all.size() - 1);
     QVERIFY(!order.contains(form->Button2));
+    // Before any control has the focus, Tab goes to the first.
+    if (QApplication::focusWidget() != nullptr) QApplication::focusWidget()->clearFocus();
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    QVERIFY(form->ComboBox2->hasFocus() ||
+            form->ComboBox2->isAncestorOf(QApplication::focusWidget()));
     form->ComboBox2->setFocus();
     for (int i = 1; i <= order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -175,7 +175,10 @@ TEST_F(WindowTest, TabGoesThroughEveryControlInReadingOrder) {
     if (IsWindowEnabled(control(each))) order.push_back(control(each));
   }
   ASSERT_EQ(order.size(), std::size(all) - 1);
-  SetFocus(control(Control::ComboBox2));
+  // Before any control has the focus, Tab goes to the first.
+  SetFocus(form->handle());
+  PostMessageW(form->handle(), WM_KEYDOWN, VK_TAB, 1);
+  pump(*form);
   ASSERT_EQ(focusedControl(), order[0]);
   // Tab comes through the message loop, as the keyboard sends it.
   BYTE keys[256]{};
