@@ -214,6 +214,35 @@ class EditorComfortsTest : public QObject {
     QVERIFY(!form->Edit1->isEnabled());  // a checkpoint has no angle
   }
 
+  // From the keyboard alone: Tab into the list, the arrow keys pick the
+  // Start and then a checkpoint, and its values can be typed over.
+  void aKeyboardUserSelectsAndEditsAnEntry() {
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    openScript();
+    form->ComboBox3->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form->ListBox1->hasFocus());
+    // The toolkit may put the current row on the first entry with the focus.
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    if (form->ListBox1->currentRow() == 0) QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QVERIFY(!form->LabeledEdit1->text().isEmpty());
+    QTest::keyClick(form->ListBox1, Qt::Key_Up);
+    QCOMPARE(form->ListBox1->currentRow(), 0);
+    QVERIFY(form->Edit1->isEnabled() && !form->Edit1->text().isEmpty());
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QVERIFY(user->shown.empty());  // no entry was refused
+    for (int press = 0; press < 5; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(form->LabeledEdit1->hasFocus());
+    QTest::keyClicks(form->LabeledEdit1, "12");
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("12"));
+    QCOMPARE(xLine(), QStringLiteral("PushF_x 12"));
+  }
+
   // With hundreds of checkpoints the captions grow wider than the list: the
   // list keeps its size and scrolls sideways to the end of the widest one.
   void theWholeOfTheWidestCaptionCanBeScrolledTo() {
