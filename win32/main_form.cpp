@@ -518,7 +518,12 @@ bool TForm1::translateShortcut(MSG& message) {
       (message.wParam == VK_TAB || message.wParam == VK_RETURN)) {
     // The window itself has the focus before any control has taken it.
     const WindowControl where = controlOf(message.hwnd);
-    if ((where != WindowControl::None || message.hwnd == window_) && valueFieldIndex(where) < 0 &&
+    // Enter in a box whose list is open picks the entry: the box's own.
+    const HWND box = where == WindowControl::None ? nullptr : control(windowControl(where));
+    const bool listOpen = box != nullptr && designOf(windowControl(where)).kind == Kind::DropDown &&
+                          SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    if (!listOpen && (where != WindowControl::None || message.hwnd == window_) &&
+        valueFieldIndex(where) < 0 &&
         controller_.keyDown(where, keyStroke(message.wParam), static_cast<int>(message.wParam))) {
       return true;
     }

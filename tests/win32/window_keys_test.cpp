@@ -194,5 +194,23 @@ TEST_F(WindowKeysTest, EscapeClosesAbout) {
   EXPECT_TRUE(IsWindowVisible(about));
 }
 
+// With its list open, the mission box picks an entry by the arrow keys and
+// Enter, as by the mouse.
+TEST_F(WindowKeysTest, EnterInTheOpenListPicksTheMission) {
+  newForm();
+  openScript(3);
+  const HWND box = control(Control::ComboBox3);
+  SetFocus(textFieldOf(box));
+  SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+  pump(*form);
+  ASSERT_NE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+  PostMessageW(textFieldOf(box), WM_KEYDOWN, VK_DOWN, 1);
+  pump(*form);
+  PostMessageW(textFieldOf(box), WM_KEYDOWN, VK_RETURN, 1);
+  pump(*form);
+  EXPECT_EQ(utf8TextOf(box), "Pilgrim's Progress");
+  EXPECT_EQ(form->editor().Document.MissionLabel, missionLabel(4));
+}
+
 }  // namespace
 }  // namespace pennaril::test
