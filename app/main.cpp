@@ -210,42 +210,35 @@ void TForm1::createControls() {
   font.setPixelSize(11);
   setFont(font);
 
-  // The menu bar as the engine lays it out; its commands in the engine's order.
+  // The menu bar as the engine lays it out, each command with its shortcuts.
+  const std::vector<MenuCommand>& commands = menuCommands();
+  commandActions_.assign(commands.size(), nullptr);
   for (const MenuBarEntry& entry : pennaril::menuBar()) {
     QMenu* menu = nullptr;
-    QAction* action = nullptr;
-    if (entry.kind == MenuBarKind::Command) {
-      action = QMainWindow::menuBar()->addAction(QString());
-    } else {
-      menu = QMainWindow::menuBar()->addMenu(QString());
-    }
-    if (entry.item == &FormModel::N1) N1 = action;
-    if (entry.item == &FormModel::N2) N2 = action;
-    if (entry.item == &FormModel::N3) N3 = action;
-    if (entry.item == &FormModel::N4) N4 = action;
+    if (entry.kind != MenuBarKind::Command) menu = QMainWindow::menuBar()->addMenu(QString());
     if (entry.item == &FormModel::N5) N5 = menu;
     if (entry.item == &FormModel::N6) N6 = menu;
-    if (entry.item == &FormModel::N9) N9 = action;
-  }
-  N7 = N6->addAction(QString());
-  N8 = N6->addAction(QString());
-  for (const MenuCommand& command : menuCommands()) {
-    QList<QKeySequence> keys;
-    for (const Shortcut& shortcut : command.shortcuts) keys << keySequence(shortcut);
-    QAction* action = nullptr;
-    for (auto [item, shown] : {std::pair{&FormModel::N1, N1},
-                               {&FormModel::N2, N2},
-                               {&FormModel::N3, N3},
-                               {&FormModel::N4, N4},
-                               {&FormModel::N7, N7},
-                               {&FormModel::N8, N8},
-                               {&FormModel::N9, N9}}) {
-      if (item == command.item) action = shown;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (entry.kind == MenuBarKind::Command && commands[i].item == entry.item) {
+        commandActions_[i] = QMainWindow::menuBar()->addAction(QString());
+      } else if (menu != nullptr && commands[i].menu == entry.item) {
+        commandActions_[i] = menu->addAction(QString());
+      }
     }
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    commandActions_.push_back(action);
   }
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    QList<QKeySequence> keys;
+    for (const Shortcut& shortcut : commands[i].shortcuts) keys << keySequence(shortcut);
+    commandActions_[i]->setShortcuts(keys);
+    commandActions_[i]->setShortcutContext(Qt::WindowShortcut);
+  }
+  N1 = commandAction(&FormModel::N1);
+  N2 = commandAction(&FormModel::N2);
+  N3 = commandAction(&FormModel::N3);
+  N4 = commandAction(&FormModel::N4);
+  N7 = commandAction(&FormModel::N7);
+  N8 = commandAction(&FormModel::N8);
+  N9 = commandAction(&FormModel::N9);
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -287,6 +280,9 @@ void TForm1::createControls() {
   Label1->adjustSize();
   Label1->move(kClientWidth - 8 - Label1->width(), 291);
 
+  controls_ = {ComboBox2,    ComboBox3,    ListBox1,     Button1, Button2,   CheckBox1, Button3,
+               LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1,   ComboBox1, Button4,   Button5};
+
   // The window takes the size of its client area and the menu bar, and keeps it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
@@ -325,37 +321,16 @@ void TForm1::connectEvents() {
 }
 
 QWidget* TForm1::widgetOf(WindowControl control) const {
-  switch (control) {
-    case WindowControl::ComboBox2:
-      return ComboBox2;
-    case WindowControl::ComboBox3:
-      return ComboBox3;
-    case WindowControl::ListBox1:
-      return ListBox1;
-    case WindowControl::Button1:
-      return Button1;
-    case WindowControl::Button2:
-      return Button2;
-    case WindowControl::CheckBox1:
-      return CheckBox1;
-    case WindowControl::Button3:
-      return Button3;
-    case WindowControl::LabeledEdit1:
-      return LabeledEdit1;
-    case WindowControl::LabeledEdit2:
-      return LabeledEdit2;
-    case WindowControl::LabeledEdit3:
-      return LabeledEdit3;
-    case WindowControl::Edit1:
-      return Edit1;
-    case WindowControl::ComboBox1:
-      return ComboBox1;
-    case WindowControl::Button4:
-      return Button4;
-    case WindowControl::Button5:
-      return Button5;
-    case WindowControl::None:
-      break;
+  static_assert(static_cast<std::size_t>(WindowControl::Button5) ==
+                std::tuple_size_v<decltype(controls_)>);
+  return control == WindowControl::None ? nullptr
+                                        : controls_[static_cast<std::size_t>(control) - 1];
+}
+
+QAction* TForm1::commandAction(MenuItemModel FormModel::*item) const {
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].item == item) return commandActions_[i];
   }
   return nullptr;
 }
@@ -401,15 +376,11 @@ void TForm1::showControls(const FormModel& form) {
     if (control->window() == this) blockers.push_back(std::make_unique<QSignalBlocker>(control));
   }
 
-  for (auto [item, shown] : {std::pair{&form.N1, N1},
-                             {&form.N2, N2},
-                             {&form.N3, N3},
-                             {&form.N4, N4},
-                             {&form.N7, N7},
-                             {&form.N8, N8},
-                             {&form.N9, N9}}) {
-    shown->setText(toQString(item->Caption));
-    shown->setEnabled(item->Enabled);
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const MenuItemModel& item = form.*commands[i].item;
+    commandActions_[i]->setText(toQString(item.Caption));
+    commandActions_[i]->setEnabled(item.Enabled);
   }
   N5->setTitle(toQString(form.N5.Caption));
   N5->setEnabled(form.N5.Enabled);

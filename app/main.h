@@ -106,6 +106,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   // The control a widget is, a drop-down box's text field counting as its box.
   WindowControl controlOf(const QObject* widget) const;
   QWidget* widgetOf(WindowControl control) const;
+  // The menu's action of a command of the engine's table.
+  QAction* commandAction(MenuItemModel FormModel::*item) const;
   // A key pressed in a value field that the window's rules left to it.
   bool keyPressInField(std::size_t field, const QKeyEvent& event);
   // Text pasted or dropped into a field at `position`, replacing `replaced`
@@ -136,6 +138,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   Editor editor_;
   MainWindowController controller_;
   std::array<QLineEdit*, 4> valueFields_{};
+  // The controls that take the focus, in the order of WindowControl after None.
+  std::array<QWidget*, 14> controls_{};
   // The menu's actions in the order of the engine's commands.
   std::vector<QAction*> commandActions_;
   QTranslator* toolkitTexts_ = nullptr;

@@ -475,7 +475,8 @@ WindowControl TForm1::controlOf(HWND window) const {
   if (window == nullptr) return WindowControl::None;
   for (WindowControl control : tabOrder()) {
     const HWND shown = this->control(windowControl(control));
-    if (shown == window || (IsChild(shown, window) && GetParent(window) == shown)) return control;
+    // A drop-down box's text field counts as the box.
+    if (shown == window || GetParent(window) == shown) return control;
   }
   return WindowControl::None;
 }

@@ -15,18 +15,6 @@
 
 namespace {
 
-std::wstring programPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 std::wstring folderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
@@ -37,8 +25,8 @@ std::wstring folderOf(const std::wstring& path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  const std::wstring program = programPath();
-  const std::string title = pennaril::applicationTitle(pennaril::utf8FromWide(program));
+  const std::wstring program = pennaril::win32::programPath();
+  const std::string title = pennaril::win32::programTitle();
   pennaril::win32::Win32UserInterface ui;
   try {
     pennaril::win32::TForm1 form(ui, pennaril::utf8FromWide(folderOf(program)), title);

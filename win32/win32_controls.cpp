@@ -8,6 +8,14 @@ namespace pennaril::win32 {
 
 namespace {
 
+std::vector<std::wstring> wideItems(const std::vector<std::string>& items) {
+  std::vector<std::wstring> result;
+  for (const std::string& item : items) result.push_back(wideFromUtf8(item));
+  return result;
+}
+
+}  // namespace
+
 std::vector<std::wstring> comboItems(HWND box) {
   std::vector<std::wstring> items;
   const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
@@ -32,14 +40,6 @@ std::vector<std::wstring> listItems(HWND list) {
   }
   return items;
 }
-
-std::vector<std::wstring> wideItems(const std::vector<std::string>& items) {
-  std::vector<std::wstring> result;
-  for (const std::string& item : items) result.push_back(wideFromUtf8(item));
-  return result;
-}
-
-}  // namespace
 
 std::wstring textOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

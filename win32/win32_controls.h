@@ -18,6 +18,10 @@ void setText(HWND window, const std::string& text);
 
 void setEnabled(HWND window, bool enabled);
 
+// The entries of a drop-down box's list and of a list box.
+std::vector<std::wstring> comboItems(HWND box);
+std::vector<std::wstring> listItems(HWND list);
+
 // A drop-down box: its entries, the selected one and its text.
 void showBox(HWND box, const ComboBoxModel& model);
 void takeBox(HWND box, ComboBoxModel& model);

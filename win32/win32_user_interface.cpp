@@ -45,17 +45,20 @@ constexpr DWORD kFileNameRoom = 32768;
 
 }  // namespace
 
-std::string programTitle() {
+std::wstring programPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      return applicationTitle(utf8FromWide(path));
+      return path;
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::string programTitle() {
+  return applicationTitle(utf8FromWide(programPath()));
 }
 
 std::wstring systemFilter(const std::string& filter) {

@@ -29,7 +29,8 @@ class Win32UserInterface : public UserInterface {
   HCURSOR cursorBeforeBusy_ = nullptr;
 };
 
-// The program's name from its file, as the title of its boxes.
+// The program's file, and its name from that file, as the title of its boxes.
+std::wstring programPath();
 std::string programTitle();
 
 // The filter of a file dialog, "description|pattern|...", in the form the

@@ -140,26 +140,22 @@ void MainWindowController::runReadingBoxes(const std::function<void()>& handler)
   readingBoxes_ = false;
 }
 
-void MainWindowController::pickMission(int index) {
-  run([this, index] {
-    ComboBoxModel& box = editor_.Form1.ComboBox3;
+void MainWindowController::pickFromBox(ComboBoxModel& box, int index, Handler handler) {
+  run([this, &box, index, handler] {
     box.ItemIndex = index;
     if (index >= 0 && index < static_cast<int>(box.Items.size())) {
       box.Text = box.Items[static_cast<std::size_t>(index)];
     }
-    ComboBox3Click(editor_);
+    handler(editor_);
   });
 }
 
+void MainWindowController::pickMission(int index) {
+  pickFromBox(editor_.Form1.ComboBox3, index, ComboBox3Click);
+}
+
 void MainWindowController::pickLanguage(int index) {
-  run([this, index] {
-    ComboBoxModel& box = editor_.Form1.ComboBox1;
-    box.ItemIndex = index;
-    if (index >= 0 && index < static_cast<int>(box.Items.size())) {
-      box.Text = box.Items[static_cast<std::size_t>(index)];
-    }
-    ComboBox1Click(editor_);
-  });
+  pickFromBox(editor_.Form1.ComboBox1, index, ComboBox1Click);
 }
 
 void MainWindowController::languageDropDown() {

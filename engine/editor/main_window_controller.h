@@ -136,6 +136,8 @@ class MainWindowController {
   // Runs a handler that reads the mission box's text (Create, Open): no box
   // keeps typed text afterwards, not even the one with the focus.
   void runReadingBoxes(const std::function<void()>& handler);
+  // The user picked entry `index` of `box`'s list: the box shows it, then `handler` runs.
+  void pickFromBox(ComboBoxModel& box, int index, Handler handler);
   ComboBoxModel* boxModel(WindowControl box);
   void settleBoxes(WindowControl keep);
 
@@ -151,8 +153,7 @@ class MainWindowController {
   bool localeKnown_ = false;
   std::vector<std::string> listMeasured_;
   std::array<std::set<int>, 4> keysDown_;
-  // What the three boxes stood for after the last handler.
-  std::string settledLanguage_;
+  // The mission the mission box stood for after the last handler.
   std::string settledMission_;
 };
 

@@ -1,5 +1,8 @@
 #include "editor/window_wiring.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "editor/checkpoint_commands.h"
 #include "editor/main_window.h"
 #include "editor/new_block.h"
@@ -63,25 +66,27 @@ const std::vector<WindowControl>& tabOrder() {
   return order;
 }
 
+namespace {
+
+// X, Y, Z and the angle, as in valueFieldWiring().
+constexpr WindowControl kValueFieldControls[] = {WindowControl::LabeledEdit1,
+                                                 WindowControl::LabeledEdit2,
+                                                 WindowControl::LabeledEdit3, WindowControl::Edit1};
+
+}  // namespace
+
 int valueFieldIndex(WindowControl control) {
-  switch (control) {
-    case WindowControl::LabeledEdit1:
-      return 0;
-    case WindowControl::LabeledEdit2:
-      return 1;
-    case WindowControl::LabeledEdit3:
-      return 2;
-    case WindowControl::Edit1:
-      return 3;
-    default:
-      return -1;
-  }
+  const auto found =
+      std::find(std::begin(kValueFieldControls), std::end(kValueFieldControls), control);
+  return found == std::end(kValueFieldControls)
+             ? -1
+             : static_cast<int>(found - std::begin(kValueFieldControls));
 }
 
 WindowControl valueFieldControl(int field) {
-  constexpr WindowControl fields[] = {WindowControl::LabeledEdit1, WindowControl::LabeledEdit2,
-                                      WindowControl::LabeledEdit3, WindowControl::Edit1};
-  return field >= 0 && field < 4 ? fields[field] : WindowControl::None;
+  return field >= 0 && field < static_cast<int>(std::size(kValueFieldControls))
+             ? kValueFieldControls[field]
+             : WindowControl::None;
 }
 
 }  // namespace pennaril

@@ -12,6 +12,7 @@
 
 #include "about_form.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 #include "window_fixture.h"
 
 namespace pennaril::test {
@@ -161,10 +162,7 @@ TEST_F(WindowKeysTest, TheWholeOfTheWidestCaptionCanBeScrolledTo) {
   const HGDIOBJ font =
       SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
   LONG widest = 0;
-  for (int row = 0; row < 801; ++row) {
-    std::wstring caption(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)),
-                         L'\0');
-    SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(caption.data()));
+  for (const std::wstring& caption : win32::listItems(list)) {
     SIZE extent{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     widest = std::max(widest, extent.cx);

@@ -14,6 +14,7 @@
 #include "map_driver.h"
 #include "program_folder.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 #include "win32_user_interface.h"
 #include "window_driver.h"
 
@@ -250,12 +251,7 @@ bool dropDownFits(HWND box, std::string& problem) {
   parts.cbSize = sizeof parts;
   GetComboBoxInfo(box, &parts);
   const long has = parts.rcItem.right - parts.rcItem.left;
-  const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1,
-                       L'\0');
-    entry.resize(static_cast<std::size_t>(
-        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+  for (const std::wstring& entry : win32::comboItems(box)) {
     // An edit field keeps a margin of its own on each side.
     const long needed = extentOf(box, entry).cx + 4;
     if (needed > has) {
