@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "suggestions.h"
 #include "text/unicode.h"
 
@@ -26,10 +26,29 @@ const std::map<std::string, CommandSpec>& commands() {
       {"add", {{"mission", "x", "y", "z", "output", "in-place", "raw"}, 1, 1}},
       {"delete", {{"mission", "checkpoint", "renumber", "output", "in-place"}, 1, 1}},
       {"renumber", {{"mission", "output", "in-place"}, 1, 1}},
-      {"import", {{"mission", "from", "output", "in-place", "raw", "allow-empty"}, 1, 1}},
+      {"import",
+       {{"mission", "from", "output", "in-place", "raw", "allow-empty", "with-start"}, 1, 1}},
       {"new", {{"mission", "output", "force"}, 0, 0}},
-      {"check", {{"format", "route", "strict"}, 1, 1000000}},
-      {"map", {{"mission", "output", "plan", "size", "background", "calibrate", "embed"}, 1, 1}},
+      {"check", {{"format", "route", "strict", "heading-zero", "clockwise"}, 1, 1000000}},
+      {"map",
+       {{"mission", "output", "plan", "size", "background", "calibrate", "embed", "heading-zero",
+         "clockwise"},
+        1,
+        1}},
+      {"insert",
+       {{"mission", "checkpoint", "x", "y", "z", "plan", "heading-zero", "clockwise", "output",
+         "in-place", "raw"},
+        1,
+        1}},
+      {"move", {{"mission", "checkpoint", "to", "output", "in-place"}, 1, 1}},
+      {"reverse", {{"mission", "output", "in-place"}, 1, 1}},
+      {"transform",
+       {{"mission", "scale", "rotate", "dx", "dy", "dz", "plan", "heading-zero", "clockwise",
+         "output", "in-place"},
+        1,
+        1}},
+      {"aim-start",
+       {{"mission", "plan", "heading-zero", "clockwise", "output", "in-place"}, 1, 1}},
       {"version", {{}, 0, 0}},
   };
   return table;
@@ -43,8 +62,9 @@ const std::map<std::string, std::string>& shortNames() {
 
 bool takesValue(const std::string& option) {
   static const std::set<std::string> withValue = {
-      "mission", "checkpoint", "x",    "y",    "z",          "angle",    "output",
-      "format",  "from",       "plan", "size", "background", "calibrate"};
+      "mission", "checkpoint", "x",         "y",         "z",  "angle", "output",
+      "format",  "from",       "plan",      "size",      "background", "calibrate", "to",
+      "scale",   "rotate",     "dx",        "dy",        "dz", "heading-zero"};
   return withValue.count(option) > 0;
 }
 
@@ -63,6 +83,13 @@ void store(Arguments& arguments, const std::string& option, const std::string& v
   if (option == "size") target = &arguments.size;
   if (option == "background") target = &arguments.background;
   if (option == "calibrate") target = &arguments.calibrate;
+  if (option == "to") target = &arguments.to;
+  if (option == "scale") target = &arguments.scale;
+  if (option == "rotate") target = &arguments.rotate;
+  if (option == "dx") target = &arguments.dx;
+  if (option == "dy") target = &arguments.dy;
+  if (option == "dz") target = &arguments.dz;
+  if (option == "heading-zero") target = &arguments.headingZero;
   if (target->has_value()) {
     throw UsageError("--" + option + " is given twice", arguments.command);
   }
@@ -89,7 +116,14 @@ void checkValuesAreText(const Arguments& a) {
       {"format", &a.format},
       {"plan", &a.plan},
       {"size", &a.size},
-      {"calibrate", &a.calibrate}};
+      {"calibrate", &a.calibrate},
+      {"to", &a.to},
+      {"scale", &a.scale},
+      {"rotate", &a.rotate},
+      {"dx", &a.dx},
+      {"dy", &a.dy},
+      {"dz", &a.dz},
+      {"heading-zero", &a.headingZero}};
   for (const auto& [option, value] : values) {
     if (value->has_value() && !isUtf8Text(**value)) {
       throw UsageError(std::string("the value of --") + option + " is not UTF-8 text", a.command);
@@ -128,6 +162,10 @@ void checkComplete(const Arguments& a) {
   if (a.command == "import" && !a.from) throw UsageError("--from FILE is missing", a.command);
   if (a.command == "set" && !a.x && !a.y && !a.z && !a.angle) {
     throw UsageError("give at least one of --x, --y, --z and --angle", a.command);
+  }
+  if (a.command == "move" && !a.to) throw UsageError("--to PLACE is missing", a.command);
+  if (a.command == "transform" && !a.scale && !a.rotate && !a.dx && !a.dy && !a.dz) {
+    throw UsageError("give at least one of --scale, --rotate, --dx, --dy and --dz", a.command);
   }
 }
 
@@ -189,6 +227,8 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "route") arguments.route = true;
       if (option == "strict") arguments.strict = true;
       if (option == "embed") arguments.embed = true;
+      if (option == "clockwise") arguments.clockwise = true;
+      if (option == "with-start") arguments.withStart = true;
     }
   }
   checkComplete(arguments);

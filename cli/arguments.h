@@ -32,6 +32,12 @@ struct Arguments {
   std::optional<std::string> size;                   // map: WxH
   std::optional<std::string> background, calibrate;  // map: the image under the route
   bool embed = false;                                // map: the image inside the picture
+  std::optional<std::string> to;                     // move: the checkpoint's new place
+  std::optional<std::string> scale, rotate;          // transform: factor and degrees
+  std::optional<std::string> dx, dy, dz;             // transform: the move
+  std::optional<std::string> headingZero;            // the heading rule's zero, in degrees
+  bool clockwise = false;                            // the heading rule: angles turn clockwise
+  bool withStart = false;                            // import: the table's Start too
   bool route = false;                                // check: the route checks as warnings
   bool strict = false;                               // check: warnings make the exit code 1
   bool inPlace = false;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
 
 namespace pennaril::cli {
 

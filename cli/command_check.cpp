@@ -11,12 +11,13 @@
 #include "editor/open_and_switch.h"
 #include "editor/window_texts.h"
 #include "error_report.h"
-#include "json_reader.h"
+#include "text/json_reader.h"
 #include "script/checkpoint_values.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
 #include "script/script_check.h"
 #include "script/script_layout.h"
+#include "route_options.h"
 #include "session.h"
 #include "standard_streams.h"
 #include "text/errors.h"
@@ -28,8 +29,9 @@ namespace {
 
 // What a racer would notice about each mission's route, at the line of the
 // entry's record (its number line; the label line for Start), on the plan
-// of widest spread with the default heading rule.
-std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::string& bytes) {
+// of widest spread with the heading rule given.
+std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::string& bytes,
+                                         const HeadingRule& heading) {
   std::vector<ScriptProblem> found;
   for (int mission = 0; mission < static_cast<int>(kMissionNames.size()); ++mission) {
     Session s;
@@ -48,7 +50,7 @@ std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::str
     }
     const LineList& block = s.editor.Document.BlockLines;
     const Route route = routeOfValues(readMissionValues(block));
-    const RouteReport checked = checkRoute(route, widestPlan(route.entries), {}, {});
+    const RouteReport checked = checkRoute(route, widestPlan(route.entries), heading, {});
     const std::vector<int> lines = numberLines(block);
     for (const RouteWarning& w : checked.warnings) {
       const auto k = static_cast<std::size_t>(w.entry);
@@ -69,6 +71,7 @@ int check(const Arguments& a, std::ostream& out) {
   if (format != "text" && format != "json") {
     throw UsageError("no format \"" + format + "\": give text or json", a.command);
   }
+  const HeadingRule heading = headingOption(a);
   bool problems = false, warnings = false, unreadable = false;
   std::string json = "[";
   auto jsonEntry = [&](const std::string& file, const std::string& fields) {
@@ -105,7 +108,7 @@ int check(const Arguments& a, std::ostream& out) {
         report(file, p, false);
       }
       if (!a.route) continue;
-      for (const ScriptProblem& p : routeWarnings(file, bytes)) {
+      for (const ScriptProblem& p : routeWarnings(file, bytes, heading)) {
         warnings = true;
         report(file, p, true);
       }

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
 #include "script/checkpoint_values.h"
 #include "script/script_layout.h"
 #include "session.h"

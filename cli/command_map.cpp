@@ -10,14 +10,15 @@
 #include <utility>
 
 #include "background_image.h"
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
+#include "route_options.h"
 #include "route_svg.h"
 #include "script/checkpoint_values.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"
 #include "script/script_layout.h"
 #include "session.h"
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/safe_file.h"
 
@@ -110,18 +111,16 @@ SvgBackground svgBackground(const Arguments& a) {
 int map(const Arguments& a, std::ostream& out) {
   SvgPicture picture;
   std::tie(picture.width, picture.height) = pictureSize(a);
-  std::optional<Plan> plan;
-  if (a.plan) {
-    plan = planNamed(*a.plan);
-    if (!plan)
-      throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
+  if (a.plan && !planNamed(*a.plan)) {
+    throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
   }
+  picture.heading = headingOption(a);
   if (a.background) picture.background = svgBackground(a);
   Session s;
   const int mission = missionIndex(a);
   s.open(a.files[0], mission);
   const Route route = routeOfValues(readMissionValues(s.editor.Document.BlockLines));
-  picture.plan = plan ? *plan : widestPlan(route.entries);
+  picture.plan = planOption(a, s.editor);
   const std::string svg =
       routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);
   if (*a.output == "-") {

@@ -7,7 +7,7 @@
 #include "mission_overview.h"
 #include "script/missing_lines.h"
 #include "session.h"
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/errors.h"
 

@@ -12,6 +12,11 @@ int runCommand(const Arguments& a, std::ostream& out) {
   if (a.command == "import") return import(a, out);
   if (a.command == "new") return create(a, out);
   if (a.command == "map") return map(a, out);
+  if (a.command == "insert") return insert(a, out);
+  if (a.command == "move") return move(a, out);
+  if (a.command == "reverse") return reverse(a, out);
+  if (a.command == "transform") return transform(a, out);
+  if (a.command == "aim-start") return aimStart(a, out);
   return check(a, out);
 }
 

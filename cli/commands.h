@@ -24,5 +24,10 @@ int import(const Arguments& a, std::ostream& out);    // "import"
 int create(const Arguments& a, std::ostream& out);    // "new"
 int check(const Arguments& a, std::ostream& out);     // "check"
 int map(const Arguments& a, std::ostream& out);       // "map"
+int insert(const Arguments& a, std::ostream& out);    // "insert"
+int move(const Arguments& a, std::ostream& out);      // "move"
+int reverse(const Arguments& a, std::ostream& out);   // "reverse"
+int transform(const Arguments& a, std::ostream& out); // "transform"
+int aimStart(const Arguments& a, std::ostream& out);  // "aim-start"
 
 }  // namespace pennaril::cli

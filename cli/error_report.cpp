@@ -1,6 +1,6 @@
 #include "error_report.h"
 
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "standard_streams.h"
 
 namespace pennaril::cli {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/checkpoint_list_box.h"
-#include "json_reader.h"
+#include "text/json_reader.h"
 #include "script/checkpoint_list.h"
 #include "script/script_document.h"
 #include "script/script_layout.h"

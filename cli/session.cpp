@@ -8,7 +8,7 @@
 #include "editor/open_and_switch.h"
 #include "editor/saving.h"
 #include "script/script_layout.h"
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/safe_file.h"
 #include "text/text_compare.h"

@@ -2,7 +2,7 @@
 
 #include "editor/value_entry.h"
 #include "session.h"
-#include "shown_text.h"
+#include "text/shown_text.h"
 
 namespace pennaril::cli {
 

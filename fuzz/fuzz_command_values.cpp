@@ -10,7 +10,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "fuzz_support.h"
-#include "json_reader.h"
+#include "text/json_reader.h"
 #include "script/image_calibration.h"
 #include "script/value_number.h"
 #include "strict_readers.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
 #include "fuzz_support.h"
 #include "route_svg.h"
 #include "script/checkpoint_values.h"

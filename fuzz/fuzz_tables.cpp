@@ -3,9 +3,9 @@
 // writers and back unchanged.
 #include <cstdint>
 
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
 #include "fuzz_support.h"
-#include "json_reader.h"
+#include "text/json_reader.h"
 #include "strict_readers.h"
 
 using namespace pennaril;

@@ -10,6 +10,7 @@
 #include "script/checkpoint_list.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
+#include "script/route_records.h"
 #include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/text_compare.h"
@@ -156,12 +157,7 @@ void Button2Click(Editor& editor) {
 }
 
 void renumberCheckpoints(Editor& editor) {
-  LineList& block = editor.Document.BlockLines;
-  int number = 0;
-  for (int k = 0; k < block.count(); ++k) {
-    if (isNumberLine(block, k)) block.put(k, "PushD " + std::to_string(number++));
-  }
-  recountRecords(block);
+  renumberRecords(editor.Document.BlockLines);
   // Captioned as list building captions them: "Checkpoint 1", one blank.
   recaptionEntries(editor);
 }

@@ -10,9 +10,11 @@ BlockRoomError::BlockRoomError(const std::string& missionLabel, int fitting, int
                   ", not " + std::to_string(wanted) + ": its end line must stay within the " +
                   std::to_string(kEndSearchLines) + " lines after its label line") {}
 
-int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& recordLines) {
+namespace {
+
+int fittingInLines(int blockLines, const std::vector<int>& recordLines) {
   // The end line is the block's last line; it may stand at most this far after the label.
-  long long endLine = document.BlockLines.count() - 1;
+  long long endLine = blockLines - 1;
   int fitting = 0;
   for (const int lines : recordLines) {
     if (endLine + kLongestRecordLines > kEndSearchLines) break;
@@ -22,10 +24,21 @@ int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& r
   return fitting;
 }
 
-void checkRoomForCheckpoints(const ScriptDocument& document, const std::vector<int>& recordLines) {
-  const int fitting = checkpointsThatFit(document, recordLines);
+}  // namespace
+
+int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& recordLines) {
+  return fittingInLines(document.BlockLines.count(), recordLines);
+}
+
+void checkRoomForCheckpoints(const std::string& missionLabel, int blockLines,
+                             const std::vector<int>& recordLines) {
+  const int fitting = fittingInLines(blockLines, recordLines);
   const int wanted = static_cast<int>(recordLines.size());
-  if (fitting < wanted) throw BlockRoomError(document.MissionLabel, fitting, wanted);
+  if (fitting < wanted) throw BlockRoomError(missionLabel, fitting, wanted);
+}
+
+void checkRoomForCheckpoints(const ScriptDocument& document, const std::vector<int>& recordLines) {
+  checkRoomForCheckpoints(document.MissionLabel, document.BlockLines.count(), recordLines);
 }
 
 void checkRoomForCheckpoint(const ScriptDocument& document) {

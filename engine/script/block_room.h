@@ -28,6 +28,9 @@ int checkpointsThatFit(const ScriptDocument& document, const std::vector<int>& r
 
 // Raises BlockRoomError unless `recordLines.size()` more records fit.
 void checkRoomForCheckpoints(const ScriptDocument& document, const std::vector<int>& recordLines);
+// The same for a block of `blockLines` lines labelled `missionLabel`.
+void checkRoomForCheckpoints(const std::string& missionLabel, int blockLines,
+                             const std::vector<int>& recordLines);
 
 // Raises BlockRoomError unless the block takes one more record at its longest.
 void checkRoomForCheckpoint(const ScriptDocument& document);

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace pennaril::cli {
+namespace pennaril {
 
 struct JsonValue;
 using JsonObject = std::map<std::string, JsonValue>;
@@ -39,4 +39,4 @@ JsonValue readJson(std::string_view text);
 // A JSON string literal for `text`.
 std::string jsonString(std::string_view text);
 
-}  // namespace pennaril::cli
+}  // namespace pennaril

@@ -1,10 +1,10 @@
-#include "shown_text.h"
+#include "text/shown_text.h"
 
 #include <cstdio>
 
 #include "text/unicode.h"
 
-namespace pennaril::cli {
+namespace pennaril {
 
 std::string shownText(std::string_view text) {
   std::string shown;
@@ -30,4 +30,4 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
-}  // namespace pennaril::cli
+}  // namespace pennaril

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 #include "script/checkpoint_values.h"
 
-namespace pennaril::cli {
+namespace pennaril {
 
 class FormatError : public std::runtime_error {
  public:
@@ -33,6 +34,14 @@ std::string valuesAsJson(const MissionValues& values, std::string_view mission,
 // read for bytes that are neither.
 std::string checkpointFileText(std::string_view bytes);
 
+// The Start a table holds: its values, its angle (empty when the table has
+// no angle), and where each stood (empty for one not read).
+struct TableStart {
+  PointValues at;
+  std::string angle;
+  std::array<std::string, 4> places;  // x, y, z, angle
+};
+
 // The checkpoints read from a table, and where each value stood.
 struct TableRead {
   std::vector<PointValues> points;
@@ -42,15 +51,19 @@ struct TableRead {
   std::vector<std::array<std::string, 3>> places;
   // Every value that could not be read, as "ROW:COLUMN: message".
   std::vector<std::string> problems;
+  // The table's Start: the row whose entry is "start" in CSV, "start" in JSON.
+  std::optional<TableStart> start;
 };
 
 // The checkpoints of a CSV file with the columns x, y and z, separated by
-// commas, semicolons or tabs as the header row shows (rows whose entry is
-// "start" are skipped; columns not known are ignored), or of a JSON file with
-// a "checkpoints" array of objects holding "x", "y" and "z": a number with its
-// text in "x_text", null with the text, or a string. Raises FormatError when
-// the table as a whole cannot be read.
+// commas, semicolons or tabs as the header row shows (the first row whose
+// entry is "start" is the Start, with its angle when the table has that
+// column; columns not known are ignored), or of a JSON file with a
+// "checkpoints" array of objects holding "x", "y" and "z" (and a "start"
+// object with "angle" too): a number with its text in "x_text", null with
+// the text, or a string. Raises FormatError when the table as a whole
+// cannot be read.
 TableRead checkpointsFromCsv(std::string_view text);
 TableRead checkpointsFromJson(std::string_view text);
 
-}  // namespace pennaril::cli
+}  // namespace pennaril

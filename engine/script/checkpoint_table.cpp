@@ -1,16 +1,17 @@
-#include "checkpoint_table.h"
+#include "script/checkpoint_table.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "json_reader.h"
+#include "script/decimal_value.h"
 #include "script/route_checks.h"
 #include "script/value_number.h"
+#include "text/json_reader.h"
 #include "text/text_encoding.h"
 #include "text/unicode.h"
 
-namespace pennaril::cli {
+namespace pennaril {
 
 namespace {
 
@@ -161,7 +162,8 @@ char csvSeparator(std::string_view text) {
 // The text of a JSON checkpoint's value `name` into `text`, or why there is none.
 // A number is taken in its text form "NAME_text" when that reads as the same
 // number (so that a list read back stays byte for byte), otherwise written
-// with a decimal comma (so that a number edited in the JSON is taken).
+// by the value rule, two decimals at most with a decimal comma (so that a
+// number edited in the JSON, say -148.76999999999998 from jq, is taken as -148,77).
 std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
                                 std::string& text) {
   const auto found = item.find(name);
@@ -192,17 +194,29 @@ std::string jsonCheckpointValue(const JsonObject& item, const std::string& name,
   if (!std::isfinite(number)) return "\"" + name + "\" is out of range";
   if (hasText && valueAsNumber(foundText->second.text) == number) {
     text = foundText->second.text;
-  } else if (const auto plain = readValueNumber(digits)) {
-    text = plain->scriptText();
+  } else if (const auto exact = Decimal::read(digits)) {
+    text = exact->valueText();
   } else {
     // An exponent: the shortest fixed form that reads back as the number.
-    char buffer[400];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
-    if (written.ec != std::errc()) return "\"" + name + "\" is out of range";
-    text = readValueNumber(std::string(buffer, written.ptr))->scriptText();
+    const auto shortest = decimalOfDouble(number);
+    if (!shortest) return "\"" + name + "\" is out of range";
+    text = shortest->valueText();
   }
   return "";
+}
+
+// The values `names` of a JSON object into `texts`, with their places as
+// "ROW:NAME" (empty for one reported), and every problem.
+void jsonValues(const JsonValue& item, const std::string& row,
+                const std::vector<std::pair<std::string, std::string*>>& names,
+                std::vector<std::string>& places, std::vector<std::string>& problems) {
+  for (const auto& [name, text] : names) {
+    const std::string problem = item.kind != JsonValue::Kind::Object
+                                    ? "the checkpoint is no object"
+                                    : jsonCheckpointValue(*item.object, name, *text);
+    places.push_back(problem.empty() ? row + ":" + name : "");
+    if (!problem.empty()) problems.push_back(row + ":" + name + ": " + problem);
+  }
 }
 
 }  // namespace
@@ -297,6 +311,7 @@ TableRead checkpointsFromCsv(std::string_view text) {
     return found == header.end() ? -1 : static_cast<int>(found - header.begin());
   };
   const int x = column("x"), y = column("y"), z = column("z"), entry = column("entry");
+  const int angle = column("angle");
   if (x < 0 || y < 0 || z < 0) throw FormatError("the header row has no columns x, y and z");
   TableRead read;
   for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -307,7 +322,19 @@ TableRead checkpointsFromCsv(std::string_view text) {
                               " fields, the header " + std::to_string(header.size()));
       continue;
     }
-    if (entry >= 0 && row[static_cast<std::size_t>(entry)] == "start") continue;
+    if (entry >= 0 && row[static_cast<std::size_t>(entry)] == "start") {
+      TableStart start;
+      start.at = {row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)],
+                  row[static_cast<std::size_t>(z)]};
+      start.places = {line + ":" + std::to_string(x + 1), line + ":" + std::to_string(y + 1),
+                      line + ":" + std::to_string(z + 1), ""};
+      if (angle >= 0) {
+        start.angle = row[static_cast<std::size_t>(angle)];
+        start.places[3] = line + ":" + std::to_string(angle + 1);
+      }
+      if (!read.start) read.start = start;  // the first Start row counts
+      continue;
+    }
     read.points.push_back({row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)],
                            row[static_cast<std::size_t>(z)]});
     read.places.push_back({line + ":" + std::to_string(x + 1), line + ":" + std::to_string(y + 1),
@@ -330,28 +357,27 @@ TableRead checkpointsFromJson(std::string_view text) {
   TableRead read;
   int number = 0;
   for (const JsonValue& item : *document.object->at("checkpoints").array) {
-    const std::string row = std::to_string(++number);
     PointValues point;
-    std::array<std::string, 3> places = {row + ":x", row + ":y", row + ":z"};
-    std::size_t k = 0;
-    for (const auto& [name, value] :
-         {std::pair<const char*, std::string*>{"x", &point.x}, {"y", &point.y}, {"z", &point.z}}) {
-      std::string problem;
-      if (item.kind != JsonValue::Kind::Object) {
-        problem = "the checkpoint is no object";
-      } else {
-        problem = jsonCheckpointValue(*item.object, name, *value);
-      }
-      if (!problem.empty()) {
-        read.problems.push_back(row + ":" + name + ": " + problem);
-        places[k].clear();  // reported already
-      }
-      ++k;
-    }
+    std::vector<std::string> places;
+    jsonValues(item, std::to_string(++number), {{"x", &point.x}, {"y", &point.y}, {"z", &point.z}},
+               places, read.problems);
     read.points.push_back(point);
-    read.places.push_back(places);
+    read.places.push_back({places[0], places[1], places[2]});
+  }
+  const auto start = document.object->find("start");
+  if (start != document.object->end() && start->second.kind != JsonValue::Kind::Null) {
+    TableStart table;
+    std::vector<std::pair<std::string, std::string*>> names = {
+        {"x", &table.at.x}, {"y", &table.at.y}, {"z", &table.at.z}};
+    const bool withAngle = start->second.kind == JsonValue::Kind::Object &&
+                           start->second.object->count("angle") > 0;
+    if (withAngle) names.push_back({"angle", &table.angle});
+    std::vector<std::string> places;
+    jsonValues(start->second, "start", names, places, read.problems);
+    for (std::size_t k = 0; k < places.size(); ++k) table.places[k] = places[k];
+    read.start = table;
   }
   return read;
 }
 
-}  // namespace pennaril::cli
+}  // namespace pennaril

@@ -1,11 +1,11 @@
-#include "json_reader.h"
+#include "text/json_reader.h"
 
 #include <cstdio>
 
-#include "shown_text.h"
+#include "text/shown_text.h"
 #include "text/unicode.h"
 
-namespace pennaril::cli {
+namespace pennaril {
 
 namespace {
 
@@ -255,4 +255,4 @@ std::string jsonString(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace pennaril::cli
+}  // namespace pennaril

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace pennaril::cli {
+namespace pennaril {
 
 // `text` with each C0 and C1 control character and DEL written as \xNN
 // (\u0080 to \u009F for C1). Backslashes stay as they are: they separate
 // the folders of a Windows path.
 std::string shownText(std::string_view text);
 
-}  // namespace pennaril::cli
+}  // namespace pennaril
