@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "text/shown_text.h"
 #include "suggestions.h"
+#include "text/shown_text.h"
 #include "text/unicode.h"
 
 namespace pennaril::cli {
@@ -47,8 +47,7 @@ const std::map<std::string, CommandSpec>& commands() {
          "output", "in-place"},
         1,
         1}},
-      {"aim-start",
-       {{"mission", "plan", "heading-zero", "clockwise", "output", "in-place"}, 1, 1}},
+      {"aim-start", {{"mission", "plan", "heading-zero", "clockwise", "output", "in-place"}, 1, 1}},
       {"version", {{}, 0, 0}},
   };
   return table;
@@ -62,9 +61,9 @@ const std::map<std::string, std::string>& shortNames() {
 
 bool takesValue(const std::string& option) {
   static const std::set<std::string> withValue = {
-      "mission", "checkpoint", "x",         "y",         "z",  "angle", "output",
-      "format",  "from",       "plan",      "size",      "background", "calibrate", "to",
-      "scale",   "rotate",     "dx",        "dy",        "dz", "heading-zero"};
+      "mission", "checkpoint", "x",    "y",    "z",          "angle",       "output",
+      "format",  "from",       "plan", "size", "background", "calibrate",   "to",
+      "scale",   "rotate",     "dx",   "dy",   "dz",         "heading-zero"};
   return withValue.count(option) > 0;
 }
 

@@ -11,16 +11,16 @@
 #include "editor/open_and_switch.h"
 #include "editor/window_texts.h"
 #include "error_report.h"
-#include "text/json_reader.h"
+#include "route_options.h"
 #include "script/checkpoint_values.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
 #include "script/script_check.h"
 #include "script/script_layout.h"
-#include "route_options.h"
 #include "session.h"
 #include "standard_streams.h"
 #include "text/errors.h"
+#include "text/json_reader.h"
 #include "text/line_list.h"
 
 namespace pennaril::cli {

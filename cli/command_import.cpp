@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include "script/checkpoint_table.h"
 #include "editor/checkpoint_commands.h"
 #include "editor/value_entry.h"
 #include "script/block_room.h"
-#include "script/decimal_value.h"
+#include "script/checkpoint_table.h"
 #include "script/checkpoint_values.h"
+#include "script/decimal_value.h"
 #include "script/value_number.h"
 #include "session.h"
-#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/errors.h"
+#include "text/shown_text.h"
 #include "typed_values.h"
 
 namespace pennaril::cli {
@@ -36,12 +36,9 @@ bool looksLikeJson(const std::string& from, std::string_view text) {
   return first != std::string_view::npos && text[first] == '{';
 }
 
-// A value as import types it: a number with a decimal point (from a
-// spreadsheet) by the value rule, two decimals at most with the comma; a
-// text in the script's own form as it stands.
-void takeTableValue(std::string& value) {
-  if (value.find('.') == std::string::npos) return;
-  if (const auto number = Decimal::read(value)) value = number->valueText();
+// The table as messages name it.
+std::string tableName(const std::string& from) {
+  return from == "-" ? std::string(kStandardInputName) : "\"" + shownText(from) + "\"";
 }
 
 // A value of the table, where it stood (empty for one reported already) and its name.
@@ -61,7 +58,7 @@ void checkTableValues(const Arguments& a, const std::vector<TableValue>& values,
       continue;
     }
     if (a.raw) continue;
-    takeTableValue(*value);
+    *value = tableValueText(*value);
     if (const auto problem = untypeableValue(*value)) {
       problems.push_back(place + ": " + name + " " + *problem);
     }
@@ -112,11 +109,11 @@ ImportedTable importedTable(const Arguments& a) {
     throw FormatError(message);
   }
   if (read.points.empty() && !a.allowEmpty) {
-    throw EditorError("\"" + from +
-                      "\" holds no checkpoints; give --allow-empty to delete every checkpoint");
+    throw EditorError(tableName(from) +
+                      " holds no checkpoints; give --allow-empty to delete every checkpoint");
   }
   if (a.withStart && !read.start) {
-    throw EditorError("\"" + from + "\" holds no Start to import with --with-start");
+    throw EditorError(tableName(from) + " holds no Start to import with --with-start");
   }
   return {read.points, read.start};
 }
@@ -148,8 +145,9 @@ int import(const Arguments& a, std::ostream& out) {
   s.open(a.files[0], missionIndex(a));
   Editor& e = s.editor;
   if (table.start && !a.withStart && startDiffers(*table.start, e)) {
-    writeErrorLines("note: the table's Start differs from the mission's and was not imported; "
-                    "give --with-start to import it too");
+    writeErrorLines(
+        "note: the table's Start differs from the mission's and was not imported; "
+        "give --with-start to import it too");
   }
   if (table.start && a.withStart) {
     // Typed into the Start entry's fields, as `set -c start` types them.

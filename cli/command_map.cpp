@@ -10,17 +10,17 @@
 #include <utility>
 
 #include "background_image.h"
-#include "script/checkpoint_table.h"
 #include "route_options.h"
 #include "route_svg.h"
+#include "script/checkpoint_table.h"
 #include "script/checkpoint_values.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"
 #include "script/script_layout.h"
 #include "session.h"
-#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/safe_file.h"
+#include "text/shown_text.h"
 
 namespace pennaril::cli {
 

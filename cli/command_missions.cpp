@@ -7,9 +7,9 @@
 #include "mission_overview.h"
 #include "script/missing_lines.h"
 #include "session.h"
-#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/errors.h"
+#include "text/shown_text.h"
 
 namespace pennaril::cli {
 

@@ -1,7 +1,7 @@
 #include "error_report.h"
 
-#include "text/shown_text.h"
 #include "standard_streams.h"
+#include "text/shown_text.h"
 
 namespace pennaril::cli {
 

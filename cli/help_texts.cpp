@@ -21,6 +21,16 @@ const char* const kValueOptions =
 const char* const kRawOption =
     "  --raw                  write values as they stand (never a control character)\n";
 const char* const kHelpOption = "  -h, --help             show this help\n";
+const char* const kHeadingOptions =
+    "  --heading-zero DEG     where angle 0 points, in degrees counter-clockwise from up\n"
+    "                         the map (0 by default)\n"
+    "  --clockwise            angles turn clockwise (counter-clockwise by default)\n";
+const char* const kPlanOption =
+    "  --plan PLAN            the map's two axes: xy, xz or yz (by default the two with\n"
+    "                         the largest spread; the third is the height)\n";
+const char* const kRouteOrder =
+    "  The records are then numbered 0, 1, 2 ... in block order, with the count line\n"
+    "  set, so that the game follows the list.\n";
 
 const std::map<std::string, std::string>& commandHelps() {
   static const std::map<std::string, std::string> helps = {
@@ -92,26 +102,97 @@ const std::map<std::string, std::string>& commandHelps() {
        std::string(
            "pennaril-cli import FILE -m MISSION --from CHECKPOINTS.csv|.json "
            "(-o OUT | --in-place)\n"
-           "                    [--raw] [--allow-empty]\n"
+           "                    [--with-start] [--raw] [--allow-empty]\n"
            "  Replaces all checkpoints of the mission by those of the table, which has the\n"
            "  form `list --format csv` or `list --format json` writes; columns it does not\n"
            "  know are ignored. CSV may be separated by commas, semicolons or tabs (told\n"
-           "  from the header row); a decimal point is written as the decimal comma.\n"
-           "  Every value that cannot be taken is reported as FILE:ROW:COLUMN (in JSON,\n"
-           "  the checkpoint's number and the key), all of them, before anything is\n"
-           "  written. Tables are read as UTF-8, or UTF-16 with a byte-order mark. The\n"
-           "  Start record and every other line stay.\n\n"
+           "  from the header row). A text in the script's form (\"12,50\", or \"x_text\"\n"
+           "  when it reads as its number in JSON) is taken as it stands; any other number\n"
+           "  (a decimal point, a number edited with jq) is rounded to two decimals and\n"
+           "  written with the decimal comma. Every value that cannot be taken is reported\n"
+           "  as FILE:ROW:COLUMN (in JSON, the checkpoint's number and the key), all of\n"
+           "  them, before anything is written. Tables are read as UTF-8, or UTF-16 with a\n"
+           "  byte-order mark. The Start record and every other line stay, unless\n"
+           "  --with-start; a table whose Start differs is then noted on standard error.\n\n"
            "Options:\n") +
            kMissionOption +
            "  --from TABLE           the CSV or JSON table (a name ending in .json is JSON;\n"
            "                         - reads standard input, JSON when it begins with {)\n" +
            kWriteOptions +
+           "  --with-start           take the table's Start (X, Y, Z and angle) as well\n"
            "  --raw                  write values as they stand (a decimal point stays)\n"
            "  --allow-empty          a table without checkpoints deletes them all\n" +
            kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli import script.txt -m 3 --from wood.csv --in-place\n"
-           "  pennaril-cli import script.txt -m 3 --from wood.json -o edited.txt\n"},
+           "  pennaril-cli import script.txt -m 3 --from wood.json -o edited.txt\n"
+           "  pennaril-cli list script.txt -m 4 --format json |\n"
+           "      jq '.start.x += 150 | .checkpoints[].x += 150' |\n"
+           "      pennaril-cli import script.txt -m 4 --from - --with-start --in-place\n"},
+      {"insert",
+       std::string("pennaril-cli insert FILE -m MISSION -c CHECKPOINT [--x V] [--y V] [--z V]\n"
+                   "                    [--plan PLAN] [--heading-zero DEG] [--clockwise]\n"
+                   "                    (-o OUT | --in-place) [--raw]\n"
+                   "  Inserts a checkpoint after CHECKPOINT (start: before checkpoint 1): midway\n"
+                   "  between it and the next; after the last, the last leg once more; with\n"
+                   "  only the Start, 10 units along its heading on the plan. Values given take\n"
+                   "  the place of the computed ones; computed values are rounded to two\n"
+                   "  decimals.\n") +
+           kRouteOrder + "\nOptions:\n" + kMissionOption +
+           "  -c, --checkpoint CHECKPOINT  start, or the number `list` shows\n" + kValueOptions +
+           kPlanOption + kHeadingOptions + kWriteOptions + kRawOption + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli insert script.txt -m Docking -c 2 --in-place\n"
+           "  pennaril-cli insert script.txt -m 1 -c start --z 40 -o edited.txt\n"},
+      {"move",
+       std::string(
+           "pennaril-cli move FILE -m MISSION -c CHECKPOINT --to PLACE (-o OUT | --in-place)\n"
+           "  Moves a checkpoint to another place in the route: PLACE is its number after\n"
+           "  the move. The Start stays first.\n") +
+           kRouteOrder + "\nOptions:\n" + kMissionOption +
+           "  -c, --checkpoint CHECKPOINT  the number `list` shows\n"
+           "  --to PLACE             1 to the number of checkpoints\n" +
+           kWriteOptions + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli move script.txt -m Docking -c 5 --to 3 --in-place\n"
+           "  pennaril-cli move script.txt -m 1 -c 1 --to 4 -o edited.txt\n"},
+      {"reverse", std::string("pennaril-cli reverse FILE -m MISSION (-o OUT | --in-place)\n"
+                              "  Puts the checkpoints in reverse order; the Start stays.\n") +
+                      kRouteOrder + "\nOptions:\n" + kMissionOption + kWriteOptions + kHelpOption +
+                      "\nExamples:\n"
+                      "  pennaril-cli reverse script.txt -m Docking --in-place\n"
+                      "  pennaril-cli reverse script.txt -m 3 -o - | pennaril-cli list - -m 3\n"},
+      {"transform",
+       std::string(
+           "pennaril-cli transform FILE -m MISSION [--scale F] [--rotate DEG]\n"
+           "                       [--dx D] [--dy D] [--dz D] [--plan PLAN]\n"
+           "                       [--heading-zero DEG] [--clockwise] (-o OUT | --in-place)\n"
+           "  Scales the route by F about the Start, then rotates it by DEG degrees about\n"
+           "  the Start on the plan (counter-clockwise as the map draws it; the Start's\n"
+           "  angle turns with it), then moves it by D on each axis, the Start with it.\n"
+           "  Sums are exact; results are rounded to two decimals; an axis that does not\n"
+           "  change keeps its text.\n\n"
+           "Options:\n") +
+           kMissionOption +
+           "  --scale F              a factor above 0 (1 by default)\n"
+           "  --rotate DEG           degrees (0 by default)\n"
+           "  --dx D, --dy D, --dz D the move on each axis (0 by default)\n"
+           "                         (numbers with a decimal comma or point)\n" +
+           kPlanOption + kHeadingOptions + kWriteOptions + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli transform script.txt -m Docking --dx 150 --dz 20 --in-place\n"
+           "  pennaril-cli transform script.txt -m 1 --rotate 90 --scale 1,5 -o edited.txt\n"},
+      {"aim-start",
+       std::string("pennaril-cli aim-start FILE -m MISSION [--plan PLAN] [--heading-zero DEG]\n"
+                   "                       [--clockwise] (-o OUT | --in-place)\n"
+                   "  Turns the Start's angle to point at checkpoint 1 on the plan, in whole\n"
+                   "  degrees from -179 to 180, under the heading rule.\n\n"
+                   "Options:\n") +
+           kMissionOption + kPlanOption + kHeadingOptions + kWriteOptions + kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli aim-start script.txt -m Docking --in-place\n"
+           "  pennaril-cli aim-start script.txt -m 1 --clockwise --heading-zero 90 -o "
+           "edited.txt\n"},
       {"new", std::string("pennaril-cli new -m MISSION -o OUT [--force]\n"
                           "  Writes a new mission block with a Start record and one checkpoint at\n"
                           "  0, 0, 0.\n\n"
@@ -127,7 +208,7 @@ const std::map<std::string, std::string>& commandHelps() {
        std::string(
            "pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"
            "                 [--background IMAGE [--calibrate X1;Y1;PX1;PY1;X2;Y2;PX2;PY2]\n"
-           "                 [--embed]]\n"
+           "                 [--embed]] [--heading-zero DEG] [--clockwise]\n"
            "  Draws the mission's route as an SVG picture: the Start point with its\n"
            "  heading, the numbered checkpoints, the route through them in list order\n"
            "  and the finish. Each point is a <circle> with data-entry, data-x, data-y\n"
@@ -145,7 +226,7 @@ const std::map<std::string, std::string>& commandHelps() {
            "                         have a decimal comma or point); without it the picture\n"
            "                         lies over the route, centred on it and just covering it\n"
            "  --embed                put the picture into the SVG instead of linking to it\n" +
-           kHelpOption +
+           kHeadingOptions + kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli map script.txt -m \"Cargo Haul\" -o cargo-haul.svg\n"
            "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"
@@ -153,6 +234,7 @@ const std::map<std::string, std::string>& commandHelps() {
            "      --calibrate \"-500;500;0;0;500;-500;1024;1024\" -o cargo-haul.svg\n"},
       {"check",
        std::string("pennaril-cli check FILE... [--format text|json] [--route [--strict]]\n"
+                   "                   [--heading-zero DEG] [--clockwise]\n"
                    "  Reports every problem found in the ten mission blocks of each file, as\n"
                    "  FILE:LINE: mission NAME: message, blocks that overlap and second blocks\n"
                    "  with the same label. A file that cannot be read is said on the error\n"
@@ -167,7 +249,7 @@ const std::map<std::string, std::string>& commandHelps() {
                    "                         away from the first checkpoint\n"
                    "                         (FILE:LINE: mission NAME: warning: message)\n"
                    "  --strict               warnings make the exit code 1 too\n") +
-           kHelpOption +
+           kHeadingOptions + kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli check script.txt\n"
            "  pennaril-cli check *.txt --format json\n"

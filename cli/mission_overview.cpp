@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "editor/checkpoint_list_box.h"
-#include "text/json_reader.h"
 #include "script/checkpoint_list.h"
 #include "script/script_document.h"
 #include "script/script_layout.h"
 #include "text/errors.h"
+#include "text/json_reader.h"
 
 namespace pennaril::cli {
 

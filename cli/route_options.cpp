@@ -7,7 +7,8 @@ namespace pennaril::cli {
 Plan planOption(const Arguments& a, const Editor& editor) {
   if (!a.plan) return widestPlanOfBlock(editor);
   const auto plan = planNamed(*a.plan);
-  if (!plan) throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
+  if (!plan)
+    throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
   return *plan;
 }
 

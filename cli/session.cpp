@@ -8,9 +8,9 @@
 #include "editor/open_and_switch.h"
 #include "editor/saving.h"
 #include "script/script_layout.h"
-#include "text/shown_text.h"
 #include "standard_streams.h"
 #include "text/safe_file.h"
+#include "text/shown_text.h"
 #include "text/text_compare.h"
 
 namespace pennaril::cli {

@@ -10,10 +10,10 @@
 #include "arguments.h"
 #include "commands.h"
 #include "fuzz_support.h"
-#include "text/json_reader.h"
 #include "script/image_calibration.h"
 #include "script/value_number.h"
 #include "strict_readers.h"
+#include "text/json_reader.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;

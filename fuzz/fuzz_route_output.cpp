@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "script/checkpoint_table.h"
 #include "fuzz_support.h"
 #include "route_svg.h"
+#include "script/checkpoint_table.h"
 #include "script/checkpoint_values.h"
 #include "script/image_calibration.h"
 #include "script/route_geometry.h"

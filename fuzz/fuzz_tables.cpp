@@ -3,10 +3,10 @@
 // writers and back unchanged.
 #include <cstdint>
 
-#include "script/checkpoint_table.h"
 #include "fuzz_support.h"
-#include "text/json_reader.h"
+#include "script/checkpoint_table.h"
 #include "strict_readers.h"
+#include "text/json_reader.h"
 
 using namespace pennaril;
 using namespace pennaril::cli;

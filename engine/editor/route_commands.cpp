@@ -64,7 +64,8 @@ RouteState routeState(const Editor& editor) {
   state.lines = routeLines(state.block);
   PointValues start;
   for (int axis = 0; axis < 3; ++axis) {
-    axisText(start, axis) = lineValue(state.block, state.lines.start[static_cast<std::size_t>(axis)]);
+    axisText(start, axis) =
+        lineValue(state.block, state.lines.start[static_cast<std::size_t>(axis)]);
   }
   state.entries.push_back(start);
   for (const RecordLines& record : state.lines.records) {
@@ -116,7 +117,8 @@ std::string valueText(const Decimal& value, int entry, int axis) {
 
 Decimal fromDouble(double value) {
   const auto decimal = decimalOfDouble(value);
-  if (!decimal) throw RouteValueError("A value of the route cannot be computed; nothing was changed");
+  if (!decimal)
+    throw RouteValueError("A value of the route cannot be computed; nothing was changed");
   return *decimal;
 }
 
@@ -192,7 +194,8 @@ void insertRecords(Editor& editor, const RouteState& state, int after,
 }
 
 // The records in a new order; the selected checkpoint goes with its record.
-void reorderRecords(Editor& editor, const RouteState& state, const std::vector<std::size_t>& order) {
+void reorderRecords(Editor& editor, const RouteState& state,
+                    const std::vector<std::size_t>& order) {
   const int selected = selectedRecord(editor);
   int select = editor.Form1.ListBox1.ItemIndex;
   if (selected >= 0) {
@@ -204,7 +207,8 @@ void reorderRecords(Editor& editor, const RouteState& state, const std::vector<s
 }
 
 PlanPoint planNumbers(const RouteState& state, int entry, const PlanAxes& axes) {
-  return {numberOf(state, entry, axes.right).toDouble(), numberOf(state, entry, axes.up).toDouble()};
+  return {numberOf(state, entry, axes.right).toDouble(),
+          numberOf(state, entry, axes.up).toDouble()};
 }
 
 }  // namespace
@@ -261,7 +265,8 @@ void insertCheckpointAt(Editor& editor, int after, const RouteView& view, const 
     height = axisText(state.entries[static_cast<std::size_t>(after)], axes.height);
   } else {
     // How far along the leg the place lies, as seen on the plan.
-    const PlanPoint from = planNumbers(state, after, axes), to = planNumbers(state, after + 1, axes);
+    const PlanPoint from = planNumbers(state, after, axes),
+                    to = planNumbers(state, after + 1, axes);
     const PlanPoint at{Decimal::read(right)->toDouble(), Decimal::read(up)->toDouble()};
     const double du = to.u - from.u, dv = to.v - from.v, length = du * du + dv * dv;
     double share = length > 0 ? ((at.u - from.u) * du + (at.v - from.v) * dv) / length : 0.5;
@@ -305,8 +310,8 @@ void transformRoute(Editor& editor, const RouteTransform& transform, const Route
   const double degrees = transform.degrees.toDouble();
   const double turned = std::fmod(degrees, 360.0);
   const bool rotated = turned != 0;
-  const bool quarterTurns = transform.degrees.rounded(0) == transform.degrees &&
-                            std::fmod(std::abs(degrees), 90.0) == 0;
+  const bool quarterTurns =
+      transform.degrees.rounded(0) == transform.degrees && std::fmod(std::abs(degrees), 90.0) == 0;
   const long long quarters =
       quarterTurns ? ((static_cast<long long>(std::llround(degrees / 90)) % 4) + 4) % 4 : 0;
 
@@ -330,7 +335,7 @@ void transformRoute(Editor& editor, const RouteTransform& transform, const Route
     for (int axis = 0; axis < 3; ++axis) {
       const Decimal& move = transform.move[static_cast<std::size_t>(axis)];
       const bool turns = rotated && axis != axes.height;
-      if (turns) continue;  // both plan axes together, below
+      if (turns) continue;                     // both plan axes together, below
       if (!scaled && move.isZero()) continue;  // untouched: its text stays
       if (!scaled) {
         write(entry, axis, numberOf(state, entry, axis) + move);
@@ -355,16 +360,14 @@ void transformRoute(Editor& editor, const RouteTransform& transform, const Route
       newU = fromDouble(du * c - dv * s);
       newV = fromDouble(du * s + dv * c);
     }
-    write(entry, axes.right,
-          centreU + newU + transform.move[static_cast<std::size_t>(axes.right)]);
+    write(entry, axes.right, centreU + newU + transform.move[static_cast<std::size_t>(axes.right)]);
     write(entry, axes.up, centreV + newV + transform.move[static_cast<std::size_t>(axes.up)]);
   }
   if (rotated) {
     // The heading as drawn turns counter-clockwise with the route.
     const double turn = view.heading.clockwise ? -degrees : degrees;
     values.push_back(
-        {state.lines.angle,
-         std::to_string(wholeDegrees(angleOf(state).toDouble() + turn))});
+        {state.lines.angle, std::to_string(wholeDegrees(angleOf(state).toDouble() + turn))});
   }
   HistoryStep step(editor);
   commit(editor, withValues(state.block, values), false, editor.Form1.ListBox1.ItemIndex);
@@ -380,7 +383,8 @@ void aimStart(Editor& editor, const RouteView& view) {
   const Decimal du = numberOf(state, 1, axes.right) - numberOf(state, 0, axes.right);
   const Decimal dv = numberOf(state, 1, axes.up) - numberOf(state, 0, axes.up);
   if (du.isZero() && dv.isZero()) {
-    throw EditorError("Checkpoint 1 stands on the Start on the " + std::string(planTitle(view.plan)) +
+    throw EditorError("Checkpoint 1 stands on the Start on the " +
+                      std::string(planTitle(view.plan)) +
                       " plan, so there is no direction to aim at; nothing was changed");
   }
   const double direction = std::atan2(dv.toDouble(), du.toDouble()) * 180 / std::numbers::pi;
@@ -388,8 +392,9 @@ void aimStart(Editor& editor, const RouteView& view) {
   const double turn = direction - 90 - view.heading.zeroDegrees;
   const double angle = view.heading.clockwise ? -turn : turn;
   HistoryStep step(editor);
-  commit(editor, withValues(state.block, {{state.lines.angle, std::to_string(wholeDegrees(angle))}}),
-         false, editor.Form1.ListBox1.ItemIndex);
+  commit(editor,
+         withValues(state.block, {{state.lines.angle, std::to_string(wholeDegrees(angle))}}), false,
+         editor.Form1.ListBox1.ItemIndex);
 }
 
 RouteCopy copyEntry(const Editor& editor, int entry) {
@@ -420,9 +425,9 @@ void pasteCheckpoints(Editor& editor, int after, const std::vector<PointValues>&
   if (checkpoints.empty()) throw EditorError("There are no checkpoints to paste.");
   for (std::size_t k = 0; k < checkpoints.size(); ++k) {
     for (int axis = 0; axis < 3; ++axis) {
-      checkGivenValue(axisText(checkpoints[k], axis), std::string(axisName(axis)) +
-                                                           " value of pasted checkpoint " +
-                                                           std::to_string(k + 1));
+      checkGivenValue(
+          axisText(checkpoints[k], axis),
+          std::string(axisName(axis)) + " value of pasted checkpoint " + std::to_string(k + 1));
     }
   }
   insertRecords(editor, state, after, checkpoints);
@@ -432,9 +437,9 @@ void pasteRoute(Editor& editor, const RouteCopy& copy) {
   RouteState state = routeState(editor);
   for (std::size_t k = 0; k < copy.checkpoints.size(); ++k) {
     for (int axis = 0; axis < 3; ++axis) {
-      checkGivenValue(axisText(copy.checkpoints[k], axis), std::string(axisName(axis)) +
-                                                               " value of pasted checkpoint " +
-                                                               std::to_string(k + 1));
+      checkGivenValue(
+          axisText(copy.checkpoints[k], axis),
+          std::string(axisName(axis)) + " value of pasted checkpoint " + std::to_string(k + 1));
     }
   }
   LineList block = state.block;
@@ -464,7 +469,8 @@ void pasteRoute(Editor& editor, const RouteCopy& copy) {
   for (const RecordLines& record : lines.records) withoutRecords -= record.last - record.first + 1;
   checkRoomForCheckpoints(editor.Document.MissionLabel, withoutRecords, lineCounts);
   std::vector<InsertedRecord> inserted;
-  for (const PointValues& point : copy.checkpoints) inserted.push_back({0, newRecordLines(point, 0)});
+  for (const PointValues& point : copy.checkpoints)
+    inserted.push_back({0, newRecordLines(point, 0)});
   const int entries = static_cast<int>(copy.checkpoints.size()) + 1;
   const int select = std::min(editor.Form1.ListBox1.ItemIndex, entries - 1);
   HistoryStep step(editor);

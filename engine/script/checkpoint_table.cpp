@@ -283,13 +283,16 @@ std::string valuesAsCsv(const MissionValues& values) {
 }
 
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
-                         std::string_view label) {
+                         std::string_view label, bool withStart) {
   const RouteReport legs = legsOf(values);
+  const std::string start =
+      withStart
+          ? "{" + jsonValue("x", values.start.x) + ", " + jsonValue("y", values.start.y) + ", " +
+                jsonValue("z", values.start.z) + ", " + jsonValue("angle", values.angle) + "}"
+          : "null";
   std::string json = "{\n  \"mission\": " + jsonString(mission) +
-                     ",\n  \"label\": " + jsonString(label) + ",\n  \"start\": {" +
-                     jsonValue("x", values.start.x) + ", " + jsonValue("y", values.start.y) + ", " +
-                     jsonValue("z", values.start.z) + ", " + jsonValue("angle", values.angle) +
-                     "},\n  \"checkpoints\": [";
+                     ",\n  \"label\": " + jsonString(label) + ",\n  \"start\": " + start +
+                     ",\n  \"checkpoints\": [";
   for (std::size_t i = 0; i < values.checkpoints.size(); ++i) {
     const auto& c = values.checkpoints[i];
     json += std::string(i ? "," : "") + "\n    {\"entry\": " + std::to_string(c.entry) +
@@ -369,8 +372,8 @@ TableRead checkpointsFromJson(std::string_view text) {
     TableStart table;
     std::vector<std::pair<std::string, std::string*>> names = {
         {"x", &table.at.x}, {"y", &table.at.y}, {"z", &table.at.z}};
-    const bool withAngle = start->second.kind == JsonValue::Kind::Object &&
-                           start->second.object->count("angle") > 0;
+    const bool withAngle =
+        start->second.kind == JsonValue::Kind::Object && start->second.object->count("angle") > 0;
     if (withAngle) names.push_back({"angle", &table.angle});
     std::vector<std::string> places;
     jsonValues(start->second, "start", names, places, read.problems);
@@ -378,6 +381,12 @@ TableRead checkpointsFromJson(std::string_view text) {
     read.start = table;
   }
   return read;
+}
+
+std::string tableValueText(std::string value) {
+  if (value.find('.') == std::string::npos) return value;
+  if (const auto number = Decimal::read(value)) return number->valueText();
+  return value;
 }
 
 }  // namespace pennaril

@@ -26,8 +26,9 @@ std::string valuesAsCsv(const MissionValues& values);
 // In JSON each value is a number when its text is one, else null, with its
 // text beside it: "x": -156.46, "x_text": "-156,46"; each checkpoint has its
 // "leg" (null when not placed) and the mission its "total" length.
+// Without `withStart` the "start" is null: a copy of checkpoints alone.
 std::string valuesAsJson(const MissionValues& values, std::string_view mission,
-                         std::string_view label);
+                         std::string_view label, bool withStart = true);
 
 // The text of a CSV or JSON file: UTF-8 (a byte-order mark is skipped) or
 // UTF-16 with its byte-order mark. Raises FormatError naming the encodings
@@ -65,5 +66,10 @@ struct TableRead {
 // cannot be read.
 TableRead checkpointsFromCsv(std::string_view text);
 TableRead checkpointsFromJson(std::string_view text);
+
+// A table's value as a field takes it: a number with a decimal point (as a
+// spreadsheet writes it) by the value rule, two decimals at most with the
+// comma; a text in the script's own form as it stands.
+std::string tableValueText(std::string value);
 
 }  // namespace pennaril

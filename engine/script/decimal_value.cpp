@@ -66,8 +66,8 @@ std::string multiplyMagnitudes(const std::string& a, const std::string& b) {
 Decimal Decimal::fromInteger(long long value) {
   Decimal number;
   number.negative_ = value < 0;
-  const unsigned long long size =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  const unsigned long long size = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
   number.digits_ = std::to_string(size);
   number.normalise();
   return number;

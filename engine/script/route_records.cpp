@@ -101,8 +101,8 @@ std::vector<std::string> newRecordLines(const PointValues& at, long long number)
     lines.push_back("PushF " + value->substr(negative ? 1 : 0));
     if (negative) lines.emplace_back("NegF");
   }
-  lines.insert(lines.end(), {"PushD 3", "PushD " + std::to_string(number), "PushD 3",
-                             "PushS 5887", "LocalVar", "ArrayRef", std::string(kRecordEnd)});
+  lines.insert(lines.end(), {"PushD 3", "PushD " + std::to_string(number), "PushD 3", "PushS 5887",
+                             "LocalVar", "ArrayRef", std::string(kRecordEnd)});
   return lines;
 }
 
