@@ -90,11 +90,15 @@ Decimal numberOf(const RouteState& state, int entry, int axis) {
   return *number;
 }
 
-Decimal angleOf(const RouteState& state) {
+void checkAngleLine(const RouteState& state) {
   if (state.lines.angle < 0) {
     throw EditorError("The mission block has no turning angle before its angle marker (\"" +
                       std::string(kAngleMarker) + "\"); nothing was changed");
   }
+}
+
+Decimal angleOf(const RouteState& state) {
+  checkAngleLine(state);
   const auto number = Decimal::read(state.angle);
   if (!number) {
     throw RouteValueError("The angle of the Start, \"" + state.angle +
@@ -166,8 +170,7 @@ void commit(Editor& editor, LineList block, bool renumber, int select) {
   if (renumber) renumberRecords(block);
   checkBlockFits(editor, block);
   editor.Document.BlockLines = std::move(block);
-  editor.Form1.ListBox1.Items.clear();
-  editor.Form1.ListBox1.ItemIndex = -1;
+  editor.Form1.ListBox1.Clear();
   buildCheckpointList(editor, editor.Texts.StartCaption);
   if (select >= 0 && select < static_cast<int>(editor.Form1.ListBox1.Items.size())) {
     selectEntry(editor, select);
@@ -378,7 +381,7 @@ void aimStart(Editor& editor, const RouteView& view) {
   if (state.checkpoints() < 1) {
     throw EditorError("The mission has no checkpoint 1 to aim the Start at; nothing was changed");
   }
-  angleOf(state);  // a block without its angle line cannot be aimed
+  checkAngleLine(state);  // the old angle need not be a number: it is replaced
   const PlanAxes axes = axesOf(view.plan);
   const Decimal du = numberOf(state, 1, axes.right) - numberOf(state, 0, axes.right);
   const Decimal dv = numberOf(state, 1, axes.up) - numberOf(state, 0, axes.up);
@@ -457,7 +460,7 @@ void pasteRoute(Editor& editor, const RouteCopy& copy) {
     }
     if (!copy.angle.empty()) {
       checkGivenValue(copy.angle, "angle of the pasted Start");
-      angleOf(state);  // the block must have its angle line
+      checkAngleLine(state);
       values.push_back({state.lines.angle, copy.angle});
     }
     block = withValues(block, values);

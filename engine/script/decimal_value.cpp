@@ -182,14 +182,14 @@ bool Decimal::tooLarge() const {
 }
 
 std::string Decimal::valueText() const {
-  Decimal r = rounded(2);
+  const Decimal r = rounded(2);
   std::string digits = r.digits_;
   std::size_t places = r.places_;
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   while (places > 0 && digits.back() == '0') {
     digits.pop_back();
     --places;
   }
-  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   std::string text = r.negative_ ? "-" : "";
   text += digits.substr(0, digits.size() - places);
   if (places > 0) text += "," + digits.substr(digits.size() - places);
