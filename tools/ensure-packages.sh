@@ -15,9 +15,10 @@ ensure_packages() {
 }
 
 # What building and testing need: the compiler, the test and benchmark
-# libraries, and Qt 6 Widgets with a font for the window.
+# libraries, Qt 6 Widgets with a font for the window, and jq, with which a
+# test edits `list`'s JSON as users do.
 BUILD_PACKAGES=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                qt6-base-dev qt6-translations-l10n fonts-dejavu-core)
+                qt6-base-dev qt6-translations-l10n fonts-dejavu-core jq)
 
 # What the whole-process benchmarks (bench/cli-set-vs-cp.sh) need.
 BENCH_PACKAGES=(hyperfine time python3)
