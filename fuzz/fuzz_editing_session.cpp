@@ -1,6 +1,8 @@
 // A random editing session on the sample script in one of the four
-// encodings: select, type any text, add, delete, renumber, switch mission,
-// save and reopen. Every save reads back as the lines the editor holds, only
+// encodings: select, type any text, add, delete, renumber, insert, move,
+// reverse, transform, aim the Start, paste any text, switch mission, save
+// and reopen. A route command that changed the order leaves the records
+// numbered 0, 1, 2 ... with the count line set and an entry for each. Every save reads back as the lines the editor holds, only
 // one mission block differs from the file before, and a failed save leaves
 // the file as it was.
 //
@@ -13,13 +15,18 @@
 #include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/open_and_switch.h"
+#include "editor/route_clipboard.h"
+#include "editor/route_commands.h"
 #include "editor/saving.h"
 #include "editor/user_interface.h"
 #include "editor/value_entry.h"
 #include "fuzz_support.h"
+#include "script/checkpoint_list.h"
+#include "script/checkpoint_table.h"
 #include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/text_compare.h"
+#include "text/whole_number.h"
 #include "text/unicode.h"
 
 using namespace pennaril;
@@ -75,6 +82,29 @@ void requireOneBlockChanged(const LineList& before, const LineList& after) {
           "lines outside the edited mission block changed");
 }
 
+// After a command that changed the route's order: numbers 0, 1, 2 ... in
+// block order, the count line holding how many, one entry per record.
+void requireNumberedInOrder(const Editor& editor) {
+  const LineList& block = editor.Document.BlockLines;
+  int number = 0;
+  for (int i = 1; i + 1 < block.count(); ++i) {
+    if (!isNumberLine(block, i)) continue;
+    require(readWholeNumber(block[i].substr(6)) == number++, "a record is numbered out of order");
+  }
+  const int marker = block.find("PushS 7861");
+  require(marker < 1 || block[marker - 1] == "PushD " + std::to_string(number),
+          "the count line does not count the records");
+  require(editor.Form1.ListBox1.Items.size() == static_cast<std::size_t>(number) + 1,
+          "the list does not show one entry per record");
+}
+
+// A small decimal number from the input, as the command line would give it.
+Decimal smallNumber(Input& input) {
+  const long long whole = static_cast<long long>(input.choice(721)) - 360;
+  const long long hundredths = input.choice(100);
+  return *Decimal::read(std::to_string(whole) + "," + std::to_string(hundredths));
+}
+
 const TextEncoding kEncodings[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
                                    TextEncoding::Utf16BE};
 
@@ -119,8 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0; step < 64 && !input.empty(); ++step) {
     FormModel& form = editor.Form1;
     bool saving = false;
+    const auto entries = static_cast<unsigned>(form.ListBox1.Items.size());
+    const RouteView view{static_cast<Plan>(input.choice(3)), {0, input.choice(2) == 1}};
+    bool reordering = false;
     try {
-      switch (input.choice(9)) {
+      switch (input.choice(16)) {
         case 0:
           ListBox1MouseEnter(editor);
           form.ListBox1.ItemIndex =
@@ -159,11 +192,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           saving = true;
           N3Click(editor);
           break;
+        case 9:
+          reordering = true;
+          insertCheckpoint(editor, static_cast<int>(input.choice(entries + 1)), view);
+          break;
+        case 10:
+          reordering = true;
+          insertCheckpointAt(editor, static_cast<int>(input.choice(entries + 1)), view,
+                             smallNumber(input).valueText(), smallNumber(input).valueText());
+          break;
+        case 11:
+          reordering = true;
+          moveCheckpoint(editor, static_cast<int>(input.choice(entries + 1)),
+                         static_cast<int>(input.choice(entries + 1)));
+          break;
+        case 12:
+          reordering = true;
+          reverseRoute(editor);
+          break;
+        case 13: {
+          RouteTransform transform;
+          transform.scale = smallNumber(input);
+          transform.degrees = smallNumber(input);
+          transform.move = {smallNumber(input), smallNumber(input), smallNumber(input)};
+          transformRoute(editor, transform, view);
+          break;
+        }
+        case 14:
+          aimStart(editor, view);
+          break;
+        case 15: {
+          // Text pasted from anywhere: a route, or what the user copied last.
+          const std::string text = input.choice(2) == 1
+                                       ? routeCopyJson(editor, copyRoute(editor))
+                                       : input.text(200);
+          reordering = true;
+          if (input.choice(2) == 1) {
+            pasteRoute(editor, routeCopyFromText(text));
+          } else {
+            pasteCheckpoints(editor, static_cast<int>(input.choice(entries + 1)),
+                             routeCopyFromText(text).checkpoints);
+          }
+          break;
+        }
         default:
           openScriptFile(editor, path);
       }
+      if (reordering) requireNumberedInOrder(editor);
     } catch (const EditorError&) {
       // The window shows the error and the session goes on.
+    } catch (const FormatError&) {
+      // Pasted text that holds no route is refused the same way.
     }
     readFileInto(path, now);
     if (now == onDisk) continue;

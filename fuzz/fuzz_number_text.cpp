@@ -3,12 +3,14 @@
 // place otherwise), or refused when it is not finite or larger than
 // kLargestNumber; the lengths and coordinates the map and the tables show
 // follow the same rule. Any text read as a number in range is written back
-// as the same double.
+// as the same double, and its exact decimal sums, halves and rounds as
+// arithmetic says, the value rule writing it within half a hundredth.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "script/decimal_value.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
 #include "script/value_number.h"
@@ -66,6 +68,26 @@ void checkDouble(double value, unsigned placesChoice) {
   if (!length.empty()) require(*valueAsNumber(length) == value, "a length reads back otherwise");
 }
 
+// The exact decimal of a number text, `read` being its double.
+void checkDecimal(std::string_view text, double read) {
+  const auto decimal = Decimal::read(text);
+  require(decimal.has_value(), "a number text has no decimal");
+  const Decimal& d = *decimal;
+  require(d + d - d == d && d - d == Decimal(), "a sum is not exact");
+  require(d.half() + d.half() == d, "halves do not add up");
+  require((d * Decimal::fromInteger(2)).half() == d, "twice the half is not the number");
+  const std::string written = d.valueText();
+  require(written != "-0" && written.find('.') == std::string::npos, "the value rule broken");
+  const std::size_t comma = written.find(',');
+  require(comma == std::string::npos ||
+              (written.size() - comma - 1 <= 2 && written.back() != '0'),
+          "more than two decimals or a trailing zero: " + written);
+  const auto back = Decimal::read(written);
+  require(back && back->valueText() == written, "the value rule is not settled: " + written);
+  require(std::abs(back->toDouble() - read) <= 0.005 + std::abs(read) * 1e-15,
+          "the value rule moves a number more than half a hundredth: " + written);
+}
+
 void checkText(std::string_view text) {
   const auto number = readValueNumber(text);
   const auto value = valueAsNumber(text);
@@ -78,6 +100,7 @@ void checkText(std::string_view text) {
   require(value && *value == read, "a number in range not taken");
   const auto again = fixedTextWithComma(read);
   require(again && valueAsNumber(*again) == read, "a number read is written back otherwise");
+  checkDecimal(text, read);
 }
 
 }  // namespace

@@ -372,6 +372,17 @@ TEST_F(RouteCommandsTest, TransformMovesRotatesAndScalesAboutTheStart) {
     transformRoute(editor, c.transform, c.view);
     EXPECT_EQ(block(), missionBlock(75, c.start, c.angle, inOrder(c.moved)));
   }
+
+  // Records out of order keep their numbers; the selected entry shows its new values.
+  setRoute(points, {"7", "3"});
+  test::clickEntry(editor, 2);
+  const Lines before = block();
+  transformRoute(editor, {at(1), at(90), {}}, xy);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+  EXPECT_EQ(fields(), (Lines{"10", "30", "-7,10"}));
+  expectOneStep(before,
+                missionBlock(75, kStart, "180",
+                             records({{"30", "10", "5"}, {"10", "30", "-7,10"}}, {"7", "3"})));
 }
 
 TEST_F(RouteCommandsTest, AimTheStartPointsItsHeadingAtCheckpointOne) {
@@ -395,8 +406,10 @@ TEST_F(RouteCommandsTest, AimTheStartPointsItsHeadingAtCheckpointOne) {
     }
   }
   setRoute({{"0", "0", "0"}}, {"0"});
+  const Lines before = block();
   aimStart(editor, xy);
   EXPECT_EQ(block()[8], "PushF 153") << "atan2(-20, -10) turned from up";
+  expectOneStep(before, missionBlock(75, kStart, "153", inOrder({{"0", "0", "0"}})));
   EXPECT_EQ(block()[9], "PushS 7871");
   aimStart(editor, {Plan::XY, {0, true}});
   EXPECT_EQ(block()[8], "PushF 153");
