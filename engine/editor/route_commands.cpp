@@ -20,6 +20,7 @@ namespace pennaril {
 namespace {
 
 constexpr std::string_view kAngleMarker = "PushS 7871";
+constexpr std::string_view kCountMarker = "PushS 7861";
 // With only the Start, a new checkpoint stands this far along its heading.
 constexpr double kFirstLegLength = 10;
 
@@ -179,12 +180,21 @@ void commit(Editor& editor, LineList block, bool renumber, int select) {
   }
 }
 
+// A block without records takes its first before the count line, as Add puts it.
+void checkPlaceForFirstRecord(const Editor& editor, const RouteLines& lines) {
+  if (lines.records.empty() && lines.countLine < 1) {
+    throw missingBlockLine(editor.Document.MissionLabel, "count marker", kCountMarker,
+                           lines.countLine - 2);
+  }
+}
+
 // The records in their order with the new ones at `points` after entry `after`.
 void insertRecords(Editor& editor, const RouteState& state, int after,
                    const std::vector<PointValues>& points) {
   std::vector<int> lineCounts;
   for (const PointValues& point : points) lineCounts.push_back(recordLineCount(point));
   checkRoomForCheckpoints(editor.Document.MissionLabel, state.block.count(), lineCounts);
+  checkPlaceForFirstRecord(editor, state.lines);
   std::vector<std::size_t> order(state.lines.records.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::vector<InsertedRecord> inserted;
@@ -466,6 +476,7 @@ void pasteRoute(Editor& editor, const RouteCopy& copy) {
     block = withValues(block, values);
   }
   const RouteLines lines = routeLines(block);
+  if (!copy.checkpoints.empty()) checkPlaceForFirstRecord(editor, lines);
   std::vector<int> lineCounts;
   for (const PointValues& point : copy.checkpoints) lineCounts.push_back(recordLineCount(point));
   int withoutRecords = block.count();

@@ -248,6 +248,15 @@ TEST_F(RouteCommandsTest, BlocksTheRouteCannotBeEditedInAreRefused) {
                              "7862\") in its first 10 lines, not one; its route cannot be edited "
                              "as a whole");
 
+  Lines uncounted = missionBlock(75, kStart, "90", {});
+  uncounted.erase(uncounted.begin() + 12, uncounted.begin() + 14);  // the count line and marker
+  setBlock(uncounted);
+  expectRefused<MissingLineError>(
+      [&] {
+        insertCheckpoint(editor, 0, xy, {"1", "2", "3"});
+      },
+      "The mission \"Docking\" has no count marker line \"PushS 7861\" in its block.");
+
   Lines unended = missionBlock(75, kStart, "90", inOrder(kPoints));
   unended.erase(unended.begin() + 21);  // the first record's "ArrayImplode"
   unended.erase(unended.begin() + 19);  // and its "LocalVar": the next record's end is too far
