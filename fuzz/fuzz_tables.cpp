@@ -9,7 +9,6 @@
 #include "text/json_reader.h"
 
 using namespace pennaril;
-using namespace pennaril::cli;
 using namespace pennaril::fuzz;
 
 namespace {
