@@ -243,7 +243,8 @@ void insertCheckpoint(Editor& editor, int after, const RouteView& view, const Gi
     const auto& text = *givenAxes[axis];
     std::string& value = axisText(point, axis);
     if (text) {
-      checkGivenValue(*text, std::string(axisName(axis)) + " value given");
+      // Given as the user wants it written, as Add's typed values are.
+      if (holdsControlCharacter(*text)) throw ControlCharacterError();
       value = *text;
     } else if (after < last) {
       value = valueText((numberOf(state, after, axis) + numberOf(state, after + 1, axis)).half(),

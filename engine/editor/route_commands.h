@@ -44,8 +44,8 @@ struct RouteView {
 // The plan of the widest spread over the block's route, as the map picks it.
 Plan widestPlanOfBlock(const Editor& editor);
 
-// Values given for a new checkpoint, as the fields would show them; an axis
-// not given is computed by the insert rule.
+// Values given for a new checkpoint, as the fields would show them (any
+// text but a control character); an axis not given is computed by the insert rule.
 struct GivenPoint {
   std::optional<std::string> x, y, z;
 };

@@ -164,6 +164,13 @@ TEST_F(CliRouteEditTest, WrongOptionsAreUsageErrorsAndRefusalsWriteNothing) {
   EXPECT_FALSE(fs::exists(output()));
   const Outcome elsewhere = run({"insert", odd, "-m", "4", "-c", "3", "-o", output()});
   EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+  // Values given are typed, or with --raw written as they stand; then nothing is computed.
+  const Outcome raw = run({"insert", odd, "-m", "4", "-c", "1", "--x", "1.5", "--y", "2", "--z",
+                           "3", "--raw", "-o", output()});
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  EXPECT_NE(
+      readBytes(output()).find("\r\nPushF 1.5\r\nPushF 2\r\nPushF 3\r\nPushD 3\r\nPushD 1\r\n"),
+      std::string::npos);
 }
 
 TEST_F(CliRouteEditTest, TheHeadingRuleTurnsTheStartWarningOfCheckAndTheMapsArrow) {
