@@ -1,5 +1,6 @@
 #include "text/raw_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -235,20 +236,75 @@ std::size_t RawLines::countLines(std::size_t from, std::size_t to) const {
 }
 
 void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) const {
-  const std::string crLf = encodeAscii("\r\n");
-  std::string buffer;
-  buffer.reserve(kFilePieceBytes + 64);
-  for (std::size_t pos = from; pos < to;) {
-    const std::size_t lineBreak = nextBreak(pos, to);
-    buffer.append(text_.data() + pos, lineBreak - pos).append(crLf);
-    if (buffer.size() >= kFilePieceBytes) {
-      sink.write(buffer);
-      buffer.clear();
+  // CR LF in this encoding's units: two bytes, or four in UTF-16.
+  char crLf[4];
+  const std::string units = encodeAscii("\r\n");
+  std::memcpy(crLf, units.data(), units.size());
+  const std::size_t crLfBytes = units.size();
+  // One file piece, and room behind it for sixteen bytes stored at once and a line break.
+  std::string buffer(kFilePieceBytes + 64, '\0');
+  char* const start = buffer.data();
+  char* const full = start + kFilePieceBytes;
+  char* out = start;
+  const auto flushFull = [&] {
+    if (out < full) return;
+    sink.write(std::string_view(start, static_cast<std::size_t>(out - start)));
+    out = start;
+  };
+  const auto putBreak = [&] {
+    if (crLfBytes == 2) {
+      out[0] = '\r';
+      out[1] = '\n';
+    } else {
+      std::memcpy(out, crLf, 4);
     }
+    out += crLfBytes;
+  };
+  std::size_t pos = from;
+  bool withinLine = false;  // bytes of a line were written, its break not yet
+#ifdef PENNARIL_SIXTEEN_BYTES
+  {
+    // Sixteen bytes are stored at once, and only those before a break kept;
+    // the break is then written as CR LF, and the bytes after it come next.
+    const SixteenBytes sixteen{unit_};
+    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+    while (pos + 16 <= to) {
+      const char* at = text_.data() + pos;
+      const unsigned hits = sixteen.equal(at, cr) | sixteen.equal(at, lf);
+      std::memcpy(out, at, 16);
+      if (hits == 0) {
+        out += 16;
+        pos += 16;
+        withinLine = true;
+      } else {
+        const auto before = static_cast<std::size_t>(std::countr_zero(hits));
+        out += before;
+        putBreak();
+        pos = afterBreak(pos + before, to);
+        withinLine = false;
+      }
+      flushFull();
+    }
+  }
+#endif
+  if (pos == to && withinLine) putBreak();  // the last line, without a break, ended there
+  // The rest line by line; every line, the last one too, ends with CR LF.
+  while (pos < to) {
+    const std::size_t lineBreak = nextBreak(pos, to);
+    for (std::size_t length = lineBreak - pos; length > 0;) {
+      const std::size_t part = std::min(length, static_cast<std::size_t>(full - out));
+      std::memcpy(out, text_.data() + pos, part);
+      out += part;
+      pos += part;
+      length -= part;
+      flushFull();
+    }
+    putBreak();
+    flushFull();
     if (lineBreak == to) break;
     pos = afterBreak(lineBreak, to);
   }
-  sink.write(buffer);
+  sink.write(std::string_view(start, static_cast<std::size_t>(out - start)));
 }
 
 }  // namespace pennaril

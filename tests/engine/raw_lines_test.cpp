@@ -78,6 +78,29 @@ TEST(RawLines, BreaksAreFoundCountedAndCheckedAsUnitByUnit) {
   }
 }
 
+TEST(RawLines, TextsOfSeveralFilePiecesGetTheirBreaksAcrossThePieces) {
+  // Short lines with LF, CR and CR LF breaks, a line longer than a piece,
+  // and a last line without a break whose length is a multiple of sixteen bytes.
+  std::string utf8;
+  for (int i = 0; utf8.size() < 3 * kFilePieceBytes; ++i) {
+    utf8 += "line " + std::to_string(i) + (i % 7 == 0 ? "\r" : i % 5 == 0 ? "\r\n" : "\n");
+  }
+  utf8 += std::string(kFilePieceBytes + 5, 'x') + "\n";
+  utf8 += std::string(32, 'y');
+  for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+    const std::string bytes =
+        test::fileBytes(encoding, utf8).substr(byteOrderMark(encoding).size());
+    const RawLines raw(bytes, encoding);
+    std::string converted;
+    FileSink sink(converted);
+    raw.writeWithCrLf(0, bytes.size(), sink);
+    LineList lines;
+    lines.setText(utf8);
+    EXPECT_TRUE(converted ==
+                test::fileBytes(encoding, lines.text()).substr(byteOrderMark(encoding).size()));
+  }
+}
+
 TEST(RawLines, FindsUnitsOnlyOnUnitBoundaries) {
   struct Case {
     TextEncoding encoding;
