@@ -125,6 +125,15 @@ int main(int argc, char** argv) {
   const double fileMib = static_cast<double>(test::readBytes(script).size()) / 1048576.0;
   const int entries = form->ListBox1->count();
 
+  // The same two interactions before the map is open, to tell the map's share.
+  Figure clickAlone{"click on an entry", {}}, keyAlone{"a key typed", {}};
+  for (int round = 0; round < rounds; ++round) {
+    clickAlone.times.push_back(timeToFrame([&] { test::clickEntry(*form, 300 + round); }));
+    form->LabeledEdit1->setFocus();
+    QTest::keyClick(form->LabeledEdit1, Qt::Key_End);
+    keyAlone.times.push_back(timeToFrame([&] { QTest::keyClick(form->LabeledEdit1, Qt::Key_5); }));
+  }
+
   const double mapOpen =
       timeToFrame([&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier); });
   TForm3* map = form->mapWindow();
@@ -181,6 +190,9 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(map->Map, &turn);
     }));
   }
+  std::printf("without the map, %d rounds:\n", rounds);
+  report(clickAlone, 16);
+  report(keyAlone, 16);
   std::printf("each interaction with the map open, %d rounds (goal: 16 ms):\n", rounds);
   for (const Figure* figure : {&click, &key, &undo, &redo, &add, &remove, &point, &drag, &wheel}) {
     report(*figure, 16);
