@@ -11,7 +11,7 @@
 #include "script/checkpoint_table.h"
 #include "script/checkpoint_values.h"
 #include "script/decimal_value.h"
-#include "script/value_number.h"
+#include "script/route_records.h"
 #include "session.h"
 #include "standard_streams.h"
 #include "text/errors.h"
@@ -21,13 +21,6 @@
 namespace pennaril::cli {
 
 namespace {
-
-// A record has ten lines and a "NegF" line for each coordinate written with a minus sign.
-int checkpointRecordLines(const PointValues& p) {
-  int lines = 10;
-  for (const std::string* value : {&p.x, &p.y, &p.z}) lines += value->starts_with('-') ? 1 : 0;
-  return lines;
-}
 
 // A table named *.json, or read from standard input and opening with "{", is JSON.
 bool looksLikeJson(const std::string& from, std::string_view text) {
@@ -165,7 +158,7 @@ int import(const Arguments& a, std::ostream& out) {
   e.Form1.CheckBox1.Checked = false;
   // Refused before a checkpoint is added, and so before anything is written.
   std::vector<int> recordLines;
-  for (const auto& p : points) recordLines.push_back(checkpointRecordLines(p));
+  for (const auto& p : points) recordLines.push_back(newRecordLineCount(p));
   checkRoomForCheckpoints(e.Document, recordLines);
   for (const auto& p : points) {
     Button1Click(e);

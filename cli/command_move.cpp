@@ -12,15 +12,8 @@ int move(const Arguments& a, std::ostream& out) {
   const int entry = entryIndex(a, s.editor);
   if (entry == 0) throw UsageError("the Start stays first; give a checkpoint to move", a.command);
   const int checkpoints = static_cast<int>(s.editor.Form1.ListBox1.Items.size()) - 1;
-  int place = 0;
-  for (const char c : *a.to) {
-    if (c < '0' || c > '9' || place > 1000000) {
-      place = -1;
-      break;
-    }
-    place = place * 10 + (c - '0');
-  }
-  if (a.to->empty() || place < 1 || place > checkpoints) {
+  const int place = listNumber(*a.to);
+  if (place < 1 || place > checkpoints) {
     throw UsageError("no place \"" + shownText(*a.to) + "\": give 1 to " +
                          std::to_string(checkpoints) + ", the checkpoint's number after the move",
                      a.command);

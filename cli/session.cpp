@@ -97,18 +97,25 @@ int entryIndex(const Arguments& a, const Editor& editor) {
   const std::string& text = *a.checkpoint;
   const int entries = static_cast<int>(editor.Form1.ListBox1.Items.size());
   if (sameTextIgnoringCase(text, "start")) return 0;
-  int entry = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9' || entry > 1000000)
-      throw UsageError("no checkpoint \"" + shownText(text) + "\"", a.command);
-    entry = entry * 10 + (c - '0');
+  const int entry = listNumber(text);
+  if (entry < 0 && !text.empty()) {
+    throw UsageError("no checkpoint \"" + shownText(text) + "\"", a.command);
   }
-  if (text.empty() || entry < 1 || entry >= entries) {
+  if (entry < 1 || entry >= entries) {
     throw UsageError("no checkpoint \"" + shownText(text) + "\": the mission has " +
                          std::to_string(entries - 1) + " checkpoints",
                      a.command);
   }
   return entry;
+}
+
+int listNumber(const std::string& text) {
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || number > 1000000) return -1;
+    number = number * 10 + (c - '0');
+  }
+  return text.empty() ? -1 : number;
 }
 
 std::string target(const Arguments& a) {

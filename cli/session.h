@@ -41,6 +41,10 @@ struct Session {
 // The mission as 1 to 10, as a label number 72 to 81, or by name.
 int missionIndex(const Arguments& a);
 
+// A number of the list given in an option: digits only, at most a million; -1 for
+// anything else, an empty text too.
+int listNumber(const std::string& text);
+
 // The list entry that -c names: 0 for start, else the checkpoint's number.
 int entryIndex(const Arguments& a, const Editor& editor);
 

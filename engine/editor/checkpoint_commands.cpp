@@ -21,28 +21,6 @@ namespace pennaril {
 namespace {
 
 constexpr std::string_view kCountMarker = "PushS 7861";
-constexpr std::string_view kRecordEnd = "ArrayImplode";
-// A record's coordinate lines lie within the seven lines before its number line.
-constexpr int kRecordLinesBeforeNumber = 7;
-
-// The count line stands directly before the count marker.
-void setCountLine(LineList& block, long long count) {
-  const int marker = block.find(kCountMarker);
-  block.put(marker - 1, "PushD " + std::to_string(count));
-}
-
-int countNumberLines(const LineList& block) {
-  int count = 0;
-  for (int i = 0; i < block.count(); ++i) count += isNumberLine(block, i) ? 1 : 0;
-  return count;
-}
-
-// The count the game reads follows the records, where the block has a count line.
-void recountRecords(LineList& block) {
-  if (block.find(kCountMarker) < 1) return;
-  setCountLine(block, countNumberLines(block));
-}
-
 void emptyCoordinateFields(FormModel& form) {
   form.LabeledEdit1.Text.clear();
   form.LabeledEdit2.Text.clear();
@@ -64,28 +42,12 @@ long long nextRecordNumber(const LineList& block) {
 // line among the seven before its number line, as selecting it tags it) and
 // the record's last line, its first "ArrayImplode" within 13 lines.
 std::pair<int, int> recordOfEntry(const ScriptDocument& document, int position) {
-  const LineList& block = document.BlockLines;
   const int numberLine = numberLineOfEntry(document, position);
   if (numberLine < 0) {
     throw ListIndexError(-1);
   }
-  int first = -1;
-  for (int j = std::max(0, numberLine - kRecordLinesBeforeNumber); j < numberLine && first < 0;
-       ++j) {
-    if (contains(block[j], "PushF")) first = j;
-  }
-  int last = -1;
-  for (int k = first;
-       first >= 0 && k < block.count() && k < first + kLongestRecordLines && last < 0; ++k) {
-    if (block[k] == kRecordEnd) last = k;
-  }
-  if (first < 0 || last < numberLine) {
-    const int at = first >= 0 ? first : numberLine;
-    throw EditorError("The checkpoint record at line " + std::to_string(at + 1) +
-                      " does not end with \"ArrayImplode\" within " +
-                      std::to_string(kLongestRecordLines) + " lines; nothing was deleted");
-  }
-  return {first, last};
+  const RecordLines record = recordAt(document.BlockLines, numberLine, "nothing was deleted");
+  return {record.first, record.last};
 }
 
 }  // namespace

@@ -153,12 +153,6 @@ void checkBlockFits(const Editor& editor, const LineList& block) {
   }
 }
 
-int recordLineCount(const PointValues& at) {
-  int lines = 10;
-  for (const std::string* value : {&at.x, &at.y, &at.z}) lines += value->starts_with('-') ? 1 : 0;
-  return lines;
-}
-
 // The selected entry's checkpoint record, as an index into the records; -1 for none.
 int selectedRecord(const Editor& editor) {
   return editor.Form1.ListBox1.ItemIndex - 1;
@@ -192,7 +186,7 @@ void checkPlaceForFirstRecord(const Editor& editor, const RouteLines& lines) {
 void insertRecords(Editor& editor, const RouteState& state, int after,
                    const std::vector<PointValues>& points) {
   std::vector<int> lineCounts;
-  for (const PointValues& point : points) lineCounts.push_back(recordLineCount(point));
+  for (const PointValues& point : points) lineCounts.push_back(newRecordLineCount(point));
   checkRoomForCheckpoints(editor.Document.MissionLabel, state.block.count(), lineCounts);
   checkPlaceForFirstRecord(editor, state.lines);
   std::vector<std::size_t> order(state.lines.records.size());
@@ -320,7 +314,6 @@ void transformRoute(Editor& editor, const RouteTransform& transform, const Route
   }
   const bool scaled = !(transform.scale == one);
   // Whole quarter turns are worked out exactly; any other angle through its sine and cosine.
-  const Decimal turnsOf90 = Decimal::fromInteger(90);
   const double degrees = transform.degrees.toDouble();
   const double turned = std::fmod(degrees, 360.0);
   const bool rotated = turned != 0;
@@ -448,7 +441,7 @@ void pasteCheckpoints(Editor& editor, int after, const std::vector<PointValues>&
 }
 
 void pasteRoute(Editor& editor, const RouteCopy& copy) {
-  RouteState state = routeState(editor);
+  const RouteState state = routeState(editor);
   for (std::size_t k = 0; k < copy.checkpoints.size(); ++k) {
     for (int axis = 0; axis < 3; ++axis) {
       checkGivenValue(
@@ -479,7 +472,7 @@ void pasteRoute(Editor& editor, const RouteCopy& copy) {
   const RouteLines lines = routeLines(block);
   if (!copy.checkpoints.empty()) checkPlaceForFirstRecord(editor, lines);
   std::vector<int> lineCounts;
-  for (const PointValues& point : copy.checkpoints) lineCounts.push_back(recordLineCount(point));
+  for (const PointValues& point : copy.checkpoints) lineCounts.push_back(newRecordLineCount(point));
   int withoutRecords = block.count();
   for (const RecordLines& record : lines.records) withoutRecords -= record.last - record.first + 1;
   checkRoomForCheckpoints(editor.Document.MissionLabel, withoutRecords, lineCounts);

@@ -33,11 +33,12 @@ void takeValueLine(std::array<int, 3>& value, int j) {
   }
 }
 
-[[noreturn]] void recordDoesNotEnd(int line) {
+constexpr std::string_view kRouteUnchanged = "the route was not changed";
+
+[[noreturn]] void recordDoesNotEnd(int line, std::string_view outcome) {
   throw RecordLayoutError("The checkpoint record at line " + std::to_string(line + 1) +
                           " does not end with \"ArrayImplode\" within " +
-                          std::to_string(kLongestRecordLines) +
-                          " lines; the route was not changed");
+                          std::to_string(kLongestRecordLines) + " lines; " + std::string(outcome));
 }
 
 void appendLines(LineList& out, const LineList& block, int first, int last) {
@@ -71,26 +72,39 @@ RouteLines routeLines(const LineList& block) {
   int previousLast = -1;
   for (int i = 1; i + 1 < block.count(); ++i) {
     if (!isNumberLine(block, i)) continue;
-    RecordLines record;
-    record.numberLine = i;
-    record.first = -1;
-    for (int j = std::max(0, i - kRecordLinesBeforeNumber); j < i; ++j) {
-      if (!isValueLine(block, j)) continue;
-      if (record.first < 0) record.first = j;
-      takeValueLine(record.value, j);
-    }
-    if (record.first < 0 || record.first <= previousLast) recordDoesNotEnd(i);
-    record.last = -1;
-    for (int k = record.first; k < block.count() && k < record.first + kLongestRecordLines; ++k) {
-      if (block[k] == kRecordEnd) {
-        record.last = k;
-        break;
-      }
-    }
-    if (record.last < i) recordDoesNotEnd(record.first);
+    const RecordLines record = recordAt(block, i, kRouteUnchanged);
+    // Records that share lines cannot be moved apart.
+    if (record.first <= previousLast) recordDoesNotEnd(i, kRouteUnchanged);
     previousLast = record.last;
     lines.records.push_back(record);
   }
+  return lines;
+}
+
+RecordLines recordAt(const LineList& block, int numberLine, std::string_view outcome) {
+  RecordLines record;
+  record.numberLine = numberLine;
+  record.first = -1;
+  for (int j = std::max(0, numberLine - kRecordLinesBeforeNumber); j < numberLine; ++j) {
+    if (!isValueLine(block, j)) continue;
+    if (record.first < 0) record.first = j;
+    takeValueLine(record.value, j);
+  }
+  if (record.first < 0) recordDoesNotEnd(numberLine, outcome);
+  record.last = -1;
+  for (int k = record.first; k < block.count() && k < record.first + kLongestRecordLines; ++k) {
+    if (block[k] == kRecordEnd) {
+      record.last = k;
+      break;
+    }
+  }
+  if (record.last < numberLine) recordDoesNotEnd(record.first, outcome);
+  return record;
+}
+
+int newRecordLineCount(const PointValues& at) {
+  int lines = 10;
+  for (const std::string* value : {&at.x, &at.y, &at.z}) lines += value->starts_with('-') ? 1 : 0;
   return lines;
 }
 
@@ -173,13 +187,20 @@ LineList withValues(const LineList& block, std::vector<NewValue> values) {
   return out;
 }
 
+void recountRecords(LineList& block) {
+  const int marker = block.find(kCountMarker);
+  if (marker < 1) return;
+  int records = 0;
+  for (int k = 1; k + 1 < block.count(); ++k) records += isNumberLine(block, k) ? 1 : 0;
+  block.put(marker - 1, "PushD " + std::to_string(records));
+}
+
 void renumberRecords(LineList& block) {
   int number = 0;
   for (int k = 1; k + 1 < block.count(); ++k) {
     if (isNumberLine(block, k)) block.put(k, "PushD " + std::to_string(number++));
   }
-  const int marker = block.find(kCountMarker);
-  if (marker >= 1) block.put(marker - 1, "PushD " + std::to_string(number));
+  recountRecords(block);
 }
 
 }  // namespace pennaril

@@ -42,6 +42,12 @@ class RecordLayoutError : public EditorError {
 // How many Start markers stand among the block's first lines.
 int startMarkers(const LineList& block);
 
+// The record whose number line is `numberLine`: its X line, the first value
+// line among the seven before the number line, through the first
+// "ArrayImplode" within 13 lines of it. A record laid out otherwise raises
+// RecordLayoutError, its message ending with `outcome` ("nothing was deleted").
+RecordLines recordAt(const LineList& block, int numberLine, std::string_view outcome);
+
 // The route's lines in a block without tags. Raises RecordLayoutError for a
 // record that does not end with "ArrayImplode" within its 13 lines after its
 // number line's coordinates, or that runs into the next.
@@ -50,6 +56,8 @@ RouteLines routeLines(const LineList& block);
 // The lines of a new checkpoint record at `at` (values as the fields show
 // them, a leading "-" written as "NegF" below), numbered `number`.
 std::vector<std::string> newRecordLines(const PointValues& at, long long number);
+// How many lines that record takes: ten, and a "NegF" for each negative value.
+int newRecordLineCount(const PointValues& at);
 
 // The block with the checkpoint records put back in `order` (indexes into
 // `lines.records`), each `inserted` record placed before the record that
@@ -72,8 +80,11 @@ struct NewValue {
 };
 LineList withValues(const LineList& block, std::vector<NewValue> values);
 
-// Sets the record numbers 0, 1, 2 ... in block order and the count line, the
-// line before the count marker, to the number of records, where the block has one.
+// Sets the count line, the line before the count marker, to the number of
+// records, where the block has one: the count the game reads follows the records.
+void recountRecords(LineList& block);
+
+// Sets the record numbers 0, 1, 2 ... in block order, and the count line.
 void renumberRecords(LineList& block);
 
 }  // namespace pennaril

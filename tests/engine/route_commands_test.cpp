@@ -133,33 +133,37 @@ TEST_F(RouteCommandsTest, InsertFollowsTheLegsAtEitherEndAndTheStartsHeadingAlon
   const struct {
     const char* what;
     std::vector<Point> points;
+    std::string angle;
     int after;
     GivenPoint given;
     RouteView view;
     Point inserted;
   } cases[] = {
-      {"after the Start", kPoints, 0, {}, xy, {"5", "10", "15"}},
+      {"after the Start", kPoints, "90", 0, {}, xy, {"5", "10", "15"}},
       // The last leg, from (-156,46; 5; 7) to (48,39; 5; 12,50), once more.
-      {"after the last", kPoints, 4, {}, xy, {"253,24", "5", "18"}},
+      {"after the last", kPoints, "90", 4, {}, xy, {"253,24", "5", "18"}},
       {"given values take the computed ones' place",
        kPoints,
+       "90",
        4,
        {"-1", std::nullopt, "2,50"},
        xy,
        {"-1", "5", "2,50"}},
       // Angle 90 points left when 0 points up and angles turn counter-clockwise;
       // the height keeps the Start's text.
-      {"only the Start", {}, 0, {}, xy, {"0", "20", "30"}},
-      {"only the Start, clockwise", {}, 0, {}, {Plan::XY, {0, true}}, {"20", "20", "30"}},
+      {"only the Start", {}, "90", 0, {}, xy, {"0", "20", "30"}},
+      {"only the Start, clockwise", {}, "90", 0, {}, {Plan::XY, {0, true}}, {"20", "20", "30"}},
       {"only the Start, zero to the right",
        {},
+       "90",
        0,
        {},
        {Plan::XY, {-90, false}},
        {"10", "30", "30"}},
-      {"only the Start on the X-Z plan", {}, 0, {}, {Plan::XZ, {}}, {"0", "20", "30"}},
+      {"only the Start on the X-Z plan", {}, "90", 0, {}, {Plan::XZ, {}}, {"0", "20", "30"}},
       {"only the Start at 45 degrees on the Y-Z plan",
        {},
+       "45",
        0,
        {},
        {Plan::YZ, {0, false}},
@@ -168,12 +172,10 @@ TEST_F(RouteCommandsTest, InsertFollowsTheLegsAtEitherEndAndTheStartsHeadingAlon
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Point> points = c.points;
-    setRoute(points, std::vector<std::string>(points.size(), "0"), kStart,
-             std::string(c.what).find("45") != std::string::npos ? "45" : "90");
+    setRoute(points, std::vector<std::string>(points.size(), "0"), kStart, c.angle);
     insertCheckpoint(editor, c.after, c.view, c.given);
     points.insert(points.begin() + c.after, c.inserted);
-    const std::string angle = std::string(c.what).find("45") != std::string::npos ? "45" : "90";
-    EXPECT_EQ(block(), missionBlock(75, kStart, angle, inOrder(points)));
+    EXPECT_EQ(block(), missionBlock(75, kStart, c.angle, inOrder(points)));
     EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, c.after + 1);
   }
 }
