@@ -108,6 +108,17 @@ struct FormModel {
   MenuItemModel N7;     // Undo
   MenuItemModel N8;     // Redo
   MenuItemModel N9;     // Map, the route map window
+  MenuItemModel N10;    // Route
+  MenuItemModel N11;    // Insert checkpoint
+  MenuItemModel N12;    // Move up
+  MenuItemModel N13;    // Move down
+  MenuItemModel N14;    // Reverse route
+  MenuItemModel N15;    // Move, rotate and scale route...
+  MenuItemModel N16;    // Aim Start at checkpoint 1
+  MenuItemModel N17;    // Copy route
+  MenuItemModel N18;    // Paste route
+  MenuItemModel N19;    // Copy, the selected entry
+  MenuItemModel N20;    // Paste, checkpoints after the selected entry
   FileDialogModel OpenDialog1;
   FileDialogModel SaveDialog1;
 

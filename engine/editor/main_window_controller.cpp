@@ -9,6 +9,7 @@
 #include "editor/open_and_switch.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
+#include "editor/route_menu.h"
 #include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
 #include "editor/window_texts.h"
@@ -81,6 +82,7 @@ void MainWindowController::show() {
   form.N8.Enabled = editor_.History.canRedo();
   std::vector<std::string> recent = recentCaptions(editor_.Settings);
   form.N5.Enabled = !recent.empty();
+  showRouteCommandStates(editor_);
 
   view_.showTitle(windowTitle(editor_));
   if (!recentKnown_ || recent != recentShown_) {
@@ -177,6 +179,17 @@ void MainWindowController::clickEntry(int row) {
   });
 }
 
+void MainWindowController::dragEntry(int entry, int row) {
+  run([this, entry, row] { pennaril::dragEntry(editor_, entry, row); });
+}
+
+bool MainWindowController::mapCommandKey(KeyStroke key) {
+  const std::optional<std::size_t> command = listAndMapCommand(key);
+  if (!command) return false;
+  menuCommand(*command);
+  return true;
+}
+
 void MainWindowController::pointerEntersList() {
   run([this] { ListBox1MouseEnter(editor_); });
 }
@@ -207,6 +220,13 @@ bool MainWindowController::keyDown(WindowControl where, KeyStroke key, int code)
       }
     });
     return true;
+  }
+  // Copy and Paste of entries in the list; in every other control the keys are its own.
+  if (where == WindowControl::ListBox1) {
+    if (const std::optional<std::size_t> command = listAndMapCommand(key)) {
+      menuCommand(*command);
+      return true;
+    }
   }
   if (key.control) return false;
   if (key.key == WindowKey::Tab) {
@@ -363,6 +383,13 @@ void MainWindowController::connectMap(MapPointerHandlers& pointer, MapWindowEven
     run([this, plan, point, scale] { dragPointTo(editor_, plan, point, scale); });
   };
   pointer.finishDrag = [this] { run([this] { finishPointDrag(editor_); }); };
+  pointer.insertAt = [this](Plan plan, PlanPoint point, double scale) {
+    run([this, plan, point, scale] { insertAtMapPoint(editor_, plan, point, scale); });
+  };
+  pointer.insertOnLeg = [this](int after, Plan plan, PlanPoint point, double scale) {
+    run([this, after, plan, point, scale] { insertOnMapLeg(editor_, after, plan, point, scale); });
+  };
+  events.commandKey = [this](KeyStroke key) { return mapCommandKey(key); };
   pointer.cancelDrag = [this] { run([this] { cancelPointDrag(editor_); }); };
   events.closing = [this](const MapSettings& settings) {
     run([this, &settings] { saveMapSettings(editor_, settings); });

@@ -17,16 +17,6 @@
 
 namespace pennaril {
 
-// The keys the window's own rules know, with Ctrl and Shift; every other
-// key is Other and goes to the control.
-enum class WindowKey { Other, Tab, Enter, Z, Y };
-
-struct KeyStroke {
-  WindowKey key = WindowKey::Other;
-  bool control = false;
-  bool shift = false;
-};
-
 // What the controller asks of a window.
 class MainWindowView {
  public:
@@ -96,6 +86,11 @@ class MainWindowController {
   void pickMode();
   void clickCheckBox();
   void clickEntry(int row);
+  // Entry `entry` of the list dragged and let go over row `row`.
+  void dragEntry(int entry, int row);
+  // A key pressed on the route map's drawing or in its table: true when it
+  // was a command's there (Ctrl+C, Ctrl+V) and ran.
+  bool mapCommandKey(KeyStroke key);
   void pointerEntersList();
   void showAbout();
   void showMapWindow();
@@ -104,7 +99,7 @@ class MainWindowController {
 
   // A key pressed in `where` (`code` the toolkit's own number for it);
   // true when it is the window's (Undo, Redo, moving the focus, Enter in a
-  // drop-down box) and the control must not get it.
+  // drop-down box, Copy and Paste in the list) and the control must not get it.
   bool keyDown(WindowControl where, KeyStroke key, int code);
   // A character typed in value field `field` with this selection; it comes
   // back as 0 when refused, and then must not reach the field.

@@ -13,11 +13,21 @@ double distance(ViewPoint a, ViewPoint b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The point of the segment from `a` to `b` nearest to `at`.
+ViewPoint nearestOnSegment(ViewPoint a, ViewPoint b, ViewPoint at) {
+  const double legX = b.x - a.x;
+  const double legY = b.y - a.y;
+  const double squared = legX * legX + legY * legY;
+  const double t =
+      squared > 0 ? std::clamp(((at.x - a.x) * legX + (at.y - a.y) * legY) / squared, 0.0, 1.0) : 0;
+  return {a.x + legX * t, a.y + legY * t};
+}
+
 constexpr std::array<std::string_view, 3> kAxisNames = {"X", "Y", "Z"};
 
 }  // namespace
 
-bool MapPointer::press(ViewPoint at) {
+bool MapPointer::press(ViewPoint at, bool control) {
   pointer_ = at;
   pressing_ = true;
   pressedAt_ = lastAt_ = at;
@@ -25,6 +35,11 @@ bool MapPointer::press(ViewPoint at) {
   pressedEntry_ = entryAt(at);
   panning_ = !pressedEntry_;
   selectedByPress_ = false;
+  if (control && !pressedEntry_ && !calibrating && handlers.insertAt) {
+    const int before = scene_.selected;
+    handlers.insertAt(scene_.plan, view_.toPlan(at), view_.scale());
+    return holdInserted(before);
+  }
   if (pressedEntry_ && !calibrating && *pressedEntry_ != scene_.selected) {
     selectedByPress_ = true;
     // Selected now, so that the press can go on into a drag of it.
@@ -36,6 +51,55 @@ bool MapPointer::press(ViewPoint at) {
     }
   }
   return true;
+}
+
+bool MapPointer::doubleClick(ViewPoint at) {
+  if (calibrating || entryAt(at) || !handlers.insertOnLeg) return press(at);
+  const std::optional<LegPoint> leg = legAt(at);
+  if (!leg) return press(at);
+  pointer_ = at;
+  pressing_ = true;
+  pressedAt_ = lastAt_ = at;
+  dragging_ = panning_ = selectedByPress_ = false;
+  pressedEntry_.reset();
+  const int before = scene_.selected;
+  handlers.insertOnLeg(leg->after, scene_.plan, view_.toPlan(leg->at), view_.scale());
+  return holdInserted(before);
+}
+
+bool MapPointer::holdInserted(int selectedBefore) {
+  if (!pressing_) return false;  // the handler ended the press (a box took the mouse)
+  if (scene_.selected < 0 || scene_.selected == selectedBefore) {
+    endPress();  // nothing was put down
+    return false;
+  }
+  // The new point is selected: moved from here, the press drags it.
+  pressedEntry_ = scene_.selected;
+  panning_ = false;
+  selectedByPress_ = true;
+  return true;
+}
+
+std::optional<MapPointer::LegPoint> MapPointer::legAt(ViewPoint at) const {
+  std::optional<LegPoint> nearest;
+  double nearestDistance = kMapLegPickDistance;
+  std::optional<ViewPoint> before;
+  int beforeEntry = -1;
+  for (const RouteEntry& e : scene_.route.entries) {
+    if (!e.placed) continue;
+    const ViewPoint here = view_.toView(onPlan(e, scene_.plan));
+    if (before) {
+      const ViewPoint onLeg = nearestOnSegment(*before, here, at);
+      const double d = distance(at, onLeg);
+      if (d <= nearestDistance) {
+        nearestDistance = d;
+        nearest = LegPoint{beforeEntry, onLeg};
+      }
+    }
+    before = here;
+    beforeEntry = e.entry;
+  }
+  return nearest;
 }
 
 bool MapPointer::move(ViewPoint at, bool buttonDown) {
@@ -173,15 +237,7 @@ std::string MapPointer::warningAt(ViewPoint at) const {
     if (!e.placed) continue;
     const ViewPoint here = view_.toView(onPlan(e, scene_.plan));
     if (before) {
-      const double legX = here.x - before->x;
-      const double legY = here.y - before->y;
-      const double squared = legX * legX + legY * legY;
-      const double t =
-          squared > 0
-              ? std::clamp(((at.x - before->x) * legX + (at.y - before->y) * legY) / squared, 0.0,
-                           1.0)
-              : 0;
-      const ViewPoint nearest{before->x + legX * t, before->y + legY * t};
+      const ViewPoint nearest = nearestOnSegment(*before, here, at);
       if (distance(at, nearest) <= kMapLegPickDistance && !scene_.warningsOf(e.entry).empty()) {
         return scene_.warningsOf(e.entry);
       }

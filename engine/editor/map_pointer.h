@@ -27,6 +27,11 @@ struct MapPointerHandlers {
   std::function<void(Plan plan, PlanPoint point, double scale)> dragTo;
   std::function<void()> finishDrag;
   std::function<void()> cancelDrag;
+  // A checkpoint put down at a plan point: after the selected entry (a press
+  // with Ctrl on empty ground), or on the leg that leaves entry `after` (a
+  // double click on it). The new entry comes back selected.
+  std::function<void(Plan plan, PlanPoint point, double scale)> insertAt;
+  std::function<void(int after, Plan plan, PlanPoint point, double scale)> insertOnLeg;
   // While calibrating a click gives the plan point under it and the placed entry there, if any.
   std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClick;
 };
@@ -56,7 +61,19 @@ class MapPointer {
   // The left button went down at `at`; true while it is held for a drag or a
   // pan (the window then keeps the mouse until release). A press on a point
   // that is not selected selects it first; refused, the press ends there.
-  bool press(ViewPoint at);
+  // With Ctrl on empty ground it puts a checkpoint down there, and the
+  // press goes on as one on the new point: moved, it drags it.
+  bool press(ViewPoint at, bool control = false);
+  // The second press of a double click: on a leg it puts a checkpoint down
+  // there and goes on as a press on it; anywhere else it is a press.
+  bool doubleClick(ViewPoint at);
+  // The leg under `at`, within a few pixels: the entry it leaves and the
+  // point of the leg nearest to `at`.
+  struct LegPoint {
+    int after;
+    ViewPoint at;
+  };
+  std::optional<LegPoint> legAt(ViewPoint at) const;
   // The pointer moved to `at`, with the left button held or not. True when
   // the view moved.
   bool move(ViewPoint at, bool buttonDown);
@@ -101,6 +118,8 @@ class MapPointer {
 
  private:
   void endPress();
+  // After a handler put a checkpoint down: the press holds the new point, or ends when none came.
+  bool holdInserted(int selectedBefore);
 
   const MapScene& scene_;
   const std::optional<MapBackground>* background_;

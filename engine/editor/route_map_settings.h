@@ -10,6 +10,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/route_map_pointer.h"
+#include "editor/window_wiring.h"
 #include "script/image_calibration.h"
 #include "script/route_checks.h"
 #include "script/route_geometry.h"
@@ -55,7 +56,11 @@ struct MapWindowEvents {
   std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
                      const std::string& y)>
       referenceGiven;
+  // The plan or the picture's opacity changed.
   std::function<void(const MapSettings& settings)> settingsChanged;
+  // A key with Ctrl on the drawing or in the table; true when it was a
+  // command's there (Copy, Paste) and ran.
+  std::function<bool(KeyStroke key)> commandKey;
 };
 // Stores them in the settings file (when the map window closes, and when the
 // background changes); a file that cannot be written is reported once.

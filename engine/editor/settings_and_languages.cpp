@@ -165,6 +165,17 @@ void applyLanguage(Editor& editor) {
   form.N7.Caption = texts.value("Undo");
   form.N8.Caption = texts.value("Redo");
   form.N9.Caption = texts.value("Map");
+  form.N10.Caption = texts.value("Route");
+  form.N11.Caption = texts.value("RouteInsert");
+  form.N12.Caption = texts.value("RouteMoveUp");
+  form.N13.Caption = texts.value("RouteMoveDown");
+  form.N14.Caption = texts.value("RouteReverse");
+  form.N15.Caption = texts.value("RouteTransform");
+  form.N16.Caption = texts.value("RouteAimStart");
+  form.N17.Caption = texts.value("RouteCopy");
+  form.N18.Caption = texts.value("RoutePaste");
+  form.N19.Caption = texts.value("EntryCopy");
+  form.N20.Caption = texts.value("EntryPaste");
   form.Button1.Hint = texts.value("HintAdd");
   form.Button2.Hint = texts.value("HintDelete");
   form.Button3.Hint = texts.value("HintRecalculation");

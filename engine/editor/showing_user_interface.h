@@ -33,6 +33,12 @@ class ShowingUserInterface : public UserInterface {
   void beep() override { inner_.beep(); }
   void setBusyCursor(bool busy) override { inner_.setBusyCursor(busy); }
   void openWebPage(const std::string& address) override { inner_.openWebPage(address); }
+  bool askFields(FieldsDialog& dialog) override {
+    show();
+    return inner_.askFields(dialog);
+  }
+  void copyToClipboard(const ClipboardData& data) override { inner_.copyToClipboard(data); }
+  ClipboardData clipboardData() override { return inner_.clipboardData(); }
 
  private:
   void show() {

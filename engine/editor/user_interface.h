@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/form_model.h"
 
@@ -12,6 +13,22 @@ namespace pennaril {
 enum class MessageIcon { None, Information, Question, Warning, Error };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// A dialog of captioned text fields with OK and Cancel.
+struct FieldsDialog {
+  std::string title;
+  std::string prompt;  // a line above the fields; none when empty
+  std::vector<std::string> labels;
+  std::vector<std::string> texts;  // shown first, then as the user left them
+  std::string okCaption, cancelCaption;
+};
+
+// What the clipboard holds: its application/json form, when it has one,
+// and its plain text.
+struct ClipboardData {
+  std::optional<std::string> json;
+  std::string text;
+};
 
 class UserInterface {
  public:
@@ -26,6 +43,16 @@ class UserInterface {
   virtual void beep() = 0;
   virtual void setBusyCursor(bool busy) = 0;
   virtual void openWebPage(const std::string& address) = 0;
+
+  // True when the user pressed OK; `dialog.texts` then hold what was typed.
+  // Without dialogs (the command line) nothing is asked.
+  virtual bool askFields(FieldsDialog& dialog) {
+    (void)dialog;
+    return false;
+  }
+  // Puts both forms on the clipboard at once.
+  virtual void copyToClipboard(const ClipboardData& data) { (void)data; }
+  virtual ClipboardData clipboardData() { return {}; }
 };
 
 }  // namespace pennaril

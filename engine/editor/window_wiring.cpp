@@ -6,6 +6,7 @@
 #include "editor/checkpoint_commands.h"
 #include "editor/main_window.h"
 #include "editor/new_block.h"
+#include "editor/route_menu.h"
 #include "editor/saving.h"
 #include "editor/value_entry.h"
 
@@ -21,8 +22,75 @@ const std::vector<MenuCommand>& menuCommands() {
       {&FormModel::N7, &FormModel::N6, N7Click, {{ShortcutKey::Z}}},
       {&FormModel::N8, &FormModel::N6, N8Click, {{ShortcutKey::Y}, {ShortcutKey::Z, true}}},
       {&FormModel::N9, nullptr, nullptr, {{ShortcutKey::M}}},
+      {&FormModel::N11, &FormModel::N10, RouteInsertClick, {{ShortcutKey::I}}, false, false, true},
+      {&FormModel::N12, &FormModel::N10, RouteMoveUpClick, {{ShortcutKey::Up}}, false, false, true},
+      {&FormModel::N13,
+       &FormModel::N10,
+       RouteMoveDownClick,
+       {{ShortcutKey::Down}},
+       false,
+       false,
+       true},
+      {&FormModel::N14, &FormModel::N10, RouteReverseClick, {}, false, false, true},
+      {&FormModel::N15, &FormModel::N10, RouteTransformClick, {}, false, false, true},
+      {&FormModel::N16, &FormModel::N10, RouteAimStartClick, {}, false, false, true},
+      {&FormModel::N19,
+       &FormModel::N10,
+       EntryCopyClick,
+       {{ShortcutKey::C, false, true}},
+       false,
+       true,
+       true},
+      {&FormModel::N20,
+       &FormModel::N10,
+       EntryPasteClick,
+       {{ShortcutKey::V, false, true}},
+       false,
+       false,
+       true},
+      {&FormModel::N17,
+       &FormModel::N10,
+       RouteCopyClick,
+       {{ShortcutKey::C, true}},
+       false,
+       true,
+       true},
+      {&FormModel::N18,
+       &FormModel::N10,
+       RoutePasteClick,
+       {{ShortcutKey::V, true}},
+       false,
+       false,
+       true},
   };
   return commands;
+}
+
+const std::vector<std::size_t>& listMenuCommands() {
+  static const std::vector<std::size_t> commands = [] {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < menuCommands().size(); ++i) {
+      if (menuCommands()[i].inListMenu) found.push_back(i);
+    }
+    return found;
+  }();
+  return commands;
+}
+
+std::optional<std::size_t> listAndMapCommand(KeyStroke key) {
+  if (!key.control) return std::nullopt;
+  const ShortcutKey wanted = key.key == WindowKey::C   ? ShortcutKey::C
+                             : key.key == WindowKey::V ? ShortcutKey::V
+                                                       : ShortcutKey::F4;
+  if (wanted == ShortcutKey::F4) return std::nullopt;
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (const Shortcut& shortcut : commands[i].shortcuts) {
+      if (shortcut.listAndMapOnly && shortcut.key == wanted && shortcut.shift == key.shift)
+        return i;
+    }
+  }
+  return std::nullopt;
 }
 
 const std::vector<MenuBarEntry>& menuBar() {
@@ -30,7 +98,7 @@ const std::vector<MenuBarEntry>& menuBar() {
       {&FormModel::N1, MenuBarKind::Command},     {&FormModel::N2, MenuBarKind::Command},
       {&FormModel::N3, MenuBarKind::Command},     {&FormModel::N4, MenuBarKind::Command},
       {&FormModel::N5, MenuBarKind::RecentFiles}, {&FormModel::N6, MenuBarKind::Menu},
-      {&FormModel::N9, MenuBarKind::Command},
+      {&FormModel::N10, MenuBarKind::Menu},       {&FormModel::N9, MenuBarKind::Command},
   };
   return bar;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -15,10 +16,25 @@ using KeyPressHandler = void (*)(Editor&, char16_t&, std::size_t, std::size_t);
 
 // The keys the shortcuts use, always together with Ctrl; each front end
 // names them in its own toolkit.
-enum class ShortcutKey { N, O, S, F4, Z, Y, M };
+enum class ShortcutKey { N, O, S, F4, Z, Y, M, I, Up, Down, C, V };
 
 struct Shortcut {
   ShortcutKey key;
+  bool shift = false;
+  // The key is the command's only in the checkpoint list and on the route
+  // map: everywhere else it stays the control's own (Ctrl+C in a value field
+  // copies the field's text). The menu shows it; the controller runs it
+  // from MainWindowController::keyDown and the map's command keys.
+  bool listAndMapOnly = false;
+};
+
+// The keys the window's own rules know, with Ctrl and Shift; every other
+// key is Other and goes to the control.
+enum class WindowKey { Other, Tab, Enter, Z, Y, C, V };
+
+struct KeyStroke {
+  WindowKey key = WindowKey::Other;
+  bool control = false;
   bool shift = false;
 };
 
@@ -33,11 +49,23 @@ struct MenuCommand {
   Handler run;
   std::vector<Shortcut> shortcuts;
   bool readsMissionBox = false;
+  // A line above the command in its menu.
+  bool separatorBefore = false;
+  // The checkpoint list's own menu (the right button) offers it too.
+  bool inListMenu = false;
 };
 
 // Create, Open, Save and Close file in the bar; Undo and Redo in the Edit
-// menu; Map in the bar.
+// menu; the route commands in the Route menu; Map in the bar.
 const std::vector<MenuCommand>& menuCommands();
+
+// The commands of the checkpoint list's own menu, as places in menuCommands():
+// the Route menu's, in its order.
+const std::vector<std::size_t>& listMenuCommands();
+
+// The command, as its place in menuCommands(), whose list-and-map-only
+// shortcut the key is (Ctrl+C, Ctrl+V); none for any other key.
+std::optional<std::size_t> listAndMapCommand(KeyStroke key);
 
 // What stands in the menu bar, left to right: a command of menuCommands(),
 // a drop-down menu holding the commands that name it, or the Recent menu

@@ -60,7 +60,7 @@ TEST(WindowWiring, TheBarHoldsItsCommandsAndMenusInOrderAndNoShortcutIsTakenTwic
   for (const MenuBarEntry& entry : menuBar()) bar.push_back(entry.item);
   EXPECT_EQ(bar, (std::vector<MenuItemModel FormModel::*>{
                      &FormModel::N1, &FormModel::N2, &FormModel::N3, &FormModel::N4, &FormModel::N5,
-                     &FormModel::N6, &FormModel::N9}));
+                     &FormModel::N6, &FormModel::N10, &FormModel::N9}));
   std::vector<MenuItemModel FormModel::*> commandsInBar;
   std::set<std::pair<ShortcutKey, bool>> taken;
   std::size_t shortcuts = 0;
@@ -73,7 +73,8 @@ TEST(WindowWiring, TheBarHoldsItsCommandsAndMenusInOrderAndNoShortcutIsTakenTwic
       ASSERT_NE(menu, menuBar().end());
       EXPECT_EQ(menu->kind, MenuBarKind::Menu);
     }
-    EXPECT_FALSE(command.shortcuts.empty());
+    // Only the Route menu has commands without a key of their own.
+    if (command.menu != &FormModel::N10) EXPECT_FALSE(command.shortcuts.empty());
     for (const Shortcut& shortcut : command.shortcuts) {
       taken.insert({shortcut.key, shortcut.shift});
       ++shortcuts;
