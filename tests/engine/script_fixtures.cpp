@@ -273,4 +273,14 @@ std::optional<std::string> ScriptedUser::chooseFileToSave(const FileDialogModel&
   return file;
 }
 
+bool ScriptedUser::askFields(FieldsDialog& dialog) {
+  fieldDialogs.push_back(dialog);
+  if (fieldAnswers.empty()) throw std::logic_error("no answer to a dialog of fields was scripted");
+  const std::optional<std::vector<std::string>> answer = fieldAnswers.front();
+  fieldAnswers.pop_front();
+  if (!answer) return false;
+  dialog.texts = *answer;
+  return true;
+}
+
 }  // namespace pennaril::test

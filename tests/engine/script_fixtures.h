@@ -110,6 +110,11 @@ class ScriptedUser : public UserInterface {
   std::vector<Shown> shown;
   std::vector<FileDialogModel> dialogs;  // as each dialog was shown
   std::vector<std::string> openedPages;
+  // What the user types into each dialog of fields, in turn, then OK; none for Cancel.
+  std::deque<std::optional<std::vector<std::string>>> fieldAnswers;
+  std::vector<FieldsDialog> fieldDialogs;  // as each was shown
+  // The desktop's clipboard.
+  ClipboardData clipboard;
   int beeps = 0;
   int busyDepth = 0;
 
@@ -120,6 +125,9 @@ class ScriptedUser : public UserInterface {
   void beep() override { ++beeps; }
   void setBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
   void openWebPage(const std::string& address) override { openedPages.push_back(address); }
+  bool askFields(FieldsDialog& dialog) override;
+  void copyToClipboard(const ClipboardData& data) override { clipboard = data; }
+  ClipboardData clipboardData() override { return clipboard; }
 };
 
 }  // namespace pennaril::test
