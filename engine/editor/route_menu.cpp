@@ -34,10 +34,10 @@ int entryCount(const Editor& editor) {
   return static_cast<int>(editor.Form1.ListBox1.Items.size());
 }
 
-// A block is open and its list can be worked on.
+// A block is open (a block that could not be cut out leaves none) and no
+// point of the map is being dragged.
 bool blockOpen(const Editor& editor) {
-  return !editor.Document.BlockLines.empty() && editor.Form1.GroupBox1.Enabled &&
-         !editor.Drag.active;
+  return !editor.Document.BlockLines.empty() && !editor.Drag.active;
 }
 
 std::string text(const Editor& editor, const char* key) {
@@ -118,21 +118,21 @@ void RouteTransformClick(Editor& editor) {
   for (;;) {
     if (!editor.ui.askFields(dialog)) return;
     std::array<std::optional<Decimal>, 5> values;
-    std::string problem;
+    std::optional<std::string> problem;
     for (std::size_t k = 0; k < values.size(); ++k) {
       const std::string typed = k < dialog.texts.size() ? dialog.texts[k] : std::string();
       values[k] = Decimal::read(trimmed(typed));
-      if (!values[k] && problem.empty()) {
+      if (!values[k] && !problem) {
         problem = replaceFirst(replaceFirst(text(editor, "MB_NotANumber_Text"), "%1",
                                             withoutAccessKeys(dialog.labels[k])),
                                "%2", typed);
       }
     }
-    if (problem.empty() && (values[4]->negative() || values[4]->isZero())) {
+    if (!problem && (values[4]->negative() || values[4]->isZero())) {
       problem = text(editor, "MB_ScaleNotPositive_Text");
     }
-    if (!problem.empty()) {
-      warn(editor, problem);
+    if (problem) {
+      warn(editor, *problem);
       continue;
     }
     RouteTransform transform;
@@ -209,13 +209,14 @@ void insertAtMapPoint(Editor& editor, Plan plan, PlanPoint point, double scale) 
 
 void insertOnMapLeg(Editor& editor, int after, Plan plan, PlanPoint point, double scale) {
   if (!blockOpen(editor) || after < 0 || after >= entryCount(editor)) return;
-  const std::string right = coordinateText(point.u, scale);
-  const std::string up = coordinateText(point.v, scale);
+  // To the pixel, then by the value rule: "100,0" is written "100".
+  const std::optional<Decimal> right = Decimal::read(coordinateText(point.u, scale));
+  const std::optional<Decimal> up = Decimal::read(coordinateText(point.v, scale));
   // A place beyond the largest number a value can hold puts nothing down.
-  if (right.empty() || up.empty()) return;
+  if (!right || !up) return;
   RouteView view = routeViewOf(editor);
   view.plan = plan;
-  insertCheckpointAt(editor, after, view, right, up);
+  insertCheckpointAt(editor, after, view, right->valueText(), up->valueText());
 }
 
 }  // namespace pennaril

@@ -7,10 +7,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "editor/route_map_scene.h"
 #include "editor/showing_user_interface.h"
 #include "editor/window_texts.h"
 #include "program_folder.h"
+#include "script/checkpoint_table.h"
 #include "script/script_layout.h"
+#include "text/json_reader.h"
 
 namespace pennaril {
 namespace {
@@ -130,6 +133,8 @@ constexpr KeyStroke kShiftEnter{WindowKey::Enter, false, true};
 constexpr KeyStroke kUndo{WindowKey::Z, true, false};
 constexpr KeyStroke kRedo{WindowKey::Y, true, false};
 constexpr KeyStroke kShiftRedo{WindowKey::Z, true, true};
+constexpr KeyStroke kCopy{WindowKey::C, true, false};
+constexpr KeyStroke kPaste{WindowKey::V, true, false};
 
 std::size_t commandIndex(MenuItemModel FormModel::*item) {
   const std::vector<MenuCommand>& commands = menuCommands();
@@ -595,6 +600,237 @@ TEST_F(MainWindowControllerTest, TheOwnedWindowsCloseOnlyWhenTheWindowMayClose) 
   user.answers = {MessageAnswer::No};
   EXPECT_TRUE(controller.close());
   EXPECT_EQ(view.ownedClosed, 1);
+}
+
+// The route's entries as the list holds them: X, Y and Z of each.
+std::vector<std::vector<std::string>> routeValues(const Editor& editor) {
+  std::vector<std::vector<std::string>> values;
+  for (const RouteEntry& entry : routeOfEditor(editor).entries) {
+    values.push_back({entry.values.x, entry.values.y, entry.values.z});
+  }
+  return values;
+}
+
+TEST_F(MainWindowControllerTest, RouteCommandsAreEnabledOnlyWhereTheyCanApply) {
+  // Insert, up, down, reverse, transform, aim, copy, paste, copy route, paste route.
+  const auto states = [&] {
+    const FormModel& f = view.controls;
+    return std::vector<bool>{f.N11.Enabled, f.N12.Enabled, f.N13.Enabled, f.N14.Enabled,
+                             f.N15.Enabled, f.N16.Enabled, f.N19.Enabled, f.N20.Enabled,
+                             f.N17.Enabled, f.N18.Enabled};
+  };
+  using S = std::vector<bool>;
+  EXPECT_EQ(states(), S(10, false)) << "no file open";
+  open(script);  // Getting Wood: the Start and three checkpoints
+  EXPECT_EQ(states(), (S{false, false, false, true, true, true, false, false, true, true}));
+  struct Case {
+    int row;
+    S enabled;
+  };
+  const Case cases[] = {
+      {0, {true, false, false, true, true, true, true, true, true, true}},  // the Start
+      {1, {true, false, true, true, true, true, true, true, true, true}},
+      {2, {true, true, true, true, true, true, true, true, true, true}},
+      {3, {true, true, false, true, true, true, true, true, true, true}},  // the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    clickEntry(c.row);
+    EXPECT_EQ(states(), c.enabled);
+  }
+  // With the Start alone nothing can be reversed or aimed at.
+  open(script, "Cargo Haul");  // one checkpoint
+  clickEntry(1);
+  controller.buttonClick(buttonIndex(&FormModel::Button2));  // Delete
+  clickEntry(0);
+  EXPECT_EQ(editor.Form1.ListBox1.Items.size(), 1u);
+  EXPECT_EQ(states(), (S{true, false, false, false, true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowControllerTest, TheRouteMenuRunsEachCommandOnTheSelectedEntryAsOneStep) {
+  open(script);
+  const auto original = routeValues(editor);
+  using R = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    int row;
+    MenuItemModel FormModel::*command;
+    R after;
+    int selected;
+  };
+  const Case cases[] = {
+      {"insert midway between checkpoints 1 and 2",
+       1,
+       &FormModel::N11,
+       {original[0], original[1], {"5", "6", "7"}, original[2], original[3]},
+       2},
+      {"move checkpoint 2 up",
+       2,
+       &FormModel::N12,
+       {original[0], original[2], original[1], original[3]},
+       1},
+      {"move checkpoint 2 down",
+       2,
+       &FormModel::N13,
+       {original[0], original[1], original[3], original[2]},
+       3},
+      {"reverse", 3, &FormModel::N14, {original[0], original[3], original[2], original[1]}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clickEntry(c.row);
+    controller.menuCommand(commandIndex(c.command));
+    EXPECT_EQ(routeValues(editor), c.after);
+    EXPECT_EQ(view.controls.ListBox1.ItemIndex, c.selected);
+    controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+    EXPECT_EQ(routeValues(editor), original) << "one step undoes it";
+    controller.keyDown(WindowControl::ListBox1, kRedo, 'Y');
+    EXPECT_EQ(routeValues(editor), c.after);
+    controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+  }
+  EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(MainWindowControllerTest, TheTransformDialogNamesThePlanAndAsksAgainUntilItsValuesRead) {
+  open(script);
+  const auto original = routeValues(editor);
+  // Typed: a move along X, none along Y, a decimal point along Z, a quarter turn.
+  user.fieldAnswers = {std::vector<std::string>{"150", "0", "abc", "90", "1"},
+                       std::vector<std::string>{"150", "0", "20", "90", "0"},
+                       std::vector<std::string>{"150", " 0 ", "20.5", "90", "1"}};
+  controller.menuCommand(commandIndex(&FormModel::N15));
+  ASSERT_EQ(user.fieldDialogs.size(), 3u);
+  const FieldsDialog& first = user.fieldDialogs[0];
+  EXPECT_EQ(first.title, "Move, rotate and scale route");
+  EXPECT_EQ(first.labels, (std::vector<std::string>{"Move along X", "Move along Y", "Move along Z",
+                                                    "Turn on the X–Z plan, degrees", "Scale by"}));
+  EXPECT_EQ(first.texts, (std::vector<std::string>{"0", "0", "0", "0", "1"}));
+  EXPECT_EQ(first.okCaption, "OK");
+  // Asked again with what was typed, after a warning naming the field.
+  EXPECT_EQ(user.fieldDialogs[1].texts[2], "abc");
+  ASSERT_EQ(user.shown.size(), 2u);
+  EXPECT_EQ(user.shown[0].text, "Move along Z: \"abc\" is not a number.");
+  EXPECT_EQ(user.shown[1].text, "The scale must be larger than 0.");
+  EXPECT_EQ(user.shown[1].icon, MessageIcon::Warning);
+  // The map's plan is the widest spread, X–Z. The Start (2, 20,25, -3) only
+  // moves; checkpoint 1 (-00,5, 01, 02), 2,5 left of it and 5 above on the
+  // plan, turns a quarter about it to 5 left and 2,5 below, then moves. Y,
+  // not moved, keeps its text.
+  const auto after = routeValues(editor);
+  EXPECT_EQ(after[0], (std::vector<std::string>{"152", "20,25", "17,5"}));
+  EXPECT_EQ(after[1], (std::vector<std::string>{"147", "01", "15"}));
+  controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+  EXPECT_EQ(routeValues(editor), original);
+
+  // Cancel changes nothing. The plan the map was given is the one turned on.
+  editor.Settings.SettingsList.setValue("MapPlan", "xy");
+  user.fieldAnswers = {std::nullopt};
+  controller.menuCommand(commandIndex(&FormModel::N15));
+  EXPECT_EQ(user.fieldDialogs.back().labels[3], "Turn on the X–Y plan, degrees");
+  EXPECT_EQ(routeValues(editor), original);
+  EXPECT_FALSE(editor.History.canUndo());
+}
+
+TEST_F(MainWindowControllerTest, CtrlCAndCtrlVCopyAndPasteEntriesInTheListAndOnTheMapOnly) {
+  open(script);
+  clickEntry(2);
+  EXPECT_TRUE(controller.keyDown(WindowControl::ListBox1, kCopy, 'C'));
+  ASSERT_TRUE(user.clipboard.json);
+  // Both forms hold checkpoint 2 alone: the list's JSON without a Start, a table with a header.
+  const JsonValue json = readJson(*user.clipboard.json);
+  ASSERT_TRUE(json.object);
+  EXPECT_EQ(json.object->at("start").kind, JsonValue::Kind::Null);
+  ASSERT_TRUE(json.object->at("checkpoints").array);
+  EXPECT_EQ(json.object->at("checkpoints").array->size(), 1u);
+  EXPECT_EQ(user.clipboard.text.substr(0, user.clipboard.text.find('\n')),
+            "entry\tx\ty\tz\tangle\r");
+  const auto original = routeValues(editor);
+
+  // In a value field the keys are the field's own.
+  user.clipboard = {std::nullopt, "garbage"};
+  EXPECT_FALSE(controller.keyDown(WindowControl::LabeledEdit1, kCopy, 'C'));
+  EXPECT_FALSE(controller.keyDown(WindowControl::LabeledEdit1, kPaste, 'V'));
+  EXPECT_EQ(user.clipboard.text, "garbage");
+  EXPECT_EQ(routeValues(editor), original);
+
+  // Text that holds no route is refused with a message and changes nothing.
+  EXPECT_TRUE(controller.keyDown(WindowControl::ListBox1, kPaste, 'V'));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(routeValues(editor), original);
+  EXPECT_FALSE(editor.History.canUndo());
+
+  // A table typed by hand pastes after the selected entry; the JSON wins when both are there.
+  user.clipboard = {std::nullopt, "x\ty\tz\n1\t2\t3\n4.5\t5\t6\n"};
+  clickEntry(1);
+  EXPECT_TRUE(controller.mapCommandKey(kPaste));
+  auto expected = original;
+  expected.insert(expected.begin() + 2, {{"1", "2", "3"}, {"4,5", "5", "6"}});
+  EXPECT_EQ(routeValues(editor), expected);
+  EXPECT_EQ(view.controls.ListBox1.ItemIndex, 3) << "the last pasted is selected";
+  controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+
+  clickEntry(2);
+  controller.keyDown(WindowControl::ListBox1, kCopy, 'C');
+  user.clipboard.text = "x\ty\tz\n9\t9\t9\n";
+  clickEntry(3);
+  controller.keyDown(WindowControl::ListBox1, kPaste, 'V');
+  expected = original;
+  expected.insert(expected.begin() + 4, original[2]);
+  EXPECT_EQ(routeValues(editor), expected);
+  EXPECT_FALSE(controller.mapCommandKey({WindowKey::Z, true, false})) << "not the map's";
+}
+
+TEST_F(MainWindowControllerTest, CopyRouteInOneMissionAndPasteRouteInAnotherBringsTheStartToo) {
+  open(script);  // Getting Wood
+  controller.menuCommand(commandIndex(&FormModel::N17));
+  const auto copied = routeValues(editor);
+  const std::string angle = editor.Form1.Edit1.Text;
+  open(other, "Docking");
+  controller.menuCommand(commandIndex(&FormModel::N18));
+  EXPECT_EQ(routeValues(editor), copied);
+  clickEntry(0);
+  EXPECT_EQ(view.controls.Edit1.Text, "25");
+  EXPECT_EQ(editor.Document.MissionLabel, ":Label3375");
+  controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+  EXPECT_EQ(routeValues(editor).size(), 5u);
+  (void)angle;
+}
+
+TEST_F(MainWindowControllerTest, ADraggedEntryIsSelectedAndMovedAndTheStartStaysFirst) {
+  open(script);
+  const auto o = routeValues(editor);
+  using R = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    int entry, row;
+    R after;
+  };
+  const Case cases[] = {
+      {"the last to the first place", 3, 1, {o[0], o[3], o[1], o[2]}},
+      {"onto the Start: the first place", 2, 0, {o[0], o[2], o[1], o[3]}},
+      {"below the last row: the last place", 1, 4, {o[0], o[2], o[3], o[1]}},
+      {"the Start does not move", 0, 2, o},
+      {"onto itself", 2, 2, o},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clickEntry(1);
+    controller.dragEntry(c.entry, c.row);
+    EXPECT_EQ(routeValues(editor), c.after);
+    if (c.after != o) {
+      EXPECT_EQ(view.controls.ListBox1.ItemIndex, std::clamp(c.row, 1, 3)) << "it goes selected";
+      controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+      EXPECT_EQ(routeValues(editor), o);
+    }
+  }
+  // An entry that may not be left (its values incomplete) keeps the selection: nothing moves.
+  clickEntry(1);
+  view.typeInto(controller, 0, "");
+  controller.dragEntry(3, 1);
+  EXPECT_EQ(view.controls.ListBox1.ItemIndex, 1);
+  EXPECT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(routeValues(editor)[3], o[3]);
 }
 
 }  // namespace

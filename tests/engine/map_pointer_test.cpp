@@ -9,8 +9,10 @@
 #include "editor/checkpoint_selection.h"
 #include "editor/main_window.h"
 #include "editor/route_map_pointer.h"
+#include "editor/route_menu.h"
 #include "editor/value_entry.h"
 #include "program_folder.h"
+#include "script/decimal_value.h"
 
 namespace pennaril {
 namespace {
@@ -352,6 +354,14 @@ class MapPointerOnEditorTest : public testing::Test {
       finishPointDrag(editor);
       show();
     };
+    pointer.handlers.insertAt = [this](Plan plan, PlanPoint point, double scale) {
+      insertAtMapPoint(editor, plan, point, scale);
+      show();
+    };
+    pointer.handlers.insertOnLeg = [this](int after, Plan plan, PlanPoint point, double scale) {
+      insertOnMapLeg(editor, after, plan, point, scale);
+      show();
+    };
     show();
     pointer.resized(400, 300);
     pointer.fit();
@@ -401,6 +411,88 @@ TEST_F(MapPointerOnEditorTest, APressOnAPointIsRefusedAsAClickOnTheListIs) {
   EXPECT_EQ(user.shown.size(), 1u);           // said once
   EXPECT_EQ(pointer.pointOf(3)->x, first.x);  // no pan either
   EXPECT_EQ(routeOfEditor(editor).entries[2].values.x, "100");
+}
+
+// The route's entries as the map has them: X, Y and Z of each.
+std::vector<std::vector<std::string>> routeValues(const Editor& editor) {
+  std::vector<std::vector<std::string>> values;
+  for (const RouteEntry& entry : routeOfEditor(editor).entries) {
+    values.push_back({entry.values.x, entry.values.y, entry.values.z});
+  }
+  return values;
+}
+
+TEST_F(MapPointerOnEditorTest, ACtrlPressOnEmptyGroundPutsACheckpointThereAndDragsIt) {
+  const auto original = routeValues(editor);
+  test::clickEntry(editor, 1);
+  show();
+  // Halfway between the Start and checkpoint 3, off every leg.
+  const ViewPoint start = *pointer.pointOf(0);
+  const ViewPoint third = *pointer.pointOf(3);
+  const ViewPoint ground{(start.x + third.x) / 2 + 30, (start.y + third.y) / 2};
+  const PlanPoint onPlan = pointer.view().toPlan(ground);
+  const double scale = pointer.view().scale();
+  EXPECT_TRUE(pointer.press(ground, true)) << "held: the new point";
+  ASSERT_EQ(editor.Form1.ListBox1.Items.size(), 5u);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2) << "after the selected, and selected";
+  // To the pixel, by the value rule.
+  const std::string x = Decimal::read(coordinateText(onPlan.u, scale))->valueText();
+  const std::string y = Decimal::read(coordinateText(onPlan.v, scale))->valueText();
+  EXPECT_EQ(routeValues(editor)[2][0], x);
+  EXPECT_EQ(routeValues(editor)[2][1], y);
+  // Moved at once, it is dragged; released, one more step.
+  const ViewPoint to{ground.x + 20, ground.y - 10};
+  pointer.move({ground.x + 10, ground.y - 5}, true);
+  pointer.move(to, true);
+  pointer.release(to);
+  EXPECT_NEAR(pointer.pointOf(2)->x, to.x, 0.5);
+  N7Click(editor);
+  EXPECT_EQ(routeValues(editor)[2][0], x);
+  N7Click(editor);
+  EXPECT_EQ(routeValues(editor), original);
+
+  // Without a selection it goes after the last; without Ctrl a press there pans.
+  clearSelection(editor);
+  show();
+  EXPECT_TRUE(pointer.press(ground, true));
+  pointer.release(ground);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 4);
+  EXPECT_EQ(routeValues(editor)[4][2], "30") << "after the last: its height";
+  N7Click(editor);
+  pointer.press(ground);
+  pointer.release(ground);
+  EXPECT_EQ(routeValues(editor), original);
+}
+
+TEST_F(MapPointerOnEditorTest, ADoubleClickOnALegPutsACheckpointOnItWithItsHeightBetween) {
+  const auto original = routeValues(editor);
+  test::clickEntry(editor, 3);
+  show();
+  // Two pixels beside the middle of the leg from checkpoint 1 (100, 0, 10) to 2 (100, 100, 20).
+  const ViewPoint first = *pointer.pointOf(1);
+  const ViewPoint second = *pointer.pointOf(2);
+  const ViewPoint beside{(first.x + second.x) / 2 + 2, (first.y + second.y) / 2};
+  EXPECT_EQ(pointer.legAt(beside)->after, 1);
+  pointer.press(beside);
+  pointer.release(beside);
+  EXPECT_TRUE(pointer.doubleClick(beside));
+  pointer.release(beside);
+  auto expected = original;
+  expected.insert(expected.begin() + 2, {"100", "50", "15"});
+  EXPECT_EQ(routeValues(editor), expected);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+  N7Click(editor);
+  EXPECT_EQ(routeValues(editor), original);
+
+  // Off the legs and on a point a double click is a press: nothing is put down.
+  const ViewPoint away{first.x - 60, first.y - 60};
+  EXPECT_FALSE(pointer.legAt(away));
+  for (const ViewPoint at : {away, first}) {
+    pointer.doubleClick(at);
+    pointer.release(at);
+  }
+  EXPECT_EQ(routeValues(editor), original);
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1) << "the press on the point selected it";
 }
 
 // The map table's arrow keys select as a click on a row does.

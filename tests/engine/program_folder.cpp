@@ -71,7 +71,27 @@ KeyValues englishTexts() {
           {"MapWarnClose", "%1 is %2 from the point before, under %3"},
           {"MapWarnLongLeg", "The leg to %1 is %2 long, over %3"},
           {"MapWarnHeight", "%1 stands out by %2, over %3"},
-          {"MapWarnHeading", "The heading is %2 degrees off, over %3"}};
+          {"MapWarnHeading", "The heading is %2 degrees off, over %3"},
+          {"Route", "R&oute"},
+          {"RouteInsert", "&Insert checkpoint"},
+          {"RouteMoveUp", "Move &up"},
+          {"RouteMoveDown", "Move &down"},
+          {"RouteReverse", "&Reverse route"},
+          {"RouteTransform", "Move, rotate and &scale route..."},
+          {"RouteAimStart", "&Aim Start at checkpoint 1"},
+          {"RouteCopy", "Copy &route"},
+          {"RoutePaste", "Paste ro&ute"},
+          {"EntryCopy", "&Copy"},
+          {"EntryPaste", "&Paste"},
+          {"TransformPrompt", "Turns and scales about the Start"},
+          {"TransformMove", "Move along %s"},
+          {"TransformTurn", "Turn on the %s plan, degrees"},
+          {"TransformScale", "Scale by"},
+          {"ButtonOk", "OK"},
+          {"ButtonCancel", "Cancel"},
+          {"MB_NotANumber_Text", "%1: \"%2\" is not a number."},
+          {"MB_ScaleNotPositive_Text", "The scale must be larger than 0."},
+          {"MB_PasteRefused_Text", "No checkpoints to paste."}};
 }
 
 KeyValues otherTexts() {
