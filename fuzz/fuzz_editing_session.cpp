@@ -1,10 +1,10 @@
 // A random editing session on the sample script in one of the four
 // encodings: select, type any text, add, delete, renumber, insert, move,
-// reverse, transform, aim the Start, paste any text, switch mission, save
-// and reopen. A route command that changed the order leaves the records
-// numbered 0, 1, 2 ... with the count line set and an entry for each. Every save reads back as the lines the editor holds, only
-// one mission block differs from the file before, and a failed save leaves
-// the file as it was.
+// reverse, transform, aim the Start, paste any text, drag a list entry, put
+// a point down on the map, switch mission, save and reopen. A route command that changed the order
+// leaves the records numbered 0, 1, 2 ... with the count line set and an entry for each. Every save
+// reads back as the lines the editor holds, only one mission block differs from the file before,
+// and a failed save leaves the file as it was.
 //
 // The sample in its four encodings is made once; each session writes the one
 // it starts from as plain bytes. After every step the file is read whole and
@@ -17,17 +17,19 @@
 #include "editor/open_and_switch.h"
 #include "editor/route_clipboard.h"
 #include "editor/route_commands.h"
+#include "editor/route_menu.h"
 #include "editor/saving.h"
 #include "editor/user_interface.h"
 #include "editor/value_entry.h"
 #include "fuzz_support.h"
 #include "script/checkpoint_list.h"
 #include "script/checkpoint_table.h"
+#include "script/line_tags.h"
 #include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/text_compare.h"
-#include "text/whole_number.h"
 #include "text/unicode.h"
+#include "text/whole_number.h"
 
 using namespace pennaril;
 using namespace pennaril::fuzz;
@@ -49,8 +51,20 @@ class SessionUser : public UserInterface {
   void beep() override {}
   void setBusyCursor(bool) override {}
   void openWebPage(const std::string&) override {}
+  // The transform's dialog: texts from the input, a few times at most, then Cancel.
+  bool askFields(FieldsDialog& dialog) override {
+    if (input_.empty() || ++asked_ > 3) return false;
+    for (std::string& text : dialog.texts) text = input_.choice(2) == 1 ? input_.text(12) : "2";
+    return true;
+  }
+  void copyToClipboard(const ClipboardData& data) override { clipboard = data; }
+  ClipboardData clipboardData() override { return clipboard; }
+  void newStep() { asked_ = 0; }
+
+  ClipboardData clipboard;
 
  private:
+  int asked_ = 0;
   Input& input_;
   std::string path_;
 };
@@ -192,6 +206,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           saving = true;
           N3Click(editor);
           break;
+        case 8:
+          // The window's ways in: the Route menu, the clipboard, a drag in
+          // the list, a point put down on the map anywhere.
+          {
+            user.newStep();
+            const std::string blockBefore = withoutTags(editor.Document.BlockLines).text();
+            const unsigned command = input.choice(6);
+            switch (command) {
+              case 0:
+                form.ListBox1.ItemIndex = static_cast<int>(input.choice(entries + 1)) - 1;
+                showRouteCommandStates(editor);
+                EntryCopyClick(editor);
+                if (input.choice(2) == 1) user.clipboard.json.reset();
+                if (input.choice(2) == 1) user.clipboard.text = input.text(200);
+                EntryPasteClick(editor);
+                break;
+              case 1:
+                RoutePasteClick(editor);
+                break;
+              case 2:
+                dragEntry(editor, static_cast<int>(input.choice(entries + 1)),
+                          static_cast<int>(input.choice(entries + 2)));
+                break;
+              case 3: {
+                const PlanPoint at{smallNumber(input).toDouble() * 1000,
+                                   smallNumber(input).toDouble() * 1000};
+                const double scale = 1.0 / (1 + input.choice(1000));
+                if (input.choice(2) == 1) {
+                  insertAtMapPoint(editor, view.plan, at, scale);
+                } else {
+                  insertOnMapLeg(editor, static_cast<int>(input.choice(entries + 1)), view.plan, at,
+                                 scale);
+                }
+                break;
+              }
+              case 4:
+                RouteTransformClick(editor);
+                break;
+              default:
+                RouteMoveUpClick(editor);
+                RouteMoveDownClick(editor);
+                RouteInsertClick(editor);
+            }
+            // Each but the transform renumbers what it changed; a command that
+            // could not apply changed nothing.
+            reordering =
+                command != 4 && withoutTags(editor.Document.BlockLines).text() != blockBefore;
+            break;
+          }
         case 9:
           reordering = true;
           insertCheckpoint(editor, static_cast<int>(input.choice(entries + 1)), view);
@@ -223,9 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         case 15: {
           // Text pasted from anywhere: a route, or what the user copied last.
-          const std::string text = input.choice(2) == 1
-                                       ? routeCopyJson(editor, copyRoute(editor))
-                                       : input.text(200);
+          const std::string text =
+              input.choice(2) == 1 ? routeCopyJson(editor, copyRoute(editor)) : input.text(200);
           reordering = true;
           if (input.choice(2) == 1) {
             pasteRoute(editor, routeCopyFromText(text));
