@@ -74,7 +74,9 @@ TEST(WindowWiring, TheBarHoldsItsCommandsAndMenusInOrderAndNoShortcutIsTakenTwic
       EXPECT_EQ(menu->kind, MenuBarKind::Menu);
     }
     // Only the Route menu has commands without a key of their own.
-    if (command.menu != &FormModel::N10) EXPECT_FALSE(command.shortcuts.empty());
+    if (command.menu != &FormModel::N10) {
+      EXPECT_FALSE(command.shortcuts.empty());
+    }
     for (const Shortcut& shortcut : command.shortcuts) {
       taken.insert({shortcut.key, shortcut.shift});
       ++shortcuts;
