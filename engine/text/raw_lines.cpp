@@ -33,20 +33,46 @@ std::uint64_t load(const char* at) {
 #ifdef PENNARIL_SIXTEEN_BYTES
 // Sixteen bytes at a time where the processor has the instructions for it:
 // one bit per byte, both bits of a matching UTF-16 unit set.
+template <std::size_t Unit>
 struct SixteenBytes {
-  std::size_t unit;
+  static constexpr std::size_t unit = Unit;
 
-  __m128i broadcast(std::uint64_t lanes) const {
-    return unit == 1 ? _mm_set1_epi8(static_cast<char>(lanes & 0xFF))
-                     : _mm_set1_epi16(static_cast<short>(lanes & 0xFFFF));
+  static __m128i broadcast(std::uint64_t lanes) {
+    if constexpr (Unit == 1) {
+      return _mm_set1_epi8(static_cast<char>(lanes & 0xFF));
+    } else {
+      return _mm_set1_epi16(static_cast<short>(lanes & 0xFFFF));
+    }
   }
-  unsigned equal(const char* at, __m128i pattern) const {
+  // All bits set in each unit that holds the pattern's unit.
+  static __m128i same(const char* at, __m128i pattern) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i same =
-        unit == 1 ? _mm_cmpeq_epi8(bytes, pattern) : _mm_cmpeq_epi16(bytes, pattern);
-    return static_cast<unsigned>(_mm_movemask_epi8(same));
+    if constexpr (Unit == 1) {
+      return _mm_cmpeq_epi8(bytes, pattern);
+    } else {
+      return _mm_cmpeq_epi16(bytes, pattern);
+    }
+  }
+  static unsigned equal(const char* at, __m128i pattern) {
+    return static_cast<unsigned>(_mm_movemask_epi8(same(at, pattern)));
+  }
+  // Whether the unit at `at` is `lanes`' unit, as the bytes hold it.
+  static bool isUnit(const char* at, std::uint64_t lanes) {
+    if constexpr (Unit == 1) {
+      return static_cast<unsigned char>(*at) == (lanes & 0xFF);
+    } else {
+      std::uint16_t value;
+      std::memcpy(&value, at, 2);
+      return value == (lanes & 0xFFFF);
+    }
   }
 };
+
+// Runs `scan` with the sixteen-byte helper of the unit size, fixed when compiled.
+template <typename Scan>
+auto withSixteenBytes(std::size_t unit, Scan scan) {
+  return unit == 1 ? scan(SixteenBytes<1>{}) : scan(SixteenBytes<2>{});
+}
 #endif
 
 }  // namespace
@@ -104,13 +130,36 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
   std::size_t pos = from;
   const std::size_t tail = length - unit_;
 #ifdef PENNARIL_SIXTEEN_BYTES
-  {
-    const SixteenBytes sixteen{unit_};
+  const std::size_t found = withSixteenBytes(unit_, [&](auto sixteen) -> std::size_t {
     std::uint64_t firstUnit = 0, lastUnit = 0;
     std::memcpy(&firstUnit, units.data(), unit_);
     std::memcpy(&lastUnit, units.data() + tail, unit_);
     const __m128i first = sixteen.broadcast(firstUnit), lastOne = sixteen.broadcast(lastUnit);
-    const unsigned unitStarts = unit_ == 1 ? 0xFFFF : 0x5555;
+    constexpr unsigned unitStarts = decltype(sixteen)::unit == 1 ? 0xFFFF : 0x5555;
+    const char* const data = text_.data();
+    // Sixty-four bytes are passed over at once while no offset among them
+    // holds both the first and the last unit where they belong.
+    const auto both = [&](std::size_t at) {
+      return _mm_and_si128(sixteen.same(data + at, first), sixteen.same(data + at + tail, lastOne));
+    };
+    for (;;) {
+      for (; pos + tail + 64 <= text_.size(); pos += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(both(pos), both(pos + 16)),
+                                         _mm_or_si128(both(pos + 32), both(pos + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+      }
+      if (pos + tail + 64 > text_.size()) break;
+      // Somewhere in these sixty-four bytes: sixteen at a time.
+      for (const std::size_t end = pos + 64; pos < end; pos += 16) {
+        unsigned hits = sixteen.equal(data + pos, first) &
+                        sixteen.equal(data + pos + tail, lastOne) & unitStarts;
+        while (hits != 0) {
+          const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(hits));
+          if (std::memcmp(data + at, units.data(), length) == 0) return at;
+          hits &= hits - 1;
+        }
+      }
+    }
     for (; pos + tail + 16 <= text_.size(); pos += 16) {
       unsigned hits = sixteen.equal(text_.data() + pos, first) &
                       sixteen.equal(text_.data() + pos + tail, lastOne) & unitStarts;
@@ -120,7 +169,9 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
         hits &= hits - 1;
       }
     }
-  }
+    return std::string_view::npos;
+  });
+  if (found != std::string_view::npos) return found;
 #endif
   if (kLanesInByteOrder) {
     // Offsets where both the first and the last unit match are checked whole.
@@ -151,15 +202,16 @@ std::size_t RawLines::find(std::string_view units, std::size_t from) const {
 std::size_t RawLines::nextBreak(std::size_t from, std::size_t to) const {
   std::size_t pos = from;
 #ifdef PENNARIL_SIXTEEN_BYTES
-  {
-    const SixteenBytes sixteen{unit_};
+  const std::size_t found = withSixteenBytes(unit_, [&](auto sixteen) -> std::size_t {
     const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
     for (; pos + 16 <= to; pos += 16) {
       const unsigned hits =
           sixteen.equal(text_.data() + pos, cr) | sixteen.equal(text_.data() + pos, lf);
       if (hits != 0) return pos + static_cast<std::size_t>(std::countr_zero(hits));
     }
-  }
+    return to;
+  });
+  if (found != to) return found;
 #endif
   if (kLanesInByteOrder) {
     const Lanes& lanes = lanes_;
@@ -190,19 +242,24 @@ bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
   bool afterCr = false;
   // The LF units must be exactly the units right after a CR unit.
 #ifdef PENNARIL_SIXTEEN_BYTES
-  {
-    const SixteenBytes sixteen{unit_};
-    const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
-    const int shift = static_cast<int>(unit_);
-    unsigned carry = 0;  // the CR in the last unit of the bytes before, moved to the first
-    for (; pos + 16 <= to; pos += 16) {
-      const unsigned crs = sixteen.equal(text_.data() + pos, cr);
-      if (sixteen.equal(text_.data() + pos, lf) != (((crs << shift) | carry) & 0xFFFF)) {
-        return false;
+  if (to - from >= 16 + unit_) {
+    // The first unit has none before it in the range: it must be no LF.
+    // After it, sixteen bytes at a time against the sixteen bytes one unit
+    // earlier: a unit is an LF exactly where the unit before it is a CR.
+    if (unitAt(from) == kLf) return false;
+    const bool right = withSixteenBytes(unit_, [&](auto sixteen) {
+      constexpr std::size_t unit = decltype(sixteen)::unit;
+      const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
+      const char* const data = text_.data();
+      __m128i wrong = _mm_setzero_si128();
+      for (pos = from + unit; pos + 16 <= to; pos += 16) {
+        wrong = _mm_or_si128(wrong, _mm_xor_si128(sixteen.same(data + pos, lf),
+                                                  sixteen.same(data + pos - unit, cr)));
       }
-      carry = crs >> (16 - shift);
-    }
-    afterCr = carry != 0;
+      return _mm_movemask_epi8(wrong) == 0;
+    });
+    if (!right) return false;
+    afterCr = unitAt(pos - unit_) == kCr;
   }
 #endif
   if (kLanesInByteOrder) {
@@ -263,10 +320,10 @@ void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) c
   std::size_t pos = from;
   bool withinLine = false;  // bytes of a line were written, its break not yet
 #ifdef PENNARIL_SIXTEEN_BYTES
-  {
+  withSixteenBytes(unit_, [&](auto sixteen) {
     // Sixteen bytes are stored at once, and only those before a break kept;
     // the break is then written as CR LF, and the bytes after it come next.
-    const SixteenBytes sixteen{unit_};
+    constexpr std::size_t unit = decltype(sixteen)::unit;
     const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
     while (pos + 16 <= to) {
       const char* at = text_.data() + pos;
@@ -279,13 +336,27 @@ void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) c
       } else {
         const auto before = static_cast<std::size_t>(std::countr_zero(hits));
         out += before;
-        putBreak();
-        pos = afterBreak(pos + before, to);
+        if constexpr (unit == 1) {
+          out[0] = '\r';
+          out[1] = '\n';
+          out += 2;
+        } else {
+          std::memcpy(out, crLf, 4);
+          out += 4;
+        }
+        // A CR LF is one break.
+        const std::size_t lineBreak = pos + before;
+        pos = lineBreak + unit;
+        if (pos + unit <= to && sixteen.isUnit(at + before, lanes_.cr) &&
+            sixteen.isUnit(text_.data() + pos, lanes_.lf)) {
+          pos += unit;
+        }
         withinLine = false;
       }
       flushFull();
     }
-  }
+    return 0;
+  });
 #endif
   if (pos == to && withinLine) putBreak();  // the last line, without a break, ended there
   // The rest line by line; every line, the last one too, ends with CR LF.

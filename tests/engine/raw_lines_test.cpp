@@ -20,7 +20,8 @@ std::vector<std::string> randomTexts() {
   std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "x\r\n", "x"};
   for (int i = 0; i < 3000; ++i) {
     std::string text;
-    const int length = static_cast<int>(random() % 40);
+    // Most short, some across several blocks of sixty-four bytes.
+    const int length = static_cast<int>(random() % (i % 10 == 0 ? 200 : 40));
     for (int k = 0; k < length; ++k) text += pieces[random() % 6];
     texts.push_back(text);
   }
@@ -63,6 +64,11 @@ TEST(RawLines, BreaksAreFoundCountedAndCheckedAsUnitByUnit) {
       }
       EXPECT_EQ(raw.onlyCrLf(0, bytes.size()), onlyCrLfModel(units))
           << testing::PrintToString(utf8);
+      // And from within: the unit before the range does not count.
+      for (std::size_t from = unit; from < bytes.size(); from += 7 * unit) {
+        EXPECT_EQ(raw.onlyCrLf(from, bytes.size()), onlyCrLfModel(units.substr(from / unit)))
+            << testing::PrintToString(utf8) << " from " << from;
+      }
       LineList lines;
       lines.setText(utf8);
       EXPECT_EQ(raw.countLines(0, bytes.size()), static_cast<std::size_t>(lines.count()))
