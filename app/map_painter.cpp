@@ -1,7 +1,11 @@
 #include "map_painter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPixmap>
 #include <QPolygonF>
+#include <QStaticText>
+#include <cmath>
 
 #include "qt_text.h"
 
@@ -28,6 +32,54 @@ void usePaint(QPainter& painter, const MapPrimitive& p) {
   painter.setBrush(p.fill ? QBrush(qtColour(*p.fill)) : QBrush(Qt::NoBrush));
 }
 
+// Hundreds of points and captions are drawn on every frame: a disc is drawn
+// once for each look (size, colours, the screen's pixel ratio) and then
+// copied, and a caption is laid out once for each text and size; stroking
+// an antialiased circle and shaping a text cost far more than copying.
+// Each cache starts again once it grows past its bound.
+constexpr qsizetype kMostCached = 4096;
+
+QString discKey(const MapPrimitive& p, qreal ratio) {
+  const auto colour = [](const std::optional<Colour>& c) {
+    return c ? QString::asprintf("%02x%02x%02x", c->red, c->green, c->blue) : QStringLiteral("-");
+  };
+  return QString::asprintf("%g/%g/%g/", p.radius, p.strokeWidth, ratio) + colour(p.fill) +
+         colour(p.stroke);
+}
+
+// The disc of `p` centred in a square pixmap of `side` logical pixels.
+const QPixmap& disc(const MapPrimitive& p, qreal ratio, double& side) {
+  static QHash<QString, QPixmap> discs;
+  side = std::ceil(2 * (p.radius + p.strokeWidth) + 2);
+  const QString key = discKey(p, ratio);
+  const auto found = discs.constFind(key);
+  if (found != discs.constEnd()) return *found;
+  if (discs.size() >= kMostCached) discs.clear();
+  QPixmap pixmap(static_cast<int>(std::ceil(side * ratio)),
+                 static_cast<int>(std::ceil(side * ratio)));
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  usePaint(painter, p);
+  painter.drawEllipse(QPointF(side / 2, side / 2), p.radius, p.radius);
+  painter.end();
+  return *discs.insert(key, pixmap);
+}
+
+const QStaticText& caption(const QString& text, const QFont& font) {
+  static QHash<QString, QStaticText> captions;
+  const QString key = QString::number(font.pixelSize()) + QLatin1Char('/') + text;
+  const auto found = captions.constFind(key);
+  if (found != captions.constEnd()) return *found;
+  if (captions.size() >= kMostCached) captions.clear();
+  QStaticText laidOut(text);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+  laidOut.prepare(QTransform(), font);
+  return *captions.insert(key, laidOut);
+}
+
 }  // namespace
 
 void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage& background) {
@@ -45,9 +97,13 @@ void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage&
       case PrimitiveKind::Polyline:
         painter.drawPolyline(qtPolygon(p.points));
         break;
-      case PrimitiveKind::Circle:
-        painter.drawEllipse(qtPoint(p.points.at(0)), p.radius, p.radius);
+      case PrimitiveKind::Circle: {
+        double side = 0;
+        const QPixmap& drawn = disc(p, painter.device()->devicePixelRatioF(), side);
+        const QPointF centre = qtPoint(p.points.at(0));
+        painter.drawPixmap(QPointF(centre.x() - side / 2, centre.y() - side / 2), drawn);
         break;
+      }
       case PrimitiveKind::Rectangle:
         painter.drawRect(QRectF(qtPoint(p.points.at(0)), qtPoint(p.points.at(1))));
         break;
@@ -58,12 +114,14 @@ void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage&
         font.setPixelSize(static_cast<int>(p.fontSize));
         painter.setFont(font);
         painter.setPen(p.fill ? qtColour(*p.fill) : QColor(Qt::black));
-        const QString text = toQString(p.text);
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        const QStaticText& laidOut = caption(toQString(p.text), font);
+        const double width = laidOut.size().width();
         QPointF at = qtPoint(p.points.at(0));
         if (p.anchor == TextAnchor::Middle) at.rx() -= width / 2;
         if (p.anchor == TextAnchor::End) at.rx() -= width;
-        painter.drawText(at, text);
+        // A static text is placed by its top left corner, a text by its baseline.
+        at.ry() -= QFontMetricsF(font).ascent();
+        painter.drawStaticText(at, laidOut);
         break;
       }
       case PrimitiveKind::Picture: {
