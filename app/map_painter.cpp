@@ -1,11 +1,13 @@
 #include "map_painter.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QStaticText>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "qt_text.h"
 
@@ -39,24 +41,38 @@ void usePaint(QPainter& painter, const MapPrimitive& p) {
 // Each cache starts again once it grows past its bound.
 constexpr qsizetype kMostCached = 4096;
 
-QString discKey(const MapPrimitive& p, qreal ratio) {
-  const auto colour = [](const std::optional<Colour>& c) {
-    return c ? QString::asprintf("%02x%02x%02x", c->red, c->green, c->blue) : QStringLiteral("-");
-  };
-  return QString::asprintf("%g/%g/%g/", p.radius, p.strokeWidth, ratio) + colour(p.fill) +
-         colour(p.stroke);
+// A disc's look in two numbers: its size, stroke and pixel ratio in
+// eighths, and both colours with whether each is there.
+struct DiscLook {
+  quint64 size, colours;
+  bool operator==(const DiscLook&) const = default;
+};
+
+struct DiscLookHash {
+  std::size_t operator()(const DiscLook& look) const {
+    return std::hash<quint64>()(look.size * 0x9E3779B97F4A7C15ULL ^ look.colours);
+  }
+};
+
+quint64 eighths(double value) {
+  return static_cast<quint64>(std::llround(std::clamp(value, 0.0, 65535.0) * 8));
+}
+
+quint64 colourBits(const std::optional<Colour>& c) {
+  return c ? (quint64{1} << 24) | (quint64(c->red) << 16) | (quint64(c->green) << 8) | c->blue : 0;
 }
 
 // The disc of `p` centred in a square pixmap of `side` logical pixels.
 const QPixmap& disc(const MapPrimitive& p, qreal ratio, double& side) {
-  static QHash<QString, QPixmap> discs;
+  static std::unordered_map<DiscLook, QPixmap, DiscLookHash> discs;
   side = std::ceil(2 * (p.radius + p.strokeWidth) + 2);
-  const QString key = discKey(p, ratio);
-  const auto found = discs.constFind(key);
-  if (found != discs.constEnd()) return *found;
+  const DiscLook look{eighths(p.radius) << 40 | eighths(p.strokeWidth) << 20 | eighths(ratio),
+                      colourBits(p.fill) << 25 | colourBits(p.stroke)};
+  const auto found = discs.find(look);
+  if (found != discs.end()) return found->second;
   if (discs.size() >= kMostCached) discs.clear();
-  QPixmap pixmap(static_cast<int>(std::ceil(side * ratio)),
-                 static_cast<int>(std::ceil(side * ratio)));
+  const int pixels = static_cast<int>(std::ceil(side * ratio));
+  QPixmap pixmap(pixels, pixels);
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -64,20 +80,24 @@ const QPixmap& disc(const MapPrimitive& p, qreal ratio, double& side) {
   usePaint(painter, p);
   painter.drawEllipse(QPointF(side / 2, side / 2), p.radius, p.radius);
   painter.end();
-  return *discs.insert(key, pixmap);
+  return discs.emplace(look, pixmap).first->second;
 }
 
-const QStaticText& caption(const QString& text, const QFont& font) {
-  static QHash<QString, QStaticText> captions;
-  const QString key = QString::number(font.pixelSize()) + QLatin1Char('/') + text;
-  const auto found = captions.constFind(key);
-  if (found != captions.constEnd()) return *found;
+// A caption laid out for its text and size; looked up by the text as the
+// picture holds it, so that a caption drawn before needs no conversion.
+const QStaticText& caption(const std::string& text, const QFont& font) {
+  static std::unordered_map<std::string, QStaticText> captions;
+  std::string key = std::to_string(font.pixelSize());
+  key += '/';
+  key += text;
+  const auto found = captions.find(key);
+  if (found != captions.end()) return found->second;
   if (captions.size() >= kMostCached) captions.clear();
-  QStaticText laidOut(text);
+  QStaticText laidOut(toQString(text));
   laidOut.setTextFormat(Qt::PlainText);
   laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
   laidOut.prepare(QTransform(), font);
-  return *captions.insert(key, laidOut);
+  return captions.emplace(std::move(key), laidOut).first->second;
 }
 
 }  // namespace
@@ -114,7 +134,7 @@ void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage&
         font.setPixelSize(static_cast<int>(p.fontSize));
         painter.setFont(font);
         painter.setPen(p.fill ? qtColour(*p.fill) : QColor(Qt::black));
-        const QStaticText& laidOut = caption(toQString(p.text), font);
+        const QStaticText& laidOut = caption(p.text, font);
         const double width = laidOut.size().width();
         QPointF at = qtPoint(p.points.at(0));
         if (p.anchor == TextAnchor::Middle) at.rx() -= width / 2;

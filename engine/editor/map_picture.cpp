@@ -39,7 +39,8 @@ bool overlaps(const Box& a, const Box& b) {
 bool touchesCircle(const Box& box, ViewPoint centre, double radius) {
   const double x = std::clamp(centre.x, box.left, box.right);
   const double y = std::clamp(centre.y, box.top, box.bottom);
-  return std::hypot(x - centre.x, y - centre.y) < radius;
+  // Squared: the texts test hundreds of circles on every frame.
+  return (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) < radius * radius;
 }
 
 // Whether the segment from `a` to `b` passes through the box (clipped by each side in turn).
