@@ -165,7 +165,7 @@ void EditHistory::recaption(Editor& editor,
 bool EditHistory::apply(Editor& editor, const Step& step, bool forward) {
   // The block, without tags, must be the one the steps were taken on; if
   // anything else changed it, the steps no longer fit and are dropped.
-  if (withoutTags(editor.Document.BlockLines).text() != base_.text() ||
+  if (!sameWithoutTags(editor.Document.BlockLines, base_) ||
       editor.Form1.ListBox1.Items != baseCaptions_) {
     start(editor);
     return false;

@@ -1,5 +1,8 @@
 #include "editor/route_map_table.h"
 
+#include <map>
+#include <utility>
+
 #include "editor/route_map_texts.h"
 #include "text/text_compare.h"
 
@@ -9,7 +12,11 @@ std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
                                   const RouteReport& report) {
   const MapTexts texts = mapTexts(editor.Languages);
   const auto& captions = editor.Form1.ListBox1.Items;
+  // Each entry's warnings, in the report's order, found in one pass.
+  std::map<int, std::vector<const RouteWarning*>> warningsOf;
+  for (const RouteWarning& warning : report.warnings) warningsOf[warning.entry].push_back(&warning);
   std::vector<MapTableRow> rows;
+  rows.reserve(route.entries.size());
   for (const RouteEntry& entry : route.entries) {
     MapTableRow row;
     const auto position = static_cast<std::size_t>(entry.entry);
@@ -21,9 +28,11 @@ std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
                  entry.values.z,
                  entry.start ? route.angle : std::string(),
                  hasLeg ? legText(*report.legs[k]) : std::string()};
-    for (const RouteWarning& warning : report.warnings) {
-      if (warning.entry != entry.entry) continue;
-      row.warnings += (row.warnings.empty() ? "" : "\n") + warningText(texts, warning, captions);
+    const auto found = warningsOf.find(entry.entry);
+    if (found != warningsOf.end()) {
+      for (const RouteWarning* warning : found->second) {
+        row.warnings += (row.warnings.empty() ? "" : "\n") + warningText(texts, *warning, captions);
+      }
     }
     if (entry.noRecord) {
       row.problem = texts.NoRecord;
@@ -32,7 +41,7 @@ std::vector<MapTableRow> mapTable(const Editor& editor, const Route& route,
     } else if (!entry.placed) {
       row.problem = replaceFirst(texts.NotPlaced, "%s", entry.problem);
     }
-    rows.push_back(row);
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -102,9 +102,7 @@ MessageAnswer askToSaveChanges(Editor& editor) {
 }
 
 bool hasPendingChangeApartFromTags(const ScriptDocument& document) {
-  LineList untagged = document.BlockLines;
-  untagAll(untagged);
-  return untagged.text() != document.SnapshotLines.text();
+  return !sameWithoutTags(document.BlockLines, document.SnapshotLines);
 }
 
 PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {

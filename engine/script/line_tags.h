@@ -20,5 +20,8 @@ inline constexpr std::array<std::string_view, 4> kAllTags = {kTagX, kTagY, kTagZ
 void untagAll(LineList& block);
 // A copy of the block without tags, as it will be saved.
 LineList withoutTags(const LineList& block);
+// Whether the block without its tags holds the lines of `untagged`, line by
+// line, without copying the block.
+bool sameWithoutTags(const LineList& block, const LineList& untagged);
 
 }  // namespace pennaril
