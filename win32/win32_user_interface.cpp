@@ -3,9 +3,11 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <vector>
 
 #include "editor/window_texts.h"
+#include "fields_dialog.h"
 #include "text/windows_text.h"
 
 namespace pennaril::win32 {
@@ -43,7 +45,56 @@ UINT buttonFlag(MessageButtons buttons) {
 // Room for a long path, or for several names.
 constexpr DWORD kFileNameRoom = 32768;
 
+// Another program may hold the clipboard for a moment.
+bool openClipboard(HWND owner) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (OpenClipboard(owner)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+// A block of global memory holding `bytes`.
+HGLOBAL globalCopy(const void* bytes, std::size_t size) {
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (memory == nullptr) return nullptr;
+  void* place = GlobalLock(memory);
+  if (place == nullptr) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  std::memcpy(place, bytes, size);
+  GlobalUnlock(memory);
+  return memory;
+}
+
+void putOnClipboard(UINT format, const void* bytes, std::size_t size) {
+  const HGLOBAL memory = globalCopy(bytes, size);
+  if (memory != nullptr && SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
+}
+
+// The clipboard's data in `format`, up to its first null character.
+template <typename Unit>
+std::basic_string<Unit> clipboardUnits(UINT format) {
+  std::basic_string<Unit> units;
+  const HANDLE data = GetClipboardData(format);
+  if (data == nullptr) return units;
+  const auto* start = static_cast<const Unit*>(GlobalLock(data));
+  if (start == nullptr) return units;
+  const std::size_t count = GlobalSize(data) / sizeof(Unit);
+  std::size_t length = 0;
+  while (length < count && start[length] != Unit(0)) ++length;
+  units.assign(start, length);
+  GlobalUnlock(data);
+  return units;
+}
+
 }  // namespace
+
+UINT jsonClipboardFormat() {
+  static const UINT format = RegisterClipboardFormatW(L"application/json");
+  return format;
+}
 
 std::wstring programPath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -150,6 +201,39 @@ void Win32UserInterface::openWebPage(const std::string& address) {
   if (!isWebAddress(address)) return;
   const std::wstring wide = wideFromUtf8(address);
   ShellExecuteW(owner_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+bool Win32UserInterface::askFields(FieldsDialog& dialog) {
+  // The window the command came from: the main window, or the route map.
+  const HWND active = GetActiveWindow();
+  return runFieldsDialog(active != nullptr ? active : owner_, dialog);
+}
+
+void Win32UserInterface::copyToClipboard(const ClipboardData& data) {
+  const HWND active = GetActiveWindow();
+  if (!openClipboard(owner_ != nullptr ? owner_ : active)) return;
+  // Both forms at once: a paste elsewhere takes the one it reads.
+  EmptyClipboard();
+  if (data.json) {
+    std::string bytes = *data.json;
+    bytes.push_back('\0');
+    putOnClipboard(jsonClipboardFormat(), bytes.data(), bytes.size());
+  }
+  const std::wstring text = wideFromUtf8(data.text);
+  putOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  CloseClipboard();
+}
+
+ClipboardData Win32UserInterface::clipboardData() {
+  ClipboardData data;
+  const HWND active = GetActiveWindow();
+  if (!openClipboard(owner_ != nullptr ? owner_ : active)) return data;
+  if (IsClipboardFormatAvailable(jsonClipboardFormat())) {
+    data.json = clipboardUnits<char>(jsonClipboardFormat());
+  }
+  data.text = utf8FromWide(clipboardUnits<wchar_t>(CF_UNICODETEXT));
+  CloseClipboard();
+  return data;
 }
 
 }  // namespace pennaril::win32

@@ -20,6 +20,12 @@ class Win32UserInterface : public UserInterface {
   void beep() override;
   void setBusyCursor(bool busy) override;
   void openWebPage(const std::string& address) override;
+  // Asked in a dialog owned by the active window of the program.
+  bool askFields(FieldsDialog& dialog) override;
+  // The JSON form as the registered format "application/json" (UTF-8), the
+  // text as Unicode text.
+  void copyToClipboard(const ClipboardData& data) override;
+  ClipboardData clipboardData() override;
 
  private:
   std::optional<std::string> runFileDialog(const FileDialogModel& dialog, bool save);
@@ -28,6 +34,9 @@ class Win32UserInterface : public UserInterface {
   int busyDepth_ = 0;
   HCURSOR cursorBeforeBusy_ = nullptr;
 };
+
+// The clipboard format of the JSON form.
+UINT jsonClipboardFormat();
 
 // The program's file, and its name from that file, as the title of its boxes.
 std::wstring programPath();
