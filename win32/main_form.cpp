@@ -38,6 +38,16 @@ std::wstring shortcutText(const Shortcut& shortcut) {
       return text + L"Y";
     case ShortcutKey::M:
       return text + L"M";
+    case ShortcutKey::I:
+      return text + L"I";
+    case ShortcutKey::Up:
+      return text + L"Up";
+    case ShortcutKey::Down:
+      return text + L"Down";
+    case ShortcutKey::C:
+      return text + L"C";
+    case ShortcutKey::V:
+      return text + L"V";
   }
   return text;
 }
@@ -58,6 +68,16 @@ WORD virtualKey(ShortcutKey key) {
       return 'Y';
     case ShortcutKey::M:
       return 'M';
+    case ShortcutKey::I:
+      return 'I';
+    case ShortcutKey::Up:
+      return VK_UP;
+    case ShortcutKey::Down:
+      return VK_DOWN;
+    case ShortcutKey::C:
+      return 'C';
+    case ShortcutKey::V:
+      return 'V';
   }
   return 0;
 }
@@ -106,6 +126,7 @@ TForm1::~TForm1() {
     DestroyWindow(window_);
   }
   if (shortcuts_ != nullptr) DestroyAcceleratorTable(shortcuts_);
+  if (listMenu_ != nullptr) DestroyMenu(listMenu_);
   if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -114,11 +135,10 @@ void TForm1::show(int showCommand) {
   UpdateWindow(window_);
 }
 
-// The menu bar as the engine lays it out.
+// The menu bar as the engine lays it out, and the checkpoint list's own menu.
 void TForm1::createMenu() {
   menu_ = CreateMenu();
   recentMenu_ = CreatePopupMenu();
-  editMenu_ = CreatePopupMenu();
   const std::vector<MenuCommand>& commands = menuCommands();
   for (const MenuBarEntry& entry : menuBar()) {
     switch (entry.kind) {
@@ -131,23 +151,53 @@ void TForm1::createMenu() {
         recentPosition_ = GetMenuItemCount(menu_);
         AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), L"");
         break;
-      case MenuBarKind::Menu:
-        editPosition_ = GetMenuItemCount(menu_);
-        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"");
+      case MenuBarKind::Menu: {
+        const HMENU popup = CreatePopupMenu();
+        popups_.push_back({entry.item, popup, GetMenuItemCount(menu_)});
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"");
         for (std::size_t i = 0; i < commands.size(); ++i) {
-          if (commands[i].menu == entry.item) AppendMenuW(editMenu_, MF_STRING, i + 1, L"");
+          if (commands[i].menu != entry.item) continue;
+          if (commands[i].separatorBefore && GetMenuItemCount(popup) > 0) {
+            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+          }
+          AppendMenuW(popup, MF_STRING, i + 1, L"");
         }
         break;
+      }
     }
   }
   SetMenu(window_, menu_);
+  listMenu_ = CreatePopupMenu();
+  for (const std::size_t i : listMenuCommands()) {
+    if (commands[i].separatorBefore && GetMenuItemCount(listMenu_) > 0) {
+      AppendMenuW(listMenu_, MF_SEPARATOR, 0, nullptr);
+    }
+    AppendMenuW(listMenu_, MF_STRING, i + 1, L"");
+  }
 }
 
+HMENU TForm1::popupMenu(MenuItemModel FormModel::*item) const {
+  for (const Popup& popup : popups_) {
+    if (popup.item == item) return popup.menu;
+  }
+  return nullptr;
+}
+
+// The menu a command stands in: the bar, or the drop-down menu it names.
+HMENU TForm1::menuHolding(const MenuCommand& command) const {
+  if (command.menu == nullptr) return menu_;
+  const HMENU popup = popupMenu(command.menu);
+  return popup != nullptr ? popup : menu_;
+}
+
+// The shortcuts that stay the controls' own elsewhere (Ctrl+C, Ctrl+V) are
+// not in the table: the list and the map pass them to the controller.
 void TForm1::createShortcuts() {
   std::vector<ACCEL> keys;
   const std::vector<MenuCommand>& commands = menuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     for (const Shortcut& shortcut : commands[i].shortcuts) {
+      if (shortcut.listAndMapOnly) continue;
       const auto modifiers = static_cast<BYTE>(FVIRTKEY | FCONTROL | (shortcut.shift ? FSHIFT : 0));
       keys.push_back({modifiers, virtualKey(shortcut.key), static_cast<WORD>(i + 1)});
     }
@@ -393,7 +443,7 @@ void TForm1::showMenu(const FormModel& form) {
     captions.push_back(caption);
   }
   captions.push_back(wideFromUtf8(form.N5.Caption));
-  captions.push_back(wideFromUtf8(form.N6.Caption));
+  for (const Popup& popup : popups_) captions.push_back(wideFromUtf8((form.*popup.item).Caption));
   bool redraw = false;
   if (captions != menuShown_) {
     MENUITEMINFOW item{};
@@ -401,27 +451,36 @@ void TForm1::showMenu(const FormModel& form) {
     item.fMask = MIIM_STRING;
     for (std::size_t i = 0; i < commands.size(); ++i) {
       item.dwTypeData = captions[i].data();
-      SetMenuItemInfoW(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
-                       FALSE, &item);
+      SetMenuItemInfoW(menuHolding(commands[i]), static_cast<UINT>(i + 1), FALSE, &item);
+      if (commands[i].inListMenu) {
+        SetMenuItemInfoW(listMenu_, static_cast<UINT>(i + 1), FALSE, &item);
+      }
     }
     item.dwTypeData = captions[commands.size()].data();
     SetMenuItemInfoW(menu_, static_cast<UINT>(recentPosition_), TRUE, &item);
-    item.dwTypeData = captions[commands.size() + 1].data();
-    SetMenuItemInfoW(menu_, static_cast<UINT>(editPosition_), TRUE, &item);
+    for (std::size_t k = 0; k < popups_.size(); ++k) {
+      item.dwTypeData = captions[commands.size() + 1 + k].data();
+      SetMenuItemInfoW(menu_, static_cast<UINT>(popups_[k].position), TRUE, &item);
+    }
     menuShown_ = captions;
     redraw = true;
   }
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    const bool enabled = (form.*commands[i].item).Enabled;
-    EnableMenuItem(commands[i].menu == nullptr ? menu_ : editMenu_, static_cast<UINT>(i + 1),
-                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    const UINT state = MF_BYCOMMAND | ((form.*commands[i].item).Enabled ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menuHolding(commands[i]), static_cast<UINT>(i + 1), state);
+    if (commands[i].inListMenu) EnableMenuItem(listMenu_, static_cast<UINT>(i + 1), state);
   }
-  const UINT recentState = MF_BYPOSITION | (form.N5.Enabled ? MF_ENABLED : MF_GRAYED);
-  if ((GetMenuState(menu_, static_cast<UINT>(recentPosition_), MF_BYPOSITION) & MF_GRAYED) !=
-      (recentState & MF_GRAYED)) {
-    redraw = true;
+  // The Recent menu and the drop-down menus in the bar, greyed as their models say.
+  std::vector<std::pair<int, bool>> bar = {{recentPosition_, form.N5.Enabled}};
+  for (const Popup& popup : popups_) bar.emplace_back(popup.position, (form.*popup.item).Enabled);
+  for (const auto& [position, enabled] : bar) {
+    const UINT state = MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED);
+    if ((GetMenuState(menu_, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) !=
+        (state & MF_GRAYED)) {
+      redraw = true;
+    }
+    EnableMenuItem(menu_, static_cast<UINT>(position), state);
   }
-  EnableMenuItem(menu_, static_cast<UINT>(recentPosition_), recentState);
   if (redraw) DrawMenuBar(window_);
 }
 

@@ -31,9 +31,6 @@ inline constexpr int kRecentFileCommand = 1000;
 // A pick in a drop-down box's list, handled once the box has closed it.
 inline constexpr UINT kPickMessage = WM_APP + 1;
 
-// A key pressed now, as the window's rules know it (Ctrl and Shift as held).
-KeyStroke keyStroke(WPARAM virtualKey);
-
 class TForm1 : private MainWindowView {
  public:
   // `programFolder` holds settings.ini and the folder "languages";
@@ -45,6 +42,11 @@ class TForm1 : private MainWindowView {
 
   HWND handle() const { return window_; }
   HWND control(Control which) const { return controls_[static_cast<std::size_t>(which)]; }
+  HMENU menu() const { return menu_; }
+  // The drop-down menu of the bar whose caption the model holds in `item`.
+  HMENU popupMenu(MenuItemModel FormModel::*item) const;
+  // The checkpoint list's own menu, as the right button opens it.
+  HMENU listMenu() const { return listMenu_; }
   Editor& editor() { return editor_; }
   TForm2& aboutWindow() { return *form2_; }
   TForm3& mapWindow() { return *form3_; }
@@ -76,6 +78,14 @@ class TForm1 : private MainWindowView {
   LRESULT fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
   void createMenu();
+  HMENU menuHolding(const MenuCommand& command) const;
+  void openListMenu(HWND list, LPARAM at);
+  // A drag of a list entry: the row it would be let go over, shown while it
+  // goes on; ended without a move by Escape or another window taking the mouse.
+  int dropRowAt(HWND list, LPARAM point) const;
+  void showDropRow(HWND list, int row);
+  void paintDropRow(HWND list) const;
+  void cancelEntryDrag(HWND list);
   void createControls();
   void createShortcuts();
   void createTooltips();
@@ -115,9 +125,15 @@ class TForm1 : private MainWindowView {
   std::array<HWND, kControlCount> controls_{};
   HMENU menu_ = nullptr;
   HMENU recentMenu_ = nullptr;
-  HMENU editMenu_ = nullptr;
+  HMENU listMenu_ = nullptr;
   int recentPosition_ = 0;  // the place of the Recent menu in the menu bar
-  int editPosition_ = 0;    // and of the Edit menu
+  // The drop-down menus of the bar (Edit, Route) and their places in it.
+  struct Popup {
+    MenuItemModel FormModel::*item;
+    HMENU menu;
+    int position;
+  };
+  std::vector<Popup> popups_;
   HACCEL shortcuts_ = nullptr;
   HWND tooltips_ = nullptr;
   HFONT font_ = nullptr;
@@ -126,6 +142,11 @@ class TForm1 : private MainWindowView {
   HWND focusBeforeLeaving_ = nullptr;
   bool pointerInList_ = false;
   int pressedRow_ = -1;
+  POINT pressedAt_{};
+  bool draggingEntry_ = false;
+  bool releasingDrag_ = false;  // the list lets the mouse go at the end of a drag
+  bool ignoreRelease_ = false;  // the button of a cancelled drag is still down
+  int dropRow_ = -1;            // the row a drag is over, as shown
   bool missionListOpen_ = false;
   bool languageListOpen_ = false;
   std::unique_ptr<TForm2> form2_;

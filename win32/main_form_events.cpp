@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "about_form.h"
 #include "editor/checkpoint_selection.h"
@@ -74,30 +76,6 @@ int rowAfterKey(HWND list, WPARAM key) {
 }
 
 }  // namespace
-
-KeyStroke keyStroke(WPARAM virtualKey) {
-  KeyStroke stroke;
-  stroke.control = GetKeyState(VK_CONTROL) < 0;
-  stroke.shift = GetKeyState(VK_SHIFT) < 0;
-  if (GetKeyState(VK_MENU) < 0) return stroke;
-  switch (virtualKey) {
-    case VK_TAB:
-      stroke.key = WindowKey::Tab;
-      break;
-    case VK_RETURN:
-      stroke.key = WindowKey::Enter;
-      break;
-    case 'Z':
-      stroke.key = WindowKey::Z;
-      break;
-    case 'Y':
-      stroke.key = WindowKey::Y;
-      break;
-    default:
-      break;
-  }
-  return stroke;
-}
 
 LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -300,14 +278,35 @@ void TForm1::pickFromBox(Control box, int index) {
 
 LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
       if (!pointerInList_) {
         pointerInList_ = true;
         TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, list, 0};
         TrackMouseEvent(&leave);
         controller_.pointerEntersList();
       }
+      if (GetCapture() != list || (wParam & MK_LBUTTON) == 0 || pressedRow_ < 0) return 0;
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (!draggingEntry_) {
+        // A press that moves beyond the system's drag distance drags the entry.
+        const int dx = GetSystemMetricsForDpi(SM_CXDRAG, dpi_);
+        const int dy = GetSystemMetricsForDpi(SM_CYDRAG, dpi_);
+        if (std::abs(at.x - pressedAt_.x) <= dx && std::abs(at.y - pressedAt_.y) <= dy) return 0;
+        draggingEntry_ = true;
+      }
+      // Held above or below the list, the list scrolls a row towards it.
+      RECT client{};
+      GetClientRect(list, &client);
+      const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+      if (at.y < client.top && top > 0) {
+        SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top - 1), 0);
+      } else if (at.y >= client.bottom) {
+        SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top + 1), 0);
+      }
+      showDropRow(list, dropRowAt(list, lParam));
+      SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
       return 0;  // dragging does not move the highlight
+    }
     case WM_MOUSELEAVE:
       pointerInList_ = false;
       return 0;
@@ -318,17 +317,57 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
       // mouse in the middle of a click.
       SetFocus(list);
       pressedRow_ = rowAt(list, lParam);
+      pressedAt_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      draggingEntry_ = false;
+      ignoreRelease_ = false;
       SetCapture(list);
       return 0;
     case WM_LBUTTONUP: {
+      if (ignoreRelease_) {
+        ignoreRelease_ = false;
+        return 0;
+      }
+      // The mouse is free before a handler runs: it may show a box.
+      releasingDrag_ = true;
       if (GetCapture() == list) ReleaseCapture();
-      int row = rowAt(list, lParam);
-      if (row < 0) row = pressedRow_;
+      releasingDrag_ = false;
+      const int pressed = pressedRow_;
       pressedRow_ = -1;
+      if (draggingEntry_) {
+        draggingEntry_ = false;
+        const int row = dropRowAt(list, lParam);
+        showDropRow(list, -1);
+        if (row >= 0) controller_.dragEntry(pressed, row);
+        return 0;
+      }
+      int row = rowAt(list, lParam);
+      if (row < 0) row = pressed;
       if (row >= 0) controller_.clickEntry(row);
       return 0;
     }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the drag ends without a move.
+      if (draggingEntry_ && !releasingDrag_) cancelEntryDrag(list);
+      break;
+    case WM_CONTEXTMENU:
+      openListMenu(list, lParam);
+      return 0;
+    case WM_PAINT: {
+      const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+      if (wParam == 0) paintDropRow(list);
+      return result;
+    }
     case WM_KEYDOWN: {
+      if (draggingEntry_ && wParam == VK_ESCAPE) {
+        cancelEntryDrag(list);
+        if (GetCapture() == list) ReleaseCapture();
+        return 0;
+      }
+      // Copy and Paste of entries are the list's keys.
+      if (controller_.keyDown(WindowControl::ListBox1, keyStroke(wParam),
+                              static_cast<int>(wParam))) {
+        return 0;
+      }
       // The keys pick the entry they move to; the engine may keep the old one.
       const int row = rowAfterKey(list, wParam);
       if (row < 0) break;
@@ -341,6 +380,85 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// The row under a point of the list; past the last row, the count.
+int TForm1::dropRowAt(HWND list, LPARAM point) const {
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  if (count == 0) return -1;
+  RECT last{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+               reinterpret_cast<LPARAM>(&last));
+  if (GET_Y_LPARAM(point) >= last.bottom) return count;
+  const auto found = SendMessageW(list, LB_ITEMFROMPOINT, 0, point);
+  return std::clamp(static_cast<int>(LOWORD(found)), 0, count - 1);
+}
+
+// The row a drag is over, framed; past the last row, a line below it.
+void TForm1::showDropRow(HWND list, int row) {
+  if (row == dropRow_) return;
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (const int shown : {dropRow_, row}) {
+    if (shown < 0 || count == 0) continue;
+    RECT place{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(std::min(shown, count - 1)),
+                 reinterpret_cast<LPARAM>(&place));
+    InflateRect(&place, 0, scaled(2, dpi_));
+    InvalidateRect(list, &place, TRUE);
+  }
+  dropRow_ = row;
+  UpdateWindow(list);
+}
+
+void TForm1::paintDropRow(HWND list) const {
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  if (!draggingEntry_ || dropRow_ < 0 || count == 0) return;
+  RECT place{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(std::min(dropRow_, count - 1)),
+               reinterpret_cast<LPARAM>(&place));
+  RECT client{};
+  GetClientRect(list, &client);
+  place.right = client.right;
+  const int thickness = std::max(1, scaled(2, dpi_));
+  const HDC dc = GetDC(list);
+  const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+  if (dropRow_ >= count) {
+    RECT line{place.left, place.bottom - thickness, place.right, place.bottom};
+    FillRect(dc, &line, brush);
+  } else {
+    for (int k = 0; k < thickness; ++k) {
+      FrameRect(dc, &place, brush);
+      InflateRect(&place, -1, -1);
+    }
+  }
+  ReleaseDC(list, dc);
+}
+
+void TForm1::cancelEntryDrag(HWND list) {
+  draggingEntry_ = false;
+  pressedRow_ = -1;
+  ignoreRelease_ = true;
+  showDropRow(list, -1);
+  // The frame is gone: the list paints without it.
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+// The list's own menu: at the pointer, or from the keyboard below the selected entry.
+void TForm1::openListMenu(HWND list, LPARAM at) {
+  POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (at == -1) {
+    RECT row{};
+    const auto selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (selected == LB_ERR || SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected),
+                                           reinterpret_cast<LPARAM>(&row)) == LB_ERR) {
+      row = {0, 0, 0, 0};
+    }
+    place = {row.left + scaled(8, dpi_), row.bottom};
+    ClientToScreen(list, &place);
+  }
+  // The command comes to the window as a menu's does.
+  TrackPopupMenu(listMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, place.x, place.y, 0,
+                 window_, nullptr);
 }
 
 LRESULT TForm1::fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM wParam,

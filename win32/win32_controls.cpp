@@ -111,4 +111,34 @@ void registerWindowClass(const wchar_t* name, const WindowClassLook& look, const
   }
 }
 
+KeyStroke keyStroke(WPARAM virtualKey) {
+  KeyStroke stroke;
+  stroke.control = GetKeyState(VK_CONTROL) < 0;
+  stroke.shift = GetKeyState(VK_SHIFT) < 0;
+  if (GetKeyState(VK_MENU) < 0) return stroke;
+  switch (virtualKey) {
+    case VK_TAB:
+      stroke.key = WindowKey::Tab;
+      break;
+    case VK_RETURN:
+      stroke.key = WindowKey::Enter;
+      break;
+    case 'Z':
+      stroke.key = WindowKey::Z;
+      break;
+    case 'Y':
+      stroke.key = WindowKey::Y;
+      break;
+    case 'C':
+      stroke.key = WindowKey::C;
+      break;
+    case 'V':
+      stroke.key = WindowKey::V;
+      break;
+    default:
+      break;
+  }
+  return stroke;
+}
+
 }  // namespace pennaril::win32

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/form_model.h"
+#include "editor/window_wiring.h"
 
 namespace pennaril::win32 {
 
@@ -17,6 +18,9 @@ std::wstring textOf(HWND window);
 void setText(HWND window, const std::string& text);
 
 void setEnabled(HWND window, bool enabled);
+
+// A key pressed now, as the window's rules know it (Ctrl and Shift as held).
+KeyStroke keyStroke(WPARAM virtualKey);
 
 // The entries of a drop-down box's list and of a list box.
 std::vector<std::wstring> comboItems(HWND box);
