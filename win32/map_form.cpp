@@ -130,6 +130,9 @@ void TForm3::createControls() {
 
   Map = std::make_unique<RouteView>(window_);
   Map->readoutChanged = [this](const std::string& text) { setText(Readout, text); };
+  Map->commandKey = [this](WPARAM key) {
+    return events.commandKey && events.commandKey(keyStroke(key));
+  };
   Map->handlers().calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
     calibrationClicked(point, entry);
   };
@@ -315,6 +318,8 @@ void TForm3::command(HWND from, int notification) {
     const auto index = static_cast<int>(SendMessageW(PlanBox, CB_GETCURSEL, 0, 0));
     settings_.plan = index <= 0 ? std::nullopt
                                 : std::optional<Plan>(kPlans[static_cast<std::size_t>(index - 1)]);
+    // The route commands turn and insert on the plan the map shows.
+    if (events.settingsChanged) events.settingsChanged(settings());
     if (editor_ != nullptr) showModel(*editor_);
     return;
   }
@@ -434,6 +439,11 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_NEXT:
           return 0;
         default:
+          // Copy and Paste of the selected entry are the table's keys too.
+          if (GetKeyState(VK_CONTROL) < 0 && events.commandKey &&
+              events.commandKey(keyStroke(wParam))) {
+            return 0;
+          }
           return DefSubclassProc(Table, message, wParam, lParam);
       }
       if (events.rowKey) events.rowKey(key);

@@ -28,7 +28,8 @@ ViewPoint pointOfMessage(LPARAM lParam) {
 }
 
 void registerClass() {
-  registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW, nullptr, false},
+  // A double click on a leg puts a checkpoint down on it.
+  registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, false},
                       "The map's drawing class cannot be registered.");
 }
 
@@ -141,7 +142,10 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       redraw();
       return 0;
     case WM_LBUTTONDOWN:
-      pressed(pointOfMessage(lParam));
+      pressed(pointOfMessage(lParam), (wParam & MK_CONTROL) != 0, false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      pressed(pointOfMessage(lParam), false, true);
       return 0;
     case WM_MOUSEMOVE:
       moved(pointOfMessage(lParam), (wParam & MK_LBUTTON) != 0);
@@ -166,6 +170,7 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN: {
+      if (GetKeyState(VK_CONTROL) < 0 && commandKey && commandKey(wParam)) return 0;
       const MapKey key =
           wParam == VK_ESCAPE ? MapKey::Escape
           : wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0
@@ -189,10 +194,11 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void RouteView::pressed(ViewPoint at) {
+void RouteView::pressed(ViewPoint at, bool control, bool second) {
   SetFocus(window_);
   // The mouse stays free while a handler may show a box.
-  if (pointer_.press(at)) SetCapture(window_);
+  const bool held = second ? pointer_.doubleClick(at) : pointer_.press(at, control);
+  if (held) SetCapture(window_);
   showReadout();
 }
 

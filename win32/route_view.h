@@ -37,6 +37,8 @@ class RouteView {
   // pointer asks for them; a drag begins only when `startDrag` agrees.
   MapPointerHandlers& handlers() { return pointer_.handlers; }
   std::function<void(const std::string& readout)> readoutChanged;
+  // A key pressed with Ctrl on the drawing; true when it was a command's and ran.
+  std::function<bool(WPARAM virtualKey)> commandKey;
   // While calibrating, a click reports the plan point under the pointer (and
   // the placed entry there, if any) instead of selecting.
   void setCalibrating(bool on) { pointer_.calibrating = on; }
@@ -69,7 +71,8 @@ class RouteView {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint(HDC dc, int width, int height) const;
-  void pressed(ViewPoint at);
+  // The left button went down, with Ctrl or not; `second` for the second press of a double click.
+  void pressed(ViewPoint at, bool control, bool second);
   void moved(ViewPoint at, bool buttonDown);
   void released(ViewPoint at);
   void showReadout();
