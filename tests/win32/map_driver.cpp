@@ -26,10 +26,20 @@ LPARAM at(POINT point) {
 
 }  // namespace
 
-void clickMap(TForm1& form, POINT point) {
+void clickMap(TForm1& form, POINT point, WPARAM keys) {
+  const HWND view = form.mapWindow().Map->handle();
+  SendMessageW(view, WM_MOUSEMOVE, keys, at(point));
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON | keys, at(point));
+  SendMessageW(view, WM_LBUTTONUP, keys, at(point));
+  pump(form);
+}
+
+void doubleClickMap(TForm1& form, POINT point) {
   const HWND view = form.mapWindow().Map->handle();
   SendMessageW(view, WM_MOUSEMOVE, 0, at(point));
   SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at(point));
+  SendMessageW(view, WM_LBUTTONUP, 0, at(point));
+  SendMessageW(view, WM_LBUTTONDBLCLK, MK_LBUTTON, at(point));
   SendMessageW(view, WM_LBUTTONUP, 0, at(point));
   pump(form);
 }

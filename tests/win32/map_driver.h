@@ -19,8 +19,11 @@ void openMap(TForm1& form);
 // Where entry `entry` is drawn in the map's drawing; far outside it when it is not.
 POINT pointOnMap(TForm3& map, int entry);
 POINT shifted(POINT point, int dx, int dy);
-// A click of the left button at `at` in the drawing.
-void clickMap(TForm1& form, POINT at);
+// A click of the left button at `at` in the drawing, with the keys held
+// that `keys` names (MK_CONTROL).
+void clickMap(TForm1& form, POINT at, WPARAM keys = 0);
+// A double click of the left button at `at`.
+void doubleClickMap(TForm1& form, POINT at);
 // The left button pressed at `from`, moved in steps to `to` while held
 // (Escape pressed there when `escape`), and let go.
 void dragOnMap(TForm1& form, POINT from, POINT to, bool escape = false);

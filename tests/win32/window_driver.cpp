@@ -68,7 +68,10 @@ void clickEntry(TForm1& form, int row) {
 }
 
 void pickFromList(TForm1& form, Control box, int index) {
-  const HWND combo = form.control(box);
+  pickFromList(form, form.control(box), index);
+}
+
+void pickFromList(TForm1& form, HWND combo, int index) {
   SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
   pump(form);
   COMBOBOXINFO info{};
@@ -82,6 +85,81 @@ void pickFromList(TForm1& form, Control box, int index) {
   SendMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, point);
   SendMessageW(info.hwndList, WM_LBUTTONUP, 0, point);
   pump(form);
+}
+
+POINT pointInList(TForm1& form, int row) {
+  const HWND list = form.control(Control::ListBox1);
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  RECT place{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row < count ? row : count - 1),
+               reinterpret_cast<LPARAM>(&place));
+  if (row >= count) return {(place.left + place.right) / 2, place.bottom + 4};
+  return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+}
+
+void dragInList(TForm1& form, int entry, POINT to, bool escape) {
+  const HWND list = form.control(Control::ListBox1);
+  const POINT from = pointInList(form, entry);
+  SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  for (int step = 1; step <= 4; ++step) {
+    const POINT between{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4};
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(between.x, between.y));
+  }
+  if (escape) pressKey(list, VK_ESCAPE, 0);
+  SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  pump(form);
+}
+
+namespace {
+
+struct MenuUse {
+  const std::function<UINT(HMENU)>* chosen;
+  bool shown = false;
+};
+
+// Watches the window for its menu going idle: the menu is open and waits for the user.
+LRESULT CALLBACK watchMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR data) {
+  auto* use = reinterpret_cast<MenuUse*>(data);
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !use->shown) {
+    use->shown = true;
+    const auto menuWindow = reinterpret_cast<HWND>(lParam);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    const UINT id = (*use->chosen)(menu);
+    int downs = 0;
+    bool found = false;
+    for (int k = 0; id != 0 && k < GetMenuItemCount(menu); ++k) {
+      if ((GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR) != 0) continue;
+      ++downs;
+      if (GetMenuItemID(menu, k) == id) {
+        found = true;
+        break;
+      }
+    }
+    if (found) {
+      for (int k = 0; k < downs; ++k) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+    } else {
+      PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool useListMenu(TForm1& form, int row, const std::function<UINT(HMENU menu)>& chosen) {
+  const HWND list = form.control(Control::ListBox1);
+  const POINT at = pointInList(form, row);
+  MenuUse use{&chosen};
+  SetWindowSubclass(form.handle(), watchMenu, 1, reinterpret_cast<DWORD_PTR>(&use));
+  SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  SendMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  RemoveWindowSubclass(form.handle(), watchMenu, 1);
+  pump(form);
+  return use.shown;
 }
 
 void pressKey(HWND field, WPARAM virtualKey, wchar_t typed) {

@@ -8,6 +8,7 @@
 
 #include <shellapi.h>
 
+#include <functional>
 #include <string>
 
 #include "form_design.h"
@@ -31,6 +32,18 @@ void clickButton(TForm1& form, Control button);
 void clickEntry(TForm1& form, int row);
 // Opens a drop-down box's list and clicks entry `index` in it.
 void pickFromList(TForm1& form, Control box, int index);
+void pickFromList(TForm1& form, HWND box, int index);
+// The middle of row `row` of the checkpoint list; for the row after the
+// last, a point below the last row.
+POINT pointInList(TForm1& form, int row);
+// The left button pressed on entry `entry` of the list, moved in steps to
+// `to` while held (Escape pressed there when `escape`), and let go.
+void dragInList(TForm1& form, int entry, POINT to, bool escape = false);
+// The right button clicked on entry `row` of the list. While its menu is
+// open `chosen` sees it and says the command to take, by its identifier,
+// or 0 to close the menu with Escape; the item is reached with the arrow
+// keys and taken with Enter. False when no menu opened.
+bool useListMenu(TForm1& form, int row, const std::function<UINT(HMENU menu)>& chosen);
 // A key pressed, the character it types (none for 0) and the key let go.
 void pressKey(HWND field, WPARAM virtualKey, wchar_t typed);
 void typeText(HWND field, const std::wstring& text);
