@@ -47,6 +47,10 @@ struct LanguageTexts {
 struct ProgramSettings {
   // The folder that holds the program, its settings file and its "languages".
   std::string ProgramFolder;
+  // Where start-up found the settings file and the language files (see
+  // locateSettings); empty, the program folder's are meant.
+  std::string SettingsFile;
+  std::string LanguagesFolder;
   // The lines of the settings file, read at start-up and written back whole.
   LineList SettingsList;
   // The window keeps the recent files in the settings file; the

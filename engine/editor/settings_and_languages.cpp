@@ -1,6 +1,7 @@
 #include "editor/settings_and_languages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "editor/busy_cursor.h"
@@ -12,6 +13,10 @@
 #include "text/safe_file.h"
 #include "text/text_compare.h"
 
+#ifdef _WIN32
+#include "text/windows_text.h"
+#endif
+
 namespace pennaril {
 
 namespace fs = std::filesystem;
@@ -19,13 +24,24 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string settingsPath(const ProgramSettings& program) {
+  if (!program.SettingsFile.empty()) return program.SettingsFile;
   return utf8FromPath(pathFromUtf8(program.ProgramFolder) / kSettingsFileName);
 }
 
-// A program folder that takes no new file, as in a system-wide install, may
-// still hold a settings file its user may write: that one is written in place.
 fs::path languagesFolder(const ProgramSettings& program) {
+  if (!program.LanguagesFolder.empty()) return pathFromUtf8(program.LanguagesFolder);
   return pathFromUtf8(program.ProgramFolder) / kLanguagesFolder;
+}
+
+bool isFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// An absolute folder named by the environment, or an empty path.
+fs::path absoluteFolder(const std::string& name) {
+  const fs::path folder = pathFromUtf8(name);
+  return !name.empty() && folder.is_absolute() ? folder : fs::path();
 }
 
 // The names in the program folder's "languages" that match "*.ini", folders
@@ -81,6 +97,63 @@ std::string groupCaption(const LanguageFiles& languages, std::string_view key) {
 
 }  // namespace
 
+UserFolders userFoldersOfThisProcess() {
+#ifdef _WIN32
+  const auto variable = [](const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    return value != nullptr ? utf8FromWide(value) : std::string();
+  };
+  return {variable(L"XDG_CONFIG_HOME"), variable(L"HOME")};
+#else
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+  };
+  return {variable("XDG_CONFIG_HOME"), variable("HOME")};
+#endif
+}
+
+SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user) {
+  const fs::path folder = pathFromUtf8(programFolder);
+  const SettingsLocation own{
+      utf8FromPath(folder / kSettingsFileName), utf8FromPath(folder / kLanguagesFolder), {}};
+  if (isFile(folder / kSettingsFileName)) return own;
+  const fs::path shared = (folder / pathFromUtf8(kSharedFolder)).lexically_normal();
+  if (!isFile(shared / kSettingsFileName)) return own;
+
+  SettingsLocation installed;
+  installed.languagesFolder = utf8FromPath(shared / kLanguagesFolder);
+  installed.defaultSettingsFile = utf8FromPath(shared / kSettingsFileName);
+  fs::path config = absoluteFolder(user.configHome);
+  if (config.empty()) {
+    const fs::path home = absoluteFolder(user.home);
+    if (!home.empty()) config = home / ".config";
+  }
+  installed.settingsFile =
+      config.empty() ? installed.defaultSettingsFile
+                     : utf8FromPath(config / pathFromUtf8(kUserSettingsFolder) / kSettingsFileName);
+  return installed;
+}
+
+std::string settingsFileToRead(const SettingsLocation& location) {
+  if (location.defaultSettingsFile.empty() ||
+      location.settingsFile == location.defaultSettingsFile) {
+    return location.settingsFile;
+  }
+  const fs::path file = pathFromUtf8(location.settingsFile);
+  std::error_code error;
+  // Whatever stands there is read, and a folder or an unreadable file is reported.
+  if (fs::exists(fs::symlink_status(file, error))) return location.settingsFile;
+  fs::create_directories(file.parent_path(), error);
+  if (!error) fs::copy_file(pathFromUtf8(location.defaultSettingsFile), file, error);
+  // Another start may have made it meanwhile.
+  if (!isFile(file)) return location.defaultSettingsFile;
+  // The user's copy is the user's to write, whatever the default's mode.
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                  error);
+  return location.settingsFile;
+}
+
 std::string languageFilePath(const ProgramSettings& program, const std::string& fileName) {
   const fs::path folder = languagesFolder(program);
   // No folder, no drive ("C:English.ini") and no stream ("English.ini:x"): a
@@ -96,7 +169,11 @@ std::string languageFilePath(const ProgramSettings& program, const std::string& 
 }
 
 void readSettingsAndLanguages(Editor& editor) {
-  editor.Settings.SettingsList.loadFromFile(settingsPath(editor.Settings));
+  const SettingsLocation location =
+      locateSettings(editor.Settings.ProgramFolder, userFoldersOfThisProcess());
+  editor.Settings.SettingsFile = location.settingsFile;
+  editor.Settings.LanguagesFolder = location.languagesFolder;
+  editor.Settings.SettingsList.loadFromFile(settingsFileToRead(location));
   try {
     editor.Languages.LanguageFilePath =
         languageFilePath(editor.Settings, editor.Settings.SettingsList.value("Language"));
