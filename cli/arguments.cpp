@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "script/route_geometry.h"
 #include "suggestions.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
@@ -169,6 +170,50 @@ void checkComplete(const Arguments& a) {
 }
 
 }  // namespace
+
+std::vector<std::string> commandNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, spec] : commands()) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> commandOptions(const std::string& command) {
+  const auto found = commands().find(command);
+  if (found == commands().end()) return {};
+  return {found->second.options.begin(), found->second.options.end()};
+}
+
+std::string shortOption(const std::string& option) {
+  for (const auto& [shortName, longName] : shortNames()) {
+    if (longName == option) return shortName;
+  }
+  return {};
+}
+
+bool optionTakesValue(const std::string& option) {
+  return takesValue(option);
+}
+
+std::vector<std::string> optionChoices(const std::string& command, const std::string& option) {
+  if (option == "plan") {
+    std::vector<std::string> plans;
+    for (const Plan plan : {Plan::XY, Plan::XZ, Plan::YZ}) plans.emplace_back(planName(plan));
+    return plans;
+  }
+  if (option != "format") return {};
+  if (command == "check") return {"text", "json"};
+  if (command == "missions" || command == "list") return {"table", "csv", "json"};
+  return {};
+}
+
+std::string choicesText(const std::vector<std::string>& choices) {
+  std::string text;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
+    text += choices[i];
+  }
+  return text;
+}
 
 Arguments parseArguments(const std::vector<std::string>& words) {
   Arguments arguments;

@@ -48,6 +48,21 @@ struct Arguments {
   bool help = false;
 };
 
+// The tool's own tables, which its help, its manual page and its completion
+// for bash are made from. The commands, in the order of their names:
+std::vector<std::string> commandNames();
+// The long names of the options `command` takes, without "--", in order.
+std::vector<std::string> commandOptions(const std::string& command);
+// The short form of a long option ("-m" for "mission"); empty for none.
+std::string shortOption(const std::string& option);
+// Whether the long option takes a value.
+bool optionTakesValue(const std::string& option);
+// The values an option of `command` takes from a fixed set (--format,
+// --plan), in the order the help gives them; empty for any other option.
+std::vector<std::string> optionChoices(const std::string& command, const std::string& option);
+// Choices as a message gives them: "table, csv or json".
+std::string choicesText(const std::vector<std::string>& choices);
+
 // Reads the arguments after the program name. A value may begin with a minus
 // sign: "--x -12,5" and "--x=-12,5" mean the same.
 Arguments parseArguments(const std::vector<std::string>& words);

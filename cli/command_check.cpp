@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <new>
@@ -68,8 +69,9 @@ std::vector<ScriptProblem> routeWarnings(const std::string& file, const std::str
 
 int check(const Arguments& a, std::ostream& out) {
   const std::string format = a.format.value_or("text");
-  if (format != "text" && format != "json") {
-    throw UsageError("no format \"" + format + "\": give text or json", a.command);
+  const std::vector<std::string> formats = optionChoices(a.command, "format");
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw UsageError("no format \"" + format + "\": give " + choicesText(formats), a.command);
   }
   const HeadingRule heading = headingOption(a);
   bool problems = false, warnings = false, unreadable = false;

@@ -25,7 +25,9 @@ int list(const Arguments& a, std::ostream& out) {
     out << valuesAsJson(values, kMissionNames[static_cast<std::size_t>(mission)],
                         s.editor.Document.MissionLabel);
   } else {
-    throw UsageError("no format \"" + format + "\": give table, csv or json", a.command);
+    throw UsageError(
+        "no format \"" + format + "\": give " + choicesText(optionChoices(a.command, "format")),
+        a.command);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace pennaril::cli {
 
 int missions(const Arguments& a, std::ostream& out) {
   const std::string format = a.format.value_or("table");
-  if (format != "table" && format != "csv" && format != "json") {
-    throw UsageError("no format \"" + shownText(format) + "\": give table, csv or json", a.command);
+  const std::vector<std::string> formats = optionChoices(a.command, "format");
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw UsageError("no format \"" + shownText(format) + "\": give " + choicesText(formats),
+                     a.command);
   }
   Session s;
   try {

@@ -8,7 +8,9 @@ Plan planOption(const Arguments& a, const Editor& editor) {
   if (!a.plan) return widestPlanOfBlock(editor);
   const auto plan = planNamed(*a.plan);
   if (!plan)
-    throw UsageError("no plan \"" + shownText(*a.plan) + "\": give xy, xz or yz", a.command);
+    throw UsageError("no plan \"" + shownText(*a.plan) + "\": give " +
+                         choicesText(optionChoices(a.command, "plan")),
+                     a.command);
   return *plan;
 }
 
