@@ -25,6 +25,7 @@
 #include "editor/window_wiring.h"
 #include "main2.h"
 #include "main3.h"
+#include "qt_keys.h"
 #include "qt_text.h"
 #include "typed_character.h"
 #include "window_placement.h"
@@ -111,68 +112,9 @@ void showItems(QComboBox* box, const ComboBoxModel& model) {
   box->setEditText(toQString(model.Text));
 }
 
-QKeySequence keySequence(const Shortcut& shortcut) {
-  Qt::Key key = Qt::Key_F4;
-  switch (shortcut.key) {
-    case ShortcutKey::N:
-      key = Qt::Key_N;
-      break;
-    case ShortcutKey::O:
-      key = Qt::Key_O;
-      break;
-    case ShortcutKey::S:
-      key = Qt::Key_S;
-      break;
-    case ShortcutKey::F4:
-      key = Qt::Key_F4;
-      break;
-    case ShortcutKey::Z:
-      key = Qt::Key_Z;
-      break;
-    case ShortcutKey::Y:
-      key = Qt::Key_Y;
-      break;
-    case ShortcutKey::M:
-      key = Qt::Key_M;
-      break;
-  }
-  return QKeySequence(shortcut.shift ? Qt::CTRL | Qt::SHIFT | key : Qt::CTRL | key);
-}
-
 void takeBox(const QComboBox* box, ComboBoxModel& model) {
   model.Text = fromQString(box->currentText());
   model.ItemIndex = box->currentIndex();
-}
-
-// The keys the window's rules know.
-KeyStroke strokeOf(const QKeyEvent& event) {
-  KeyStroke stroke;
-  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  stroke.control = (modifiers & Qt::ControlModifier) != 0;
-  stroke.shift = (modifiers & Qt::ShiftModifier) != 0;
-  if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0) return stroke;
-  switch (event.key()) {
-    case Qt::Key_Tab:
-      stroke.key = WindowKey::Tab;
-      break;
-    case Qt::Key_Backtab:
-      stroke.key = WindowKey::Tab;
-      stroke.shift = true;
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      stroke.key = WindowKey::Enter;
-      break;
-    case Qt::Key_Z:
-      stroke.key = WindowKey::Z;
-      break;
-    case Qt::Key_Y:
-      stroke.key = WindowKey::Y;
-      break;
-    default:
-      break;
-  }
-  return stroke;
 }
 
 }  // namespace
@@ -198,8 +140,9 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
   controller_.start();
   Form2 = new TForm2(editor_.Form1, this);
   Form3 = new TForm3(readMapSettings(editor_.Settings), this);
-  // Saving, undoing and redoing work from the map window too.
+  // Saving, undoing and redoing and the Route menu work from the map window too.
   Form3->addActions({N3, N7, N8});
+  Form3->addActions(routeActions_);
   controller_.connectMap(Form3->Map->handlers(), Form3->events);
 }
 
@@ -215,20 +158,35 @@ void TForm1::createControls() {
   commandActions_.assign(commands.size(), nullptr);
   for (const MenuBarEntry& entry : pennaril::menuBar()) {
     QMenu* menu = nullptr;
-    if (entry.kind != MenuBarKind::Command) menu = QMainWindow::menuBar()->addMenu(QString());
+    if (entry.kind != MenuBarKind::Command) {
+      menu = QMainWindow::menuBar()->addMenu(QString());
+      menus_.push_back({entry.item, menu});
+    }
     if (entry.item == &FormModel::N5) N5 = menu;
     if (entry.item == &FormModel::N6) N6 = menu;
+    if (entry.item == &FormModel::N10) N10 = menu;
     for (std::size_t i = 0; i < commands.size(); ++i) {
       if (entry.kind == MenuBarKind::Command && commands[i].item == entry.item) {
         commandActions_[i] = QMainWindow::menuBar()->addAction(QString());
       } else if (menu != nullptr && commands[i].menu == entry.item) {
+        if (commands[i].separatorBefore && !menu->isEmpty()) menu->addSeparator();
         commandActions_[i] = menu->addAction(QString());
       }
     }
   }
+  // A key that is the command's only in the list and on the map is shown
+  // beside the caption but never registered: everywhere else it stays the
+  // control's own (Ctrl+C in a value field copies the field's text).
+  shownKeys_.assign(commands.size(), std::nullopt);
   for (std::size_t i = 0; i < commands.size(); ++i) {
     QList<QKeySequence> keys;
-    for (const Shortcut& shortcut : commands[i].shortcuts) keys << keySequence(shortcut);
+    for (const Shortcut& shortcut : commands[i].shortcuts) {
+      if (shortcut.listAndMapOnly) {
+        if (!shownKeys_[i]) shownKeys_[i] = shortcut;
+      } else {
+        keys << keySequence(shortcut);
+      }
+    }
     commandActions_[i]->setShortcuts(keys);
     commandActions_[i]->setShortcutContext(Qt::WindowShortcut);
   }
@@ -239,6 +197,9 @@ void TForm1::createControls() {
   N7 = commandAction(&FormModel::N7);
   N8 = commandAction(&FormModel::N8);
   N9 = commandAction(&FormModel::N9);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].menu == &FormModel::N10) routeActions_.push_back(commandActions_[i]);
+  }
 
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight);
@@ -312,6 +273,9 @@ void TForm1::connectEvents() {
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { controller_.clickCheckBox(); });
   connect(ListBox1, &CheckpointListBox::entryClicked, this,
           [this](int row) { controller_.clickEntry(row); });
+  connect(ListBox1, &CheckpointListBox::entryDragged, this,
+          [this](int entry, int row) { controller_.dragEntry(entry, row); });
+  connect(ListBox1, &CheckpointListBox::menuAsked, this, &TForm1::listMenu);
   // Every control's keys pass the window's rules first.
   for (WindowControl control : tabOrder()) widgetOf(control)->installEventFilter(this);
   for (QComboBox* box :
@@ -379,12 +343,16 @@ void TForm1::showControls(const FormModel& form) {
   const std::vector<MenuCommand>& commands = menuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const MenuItemModel& item = form.*commands[i].item;
-    commandActions_[i]->setText(toQString(item.Caption));
+    QString text = toQString(item.Caption);
+    // Named in the toolkit's language, as the registered keys are.
+    if (shownKeys_[i]) text += QLatin1Char('\t') + shortcutText(*shownKeys_[i]);
+    if (commandActions_[i]->text() != text) commandActions_[i]->setText(text);
     commandActions_[i]->setEnabled(item.Enabled);
   }
-  N5->setTitle(toQString(form.N5.Caption));
-  N5->setEnabled(form.N5.Enabled);
-  N6->setTitle(toQString(form.N6.Caption));
+  for (const auto& [item, menu] : menus_) {
+    menu->setTitle(toQString((form.*item).Caption));
+    menu->setEnabled((form.*item).Enabled);
+  }
   Button1->setToolTip(toQString(form.Button1.Hint));
   Button2->setToolTip(toQString(form.Button2.Hint));
   Button3->setToolTip(toQString(form.Button3.Hint));
@@ -668,6 +636,23 @@ void TForm1::contextMenuInField(std::size_t field, const QContextMenuEvent& even
   menu->exec(event.globalPos());
   delete menu;
   if (!pasted && edit->text() != before) controller_.fieldEditedByMenu(field);
+}
+
+// The Route menu's commands that the engine offers in the list, with the
+// captions and states the menu bar shows.
+void TForm1::listMenu(int row, const QPoint& at) {
+  if (row >= 0) {
+    controller_.clickEntry(row);
+    // Refused (a box said why): the menu would act on another entry.
+    if (editor_.Form1.ListBox1.ItemIndex != row) return;
+  }
+  QMenu menu(this);
+  const std::vector<MenuCommand>& commands = menuCommands();
+  for (const std::size_t i : listMenuCommands()) {
+    if (commands[i].separatorBefore && !menu.isEmpty()) menu.addSeparator();
+    menu.addAction(commandActions_[i]);
+  }
+  menu.exec(at);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,10 @@
 #include <QMainWindow>
 #include <QSet>
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "checkpoint_list_box.h"
 #include "editor/editor_state.h"
@@ -71,6 +74,7 @@ class TForm1 : public QMainWindow, private MainWindowView {
   QAction* N7;
   QAction* N8;
   QAction* N9;  // Map
+  QMenu* N10;   // Route
   QComboBox* ComboBox2;
   MissionComboBox* ComboBox3;
   QPushButton* Button4;
@@ -116,6 +120,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   void pasteIntoField(std::size_t field);
   bool dropIntoField(std::size_t field, QDropEvent& event);
   void contextMenuInField(std::size_t field, const QContextMenuEvent& event);
+  // The list's own menu at `at`; a right click on entry `row` clicks it first.
+  void listMenu(int row, const QPoint& at);
 
   // What the controller asks of the window.
   void takeControls(FormModel& form) override;
@@ -142,6 +148,12 @@ class TForm1 : public QMainWindow, private MainWindowView {
   std::array<QWidget*, 14> controls_{};
   // The menu's actions in the order of the engine's commands.
   std::vector<QAction*> commandActions_;
+  // Each command's key that the menu shows without registering it, if any.
+  std::vector<std::optional<Shortcut>> shownKeys_;
+  // The drop-down menus of the bar with their models.
+  std::vector<std::pair<MenuItemModel FormModel::*, QMenu*>> menus_;
+  // The Route menu's actions, in its order.
+  QList<QAction*> routeActions_;
   QTranslator* toolkitTexts_ = nullptr;
   TForm2* Form2;
   TForm3* Form3 = nullptr;

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "map_painter.h"
+#include "qt_keys.h"
 #include "qt_text.h"
 #include "text/safe_file.h"
 #include "text/text_compare.h"
@@ -93,7 +94,17 @@ void RouteView::paintEvent(QPaintEvent*) {
 void RouteView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
-  pointer_.press(fromQt(event->position()));
+  // With Ctrl on empty ground a checkpoint is put down there.
+  pointer_.press(fromQt(event->position()), (event->modifiers() & Qt::ControlModifier) != 0);
+  showReadout();
+}
+
+// The second press of a double click: on a leg it puts a checkpoint down,
+// and the press goes on as one on the new point.
+void RouteView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  pointer_.doubleClick(fromQt(event->position()));
   showReadout();
 }
 
@@ -243,6 +254,8 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   connect(PlanBox, &QComboBox::activated, this, [this](int index) {
     settings_.plan = index == 0 ? std::nullopt
                                 : std::optional<Plan>(kPlans[static_cast<std::size_t>(index - 1)]);
+    // The route commands turn and insert on the plan the map shows.
+    if (events.settingsChanged) events.settingsChanged(settings_);
     if (editor_ != nullptr) showModel(*editor_);
   });
   connect(FitButton, &QPushButton::clicked, Map, &RouteView::fit);
@@ -286,6 +299,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     if (events.rowClicked) events.rowClicked(row);
   });
   Table->installEventFilter(this);
+  Map->installEventFilter(this);
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
   Map->handlers().calibrationClick = [this](PlanPoint point, std::optional<int> entry) {
     calibrationClicked(point, entry);
@@ -447,11 +461,16 @@ MapSettings TForm3::settings() const {
   return settings;
 }
 
-// The table's keys select as its clicks do; typing a caption's first letter selects nothing.
+// Ctrl+C and Ctrl+V go to the commands on the drawing and in the table. The
+// table's keys select as its clicks do; typing a caption's first letter selects nothing.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != Table || event->type() != QEvent::KeyPress)
+  if ((watched != Table && watched != Map) || event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
+  // Copy and Paste of entries, on the drawing and in the table alike.
+  const KeyStroke stroke = strokeOf(*key);
+  if (stroke.control && events.commandKey && events.commandKey(stroke)) return true;
+  if (watched != Table) return false;
   if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
   std::optional<MapTableKey> row;
   switch (key->key()) {

@@ -1,6 +1,9 @@
 // The user and the desktop, answered by Qt: message boxes, file dialogs,
-// the beep, the busy cursor and the web browser.
+// dialogs of fields, the clipboard, the beep, the busy cursor and the web browser.
 #pragma once
+
+#include <QPointer>
+#include <QWidget>
 
 #include "editor/user_interface.h"
 
@@ -15,6 +18,12 @@ class QtUserInterface : public UserInterface {
   void beep() override;
   void setBusyCursor(bool busy) override;
   void openWebPage(const std::string& address) override;
+  bool askFields(FieldsDialog& dialog) override;
+  void copyToClipboard(const ClipboardData& data) override;
+  ClipboardData clipboardData() override;
+
+ private:
+  QPointer<QWidget> owner_;  // the window the last dialog of fields stood over
 };
 
 }  // namespace pennaril
