@@ -7,9 +7,12 @@
 #include <set>
 #include <utility>
 
+#include "editor/settings_and_languages.h"
 #include "editor/window_wiring.h"
 #include "script/line_tags.h"
 #include "script_fixtures.h"
+#include "text/case_folding.h"
+#include "text/unicode.h"
 
 namespace pennaril {
 namespace {
@@ -86,6 +89,45 @@ TEST(WindowWiring, TheBarHoldsItsCommandsAndMenusInOrderAndNoShortcutIsTakenTwic
             (std::vector<MenuItemModel FormModel::*>{&FormModel::N1, &FormModel::N2, &FormModel::N3,
                                                      &FormModel::N4, &FormModel::N9}));
   EXPECT_EQ(taken.size(), shortcuts);
+}
+
+// The character after a caption's "&", folded; none without one.
+std::optional<char32_t> accessKey(const std::string& caption) {
+  const std::size_t mark = caption.find('&');
+  if (mark == std::string::npos || mark + 1 >= caption.size()) return std::nullopt;
+  std::size_t at = mark + 1;
+  return foldCase(nextCodePoint(caption, at));
+}
+
+TEST(WindowWiring, EveryMenuOfEveryShippedLanguageHasDistinctAccessKeys) {
+  for (const char* language : {"English.ini", "Russian.ini"}) {
+    SCOPED_TRACE(language);
+    test::ScriptedUser user;
+    Editor editor{user};
+    editor.Languages.LanguageList.loadFromFile(std::string(PENNARIL_LANGUAGES_DIR "/") + language);
+    applyLanguage(editor);
+    const FormModel& form = editor.Form1;
+    // The bar's own entries, then each of its menus.
+    std::vector<std::vector<MenuItemModel FormModel::*>> menus(1);
+    for (const MenuBarEntry& entry : menuBar()) {
+      menus[0].push_back(entry.item);
+      if (entry.kind != MenuBarKind::Menu) continue;
+      menus.emplace_back();
+      for (const MenuCommand& command : menuCommands()) {
+        if (command.menu == entry.item) menus.back().push_back(command.item);
+      }
+    }
+    for (const auto& menu : menus) {
+      std::set<char32_t> keys;
+      for (const auto item : menu) {
+        const std::string& caption = (form.*item).Caption;
+        ASSERT_FALSE(caption.empty());
+        const std::optional<char32_t> key = accessKey(caption);
+        ASSERT_TRUE(key) << caption;
+        EXPECT_TRUE(keys.insert(*key).second) << caption << " takes a key taken before it";
+      }
+    }
+  }
 }
 
 TEST(WindowWiring, AddAndCreateRunTheirCommands) {
