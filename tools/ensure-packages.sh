@@ -28,10 +28,18 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # What the Windows build under wine needs: the MinGW-w64 cross compiler, wine,
 # the GoogleTest sources to build for the target, the locale sources for a
-# Russian locale, and a virtual display with a window manager for the
-# window's tests.
+# Russian locale, a virtual display with a window manager for the window's
+# tests, and icoutils, with which a test reads the icon back from the program.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales
-                  xvfb xauth openbox)
+                  xvfb xauth openbox icoutils)
 
 # What packaging the Windows programs and taking the window's picture need.
 PACKAGE_PACKAGES=(zip xdotool imagemagick)
+
+# What the tests of the installed files read them back with: man, the
+# desktop entry's and the metainfo's validators.
+INSTALL_TEST_PACKAGES=(man-db appstream desktop-file-utils)
+
+# What the Debian package is made and checked with (tools/package-debian.sh),
+# and what its test starts the installed window with and reads its icons by.
+DEBIAN_PACKAGES=(dpkg-dev lintian xvfb xauth xdotool x11-utils openbox)
