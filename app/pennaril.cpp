@@ -1,6 +1,8 @@
 // The program: the main window on the desktop.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +26,23 @@ bool displayMissing() {
 #endif
 }
 
+// The program's icon: an installed program's sizes from the icon theme it
+// shares (../share/icons/hicolor), else the picture in the program's folder,
+// else the theme's.
+QIcon programIcon() {
+  const QDir folder(QCoreApplication::applicationDirPath());
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString file =
+        folder.filePath(QStringLiteral("../share/icons/hicolor/%1x%1/apps/pennaril.png").arg(size));
+    if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  const QString own = folder.filePath(QStringLiteral("pennaril.png"));
+  if (icon.isNull() && QFileInfo::exists(own)) icon.addFile(own);
+  if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("pennaril"));
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +54,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  // The desktop entry the window belongs to, for a desktop that shows its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.pennaril.Pennaril"));
+  QApplication::setWindowIcon(programIcon());
   pennaril::QtUserInterface ui;
   pennaril::TForm1 form(ui, QCoreApplication::applicationDirPath(),
                         pennaril::toQString(pennaril::applicationTitle(argv[0])));
