@@ -33,8 +33,9 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest locales
                   xvfb xauth openbox icoutils)
 
-# What packaging the Windows programs and taking the window's picture need.
-PACKAGE_PACKAGES=(zip xdotool imagemagick)
+# What packaging the Windows programs, checking the zip and taking the
+# window's picture need.
+PACKAGE_PACKAGES=(zip unzip icoutils xdotool imagemagick)
 
 # What the tests of the installed files read them back with: man, the
 # desktop entry's and the metainfo's validators.
