@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 using test::readBytes;
 using test::writeBytes;
 
+// A path as the system writes it, to compare paths joined in different ways.
+std::string normal(const std::string& path) {
+  return utf8FromPath(pathFromUtf8(path).lexically_normal());
+}
+
 const std::string kDefaultSettings = "Language=English.ini\r\nCheckpointsRecalculation=false\r\n";
 
 // Sets an environment variable for the time of a test, or removes it.
@@ -124,16 +129,16 @@ TEST_F(SettingsLocationTest, AProgramFolderWithASettingsFileKeepsItAndItsLanguag
 TEST_F(SettingsLocationTest, AnInstalledProgramSharesItsLanguagesAndKeepsTheUsersSettings) {
   const InstalledProgram installed;
   const SettingsLocation location = locateSettings(installed.binFolder(), {config.path(""), ""});
-  EXPECT_EQ(location.settingsFile, userSettings(config));
-  EXPECT_EQ(location.languagesFolder, installed.path("share/pennaril/languages"))
+  EXPECT_EQ(location.settingsFile, normal(userSettings(config)));
+  EXPECT_EQ(location.languagesFolder, normal(installed.path("share/pennaril/languages")))
       << "the path is written without its ..";
-  EXPECT_EQ(location.defaultSettingsFile, installed.shared("settings.ini"));
+  EXPECT_EQ(location.defaultSettingsFile, normal(installed.shared("settings.ini")));
 }
 
 TEST_F(SettingsLocationTest, WithoutAnAbsoluteConfigurationHomeTheHomesConfigIsTaken) {
   const InstalledProgram installed;
   const test::TempDir home;
-  const std::string homeConfig = home.path(".config/Pennaril/settings.ini");
+  const std::string homeConfig = normal(home.path(".config/Pennaril/settings.ini"));
   EXPECT_EQ(locateSettings(installed.binFolder(), {"", home.path("")}).settingsFile, homeConfig);
   EXPECT_EQ(locateSettings(installed.binFolder(), {"relative/config", home.path("")}).settingsFile,
             homeConfig)
@@ -141,8 +146,8 @@ TEST_F(SettingsLocationTest, WithoutAnAbsoluteConfigurationHomeTheHomesConfigIsT
   // Without either, the shared default is all there is.
   for (const UserFolders& none : {UserFolders{"", ""}, UserFolders{"config", "home"}}) {
     const SettingsLocation location = locateSettings(installed.binFolder(), none);
-    EXPECT_EQ(location.settingsFile, installed.shared("settings.ini"));
-    EXPECT_EQ(settingsFileToRead(location), installed.shared("settings.ini"));
+    EXPECT_EQ(location.settingsFile, normal(installed.shared("settings.ini")));
+    EXPECT_EQ(settingsFileToRead(location), normal(installed.shared("settings.ini")));
   }
 }
 
@@ -158,11 +163,11 @@ TEST_F(SettingsLocationTest, AFolderWithNeitherIsTheProgramFolderAsBefore) {
 TEST_F(SettingsLocationTest, TheFirstStartCopiesTheDefaultAndLaterOnesKeepTheUsersFile) {
   const InstalledProgram installed;
   const SettingsLocation location = locateSettings(installed.binFolder(), {config.path(""), ""});
-  ASSERT_EQ(settingsFileToRead(location), userSettings(config));
+  ASSERT_EQ(settingsFileToRead(location), normal(userSettings(config)));
   EXPECT_EQ(readBytes(userSettings(config)), kDefaultSettings);
 
   writeBytes(userSettings(config), "Language=Other.ini\r\n");
-  EXPECT_EQ(settingsFileToRead(location), userSettings(config));
+  EXPECT_EQ(settingsFileToRead(location), normal(userSettings(config)));
   EXPECT_EQ(readBytes(userSettings(config)), "Language=Other.ini\r\n") << "not replaced";
 }
 
@@ -172,7 +177,7 @@ TEST_F(SettingsLocationTest, TheUsersCopyMayBeWrittenWhateverTheDefaultsMode) {
   fs::permissions(installed.shared("settings.ini"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const SettingsLocation location = locateSettings(installed.binFolder(), {config.path(""), ""});
-  ASSERT_EQ(settingsFileToRead(location), userSettings(config));
+  ASSERT_EQ(settingsFileToRead(location), normal(userSettings(config)));
   const fs::perms mode = fs::status(userSettings(config)).permissions();
   EXPECT_NE(mode & fs::perms::owner_write, fs::perms::none);
 }
@@ -183,8 +188,8 @@ TEST_F(SettingsLocationTest, AUserFolderThatCannotBeMadeLeavesTheDefaultToRead) 
   writeBytes(config.path("not-a-folder"), "");
   const SettingsLocation location =
       locateSettings(installed.binFolder(), {config.path("not-a-folder"), ""});
-  EXPECT_EQ(location.settingsFile, config.path("not-a-folder/Pennaril/settings.ini"));
-  EXPECT_EQ(settingsFileToRead(location), installed.shared("settings.ini"));
+  EXPECT_EQ(location.settingsFile, normal(config.path("not-a-folder/Pennaril/settings.ini")));
+  EXPECT_EQ(settingsFileToRead(location), normal(installed.shared("settings.ini")));
 }
 
 // The whole start of a window, with the process's environment.
