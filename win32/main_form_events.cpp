@@ -455,6 +455,17 @@ void TForm1::openListMenu(HWND list, LPARAM at) {
     }
     place = {row.left + scaled(8, dpi_), row.bottom};
     ClientToScreen(list, &place);
+  } else {
+    // A right click on an entry clicks it first, so that the menu acts on
+    // it; a click the engine refuses opens no menu.
+    POINT inList = place;
+    ScreenToClient(list, &inList);
+    const int row = rowAt(list, MAKELPARAM(inList.x, inList.y));
+    if (row >= 0 && row != static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0))) {
+      SetFocus(list);
+      controller_.clickEntry(row);
+      if (static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)) != row) return;
+    }
   }
   // The command comes to the window as a menu's does.
   TrackPopupMenu(listMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, place.x, place.y, 0,

@@ -138,7 +138,7 @@ TEST_F(WindowTest, StartUpShowsTheLanguagesTextsAndNothingToEdit) {
   EXPECT_EQ(textOf(form->handle()), L"Pennaril");
   const HMENU menu = GetMenu(form->handle());
   const std::vector<std::wstring> bar = {L"&Create", L"&Open", L"&Save",  L"C&lose file",
-                                         L"&Recent", L"&Edit", L"R&oute", L"&Map"};
+                                         L"&Recent", L"&Edit", L"Ro&ute", L"&Map"};
   ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(bar.size()));
   for (UINT i = 0; i < bar.size(); ++i) EXPECT_EQ(menuText(menu, i), bar[i]);
   const HMENU edit = GetSubMenu(menu, 5);

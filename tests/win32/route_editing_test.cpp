@@ -195,6 +195,13 @@ TEST_F(RouteEditingTest, TheRouteCommandsChangeTheSavedFileAndAreUndoneAndRedone
          EXPECT_TRUE(useListMenu(*form, 2, [](HMENU) { return commandId(&FormModel::N14); }));
        },
        scriptWith(kDocking, checkpoints(3, {3, 2, 1, 0})), 3, 1},
+      {"Move up from the list's own menu of an entry not selected: the right click selects it",
+       kDocking,
+       [&] {
+         clickEntry(*form, 1);
+         EXPECT_TRUE(useListMenu(*form, 2, [](HMENU) { return commandId(&FormModel::N12); }));
+       },
+       scriptWith(kDocking, checkpoints(3, {1, 0, 2, 3})), 1, 1},
       {"Move down from the list's own menu", kDocking,
        [&] {
          clickEntry(*form, 3);
@@ -453,7 +460,7 @@ TEST_F(RouteEditingTest, CommandsThatCannotApplyAreGreyedInTheMenuAndTheListsMen
   ASSERT_GE(count, 3);
   EXPECT_EQ(GetSubMenu(bar, count - 2), route);
   EXPECT_EQ(GetSubMenu(bar, count - 3), form->popupMenu(&FormModel::N6));
-  EXPECT_EQ(menuText(bar, static_cast<UINT>(count - 2)), L"R&oute");
+  EXPECT_EQ(menuText(bar, static_cast<UINT>(count - 2)), L"Ro&ute");
   const std::vector<std::wstring> items = {L"&Insert checkpoint\tCtrl+I",
                                            L"Move &up\tCtrl+Up",
                                            L"Move &down\tCtrl+Down",
@@ -464,8 +471,8 @@ TEST_F(RouteEditingTest, CommandsThatCannotApplyAreGreyedInTheMenuAndTheListsMen
                                            L"&Copy\tCtrl+C",
                                            L"&Paste\tCtrl+V",
                                            L"",
-                                           L"Copy &route\tCtrl+Shift+C",
-                                           L"Paste ro&ute\tCtrl+Shift+V"};
+                                           L"C&opy route\tCtrl+Shift+C",
+                                           L"Pas&te route\tCtrl+Shift+V"};
   for (const HMENU menu : {route, form->listMenu()}) {
     ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(items.size()));
     for (std::size_t k = 0; k < items.size(); ++k) {
