@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -378,13 +380,32 @@ void TForm1::showControls(const FormModel& form) {
   CheckBox1->setEnabled(form.CheckBox1.Enabled);
   CheckBox1->setChecked(form.CheckBox1.Checked);
 
-  QStringList items;
-  for (const auto& item : form.ListBox1.Items) items << toQString(item);
-  QStringList shown;
-  for (int i = 0; i < ListBox1->count(); ++i) shown << ListBox1->item(i)->text();
-  if (shown != items) {
-    ListBox1->clear();
-    ListBox1->addItems(items);
+  // Only the program changes the list's entries: what it shows is known
+  // without reading it back, and only the entries that changed are replaced.
+  if (form.ListBox1.Items != listShown_) {
+    const std::vector<std::string>& now = form.ListBox1.Items;
+    const std::size_t most = std::min(now.size(), listShown_.size());
+    std::size_t same = 0;
+    while (same < most && now[same] == listShown_[same]) ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < most - same &&
+           now[now.size() - 1 - sameAtEnd] == listShown_[listShown_.size() - 1 - sameAtEnd]) {
+      ++sameAtEnd;
+    }
+    const auto first = static_cast<int>(same);
+    const auto gone = static_cast<int>(listShown_.size() - same - sameAtEnd);
+    if (gone > ListBox1->count() / 2) {
+      ListBox1->clear();
+      QStringList items;
+      for (const auto& item : now) items << toQString(item);
+      ListBox1->addItems(items);
+    } else {
+      for (int k = 0; k < gone; ++k) delete ListBox1->takeItem(first);
+      QStringList added;
+      for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) added << toQString(now[k]);
+      ListBox1->insertItems(first, added);
+    }
+    listShown_ = now;
   }
   ListBox1->setCurrentRow(form.ListBox1.ItemIndex);
   if (form.ListBox1.ItemIndex < 0) ListBox1->clearSelection();

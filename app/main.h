@@ -144,6 +144,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   Editor editor_;
   MainWindowController controller_;
   std::array<QLineEdit*, 4> valueFields_{};
+  // The entries the list shows, as the model had them.
+  std::vector<std::string> listShown_;
   // The controls that take the focus, in the order of WindowControl after None.
   std::array<QWidget*, 14> controls_{};
   // The menu's actions in the order of the engine's commands.

@@ -403,12 +403,21 @@ void TForm3::showModel(const Editor& editor) {
 // Warned rows in the warning colour, rows not on the map in red; the reasons as tooltips.
 void TForm3::showTable(const MapTexts& texts, const std::vector<MapTableRow>& rows, int selected) {
   const QSignalBlocker blocker(Table);
-  Table->setHorizontalHeaderLabels({toQString(texts.Entry), QStringLiteral("X"),
-                                    QStringLiteral("Y"), QStringLiteral("Z"),
-                                    toQString(texts.Angle), toQString(texts.Leg)});
+  const QStringList headers = {toQString(texts.Entry), QStringLiteral("X"),
+                               QStringLiteral("Y"),    QStringLiteral("Z"),
+                               toQString(texts.Angle), toQString(texts.Leg)};
+  if (headers != headersShown_) {
+    Table->setHorizontalHeaderLabels(headers);
+    headersShown_ = headers;
+  }
   Table->setRowCount(static_cast<int>(rows.size()));
+  // Only the program fills the table: a row as it was shown last is left as it is.
+  const auto sameRow = [](const MapTableRow& a, const MapTableRow& b) {
+    return a.cells == b.cells && a.problem == b.problem && a.warnings == b.warnings;
+  };
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const MapTableRow& row = rows[r];
+    if (r < rowsShown_.size() && sameRow(row, rowsShown_[r])) continue;
     const QString tip = toQString(
         row.problem + (!row.problem.empty() && !row.warnings.empty() ? "\n" : "") + row.warnings);
     const QColor colour = !row.problem.empty()    ? kFinishColour
@@ -427,6 +436,7 @@ void TForm3::showTable(const MapTexts& texts, const std::vector<MapTableRow>& ro
       item->setForeground(colour);
     }
   }
+  rowsShown_ = rows;
   // The table shows the list's selection, and nothing else.
   if (selected >= 0 && selected < Table->rowCount()) {
     Table->selectRow(selected);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/map_picture.h"
@@ -137,6 +139,9 @@ class TForm3 : public QWidget {
   QString imageProblem_;
   TwoPointCalibration steps_;
   MapTexts texts_;
+  // What the table shows: its headers and its rows, as the scene had them.
+  QStringList headersShown_;
+  std::vector<MapTableRow> rowsShown_;
   QSplitter* splitter_;
   std::string shownBlock_;  // the file and mission last shown, to fit a new one
   Plan shownPlan_ = Plan::XY;

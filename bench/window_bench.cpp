@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
 
   Figure click{"click on an entry", {}}, key{"a key typed", {}}, undo{"Undo", {}}, redo{"Redo", {}},
       add{"Add", {}}, remove{"Delete", {}}, point{"click on a point", {}}, drag{"a drag step", {}},
-      wheel{"a wheel step", {}};
+      wheel{"a wheel step", {}}, insert{"Insert (Ctrl+I)", {}}, move{"Move up (Ctrl+Up)", {}};
   const auto mapPoint = [&](int entry) {
     const auto at = map->Map->pointOf(entry);
     return at ? at->toPoint() : map->Map->rect().center();
@@ -169,6 +169,15 @@ int main(int argc, char** argv) {
         timeToFrame([&] { QTest::keyClick(form->LabeledEdit1, Qt::Key_Y, Qt::ControlModifier); }));
     add.times.push_back(timeToFrame([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); }));
     remove.times.push_back(timeToFrame([&] { QTest::mouseClick(form->Button2, Qt::LeftButton); }));
+    // From the list, as a user moves along the route: insert after an
+    // entry, then move the new one up; each undone, so that the route stays.
+    test::clickEntry(*form, row);
+    insert.times.push_back(
+        timeToFrame([&] { QTest::keyClick(form->ListBox1, Qt::Key_I, Qt::ControlModifier); }));
+    move.times.push_back(
+        timeToFrame([&] { QTest::keyClick(form->ListBox1, Qt::Key_Up, Qt::ControlModifier); }));
+    QTest::keyClick(form->ListBox1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->ListBox1, Qt::Key_Z, Qt::ControlModifier);
     point.times.push_back(
         timeToFrame([&] { QTest::mouseClick(map->Map, Qt::LeftButton, {}, mapPoint(row + 1)); }));
     // A drag in steps of a few pixels, each step its own frame.
@@ -194,9 +203,9 @@ int main(int argc, char** argv) {
   report(clickAlone, 16);
   report(keyAlone, 16);
   std::printf("each interaction with the map open, %d rounds (goal: 16 ms):\n", rounds);
-  for (const Figure* figure : {&click, &key, &undo, &redo, &add, &remove, &point, &drag, &wheel}) {
+  for (const Figure* figure :
+       {&click, &key, &undo, &redo, &add, &remove, &insert, &move, &point, &drag, &wheel}) {
     report(*figure, 16);
   }
-  std::printf("  Insert and Move are not in the window yet.\n");
   return 0;
 }
