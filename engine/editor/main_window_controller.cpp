@@ -98,10 +98,28 @@ void MainWindowController::show() {
   }
   view_.showControls(form);
   if (form.ListBox1.Items != listMeasured_) {
-    listMeasured_ = form.ListBox1.Items;
-    int widest = 0;
-    for (const std::string& item : listMeasured_) widest = std::max(widest, view_.textWidth(item));
-    view_.showListWidth(widest);
+    // Only the entries that changed are measured again: an entry added to a
+    // long list measures one caption, not all of them.
+    const std::vector<std::string>& now = form.ListBox1.Items;
+    const std::size_t most = std::min(now.size(), listMeasured_.size());
+    std::size_t same = 0;
+    while (same < most && now[same] == listMeasured_[same]) ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < most - same &&
+           now[now.size() - 1 - sameAtEnd] == listMeasured_[listMeasured_.size() - 1 - sameAtEnd]) {
+      ++sameAtEnd;
+    }
+    std::vector<int> widths(listWidths_.begin(),
+                            listWidths_.begin() + static_cast<std::ptrdiff_t>(same));
+    for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) {
+      widths.push_back(view_.textWidth(now[k]));
+    }
+    widths.insert(widths.end(), listWidths_.end() - static_cast<std::ptrdiff_t>(sameAtEnd),
+                  listWidths_.end());
+    listMeasured_ = now;
+    listWidths_ = std::move(widths);
+    view_.showListWidth(
+        listWidths_.empty() ? 0 : *std::max_element(listWidths_.begin(), listWidths_.end()));
   }
   view_.showMap(editor_);
 }

@@ -147,6 +147,7 @@ class MainWindowController {
   std::string localeShown_;
   bool localeKnown_ = false;
   std::vector<std::string> listMeasured_;
+  std::vector<int> listWidths_;  // of each entry of listMeasured_
   std::array<std::set<int>, 4> keysDown_;
   // The mission the mission box stood for after the last handler.
   std::string settledMission_;

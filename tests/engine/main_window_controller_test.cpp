@@ -577,11 +577,21 @@ TEST_F(MainWindowControllerTest, TheListIsMeasuredAndItsWidestEntryShown) {
 
   clickEntry(10);
   const std::size_t widths = view.listWidths.size();
+  const std::size_t measured = view.measured.size();
   controller.buttonClick(buttonIndex(&FormModel::Button1));  // Add
   ASSERT_EQ(items.size(), 12u);
   EXPECT_TRUE(allMeasured());
+  EXPECT_EQ(view.measured.size(), measured + 1) << "only the new entry";
   EXPECT_GT(view.listWidths.size(), widths);
   EXPECT_EQ(view.listWidths.back(), widest());
+  // The widest entry gone, the next widest is shown.
+  clickEntry(11);
+  controller.buttonClick(buttonIndex(&FormModel::Button2));  // Delete
+  clickEntry(10);
+  controller.buttonClick(buttonIndex(&FormModel::Button2));
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(view.listWidths.back(), widest());
+  EXPECT_LT(widest(), 6 * static_cast<int>(std::string("Checkpoint 10").size()));
 
   user.answers = {MessageAnswer::No};
   controller.menuCommand(commandIndex(&FormModel::N4));
