@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace pennaril {
@@ -207,6 +209,19 @@ void CheckpointListBox::paintEvent(QPaintEvent* event) {
   painter.setPen(Qt::NoPen);
   // A small arrow at the left end, so that the line reads as "here".
   painter.drawPolygon(QPolygon({QPoint(6, y), QPoint(0, y - 5), QPoint(0, y + 5)}));
+}
+
+void CheckpointListBox::replaceEntries(int first, int count, const QStringList& texts) {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  for (int k = 0; k < count; ++k) delete takeItem(first);
+  for (int k = 0; k < texts.size(); ++k) {
+    auto* entry = new QListWidgetItem(texts[k]);
+    option.text = texts[k];
+    entry->setSizeHint(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this));
+    insertItem(first + k, entry);
+  }
 }
 
 }  // namespace pennaril

@@ -17,6 +17,11 @@ class CheckpointListBox : public QListWidget {
  public:
   explicit CheckpointListBox(QWidget* parent = nullptr);
 
+  // Replaces `count` entries from `first` on by `texts`. Each new entry
+  // carries its size, worked out once as the list's own drawing would, so
+  // that a long list lays out again without measuring every caption.
+  void replaceEntries(int first, int count, const QStringList& texts);
+
   // An entry is being dragged: the line shows where it would land.
   bool dragging() const { return dragging_; }
 

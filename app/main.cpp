@@ -392,19 +392,10 @@ void TForm1::showControls(const FormModel& form) {
            now[now.size() - 1 - sameAtEnd] == listShown_[listShown_.size() - 1 - sameAtEnd]) {
       ++sameAtEnd;
     }
-    const auto first = static_cast<int>(same);
-    const auto gone = static_cast<int>(listShown_.size() - same - sameAtEnd);
-    if (gone > ListBox1->count() / 2) {
-      ListBox1->clear();
-      QStringList items;
-      for (const auto& item : now) items << toQString(item);
-      ListBox1->addItems(items);
-    } else {
-      for (int k = 0; k < gone; ++k) delete ListBox1->takeItem(first);
-      QStringList added;
-      for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) added << toQString(now[k]);
-      ListBox1->insertItems(first, added);
-    }
+    QStringList added;
+    for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) added << toQString(now[k]);
+    ListBox1->replaceEntries(static_cast<int>(same),
+                             static_cast<int>(listShown_.size() - same - sameAtEnd), added);
     listShown_ = now;
   }
   ListBox1->setCurrentRow(form.ListBox1.ItemIndex);

@@ -230,6 +230,9 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   Table->verticalHeader()->hide();
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // The captions' column fits the rows in view: measuring all of a long
+  // route's captions on every change would cost more than a frame.
+  Table->horizontalHeader()->setResizeContentsPrecision(0);
   splitter_->addWidget(Map);
   splitter_->addWidget(Table);
   splitter_->setStretchFactor(0, 3);
