@@ -1,5 +1,7 @@
 #include "checkpoint_list_box.h"
 
+#include "editor/route_menu.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -198,9 +200,8 @@ void CheckpointListBox::paintEvent(QPaintEvent* event) {
   const QRect dragged = visualItemRect(item(pressedRow_));
   painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
   painter.drawRect(dragged.adjusted(0, 0, -1, -1));
-  if (pressedRow_ == 0 || count() < 2 || dropRow_ < 0) return;
-  const int place = std::clamp(dropRow_, 1, count() - 1);
-  if (place == pressedRow_) return;
+  const int place = dropPlace(pressedRow_, dropRow_, count());
+  if (place < 0) return;
   const QRect target = visualItemRect(item(place));
   const int y = place > pressedRow_ ? target.bottom() : target.top();
   painter.setPen(QPen(colour, 2));

@@ -146,7 +146,7 @@ class TForm1 : private MainWindowView {
   bool draggingEntry_ = false;
   bool releasingDrag_ = false;  // the list lets the mouse go at the end of a drag
   bool ignoreRelease_ = false;  // the button of a cancelled drag is still down
-  int dropRow_ = -1;            // the row a drag is over, as shown
+  int dropRow_ = -1;            // the place a drag would move the entry to, as shown
   bool missionListOpen_ = false;
   bool languageListOpen_ = false;
   std::unique_ptr<TForm2> form2_;

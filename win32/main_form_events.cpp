@@ -15,6 +15,7 @@
 #include "editor/recent_files.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
+#include "editor/route_menu.h"
 #include "editor/settings_and_languages.h"
 #include "editor/value_entry.h"
 #include "editor/window_wiring.h"
@@ -303,7 +304,8 @@ LRESULT TForm1::listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lPara
       } else if (at.y >= client.bottom) {
         SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top + 1), 0);
       }
-      showDropRow(list, dropRowAt(list, lParam));
+      showDropRow(list, dropPlace(pressedRow_, dropRowAt(list, lParam),
+                                  static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0))));
       SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
       return 0;  // dragging does not move the highlight
     }
@@ -394,7 +396,7 @@ int TForm1::dropRowAt(HWND list, LPARAM point) const {
   return std::clamp(static_cast<int>(LOWORD(found)), 0, count - 1);
 }
 
-// The row a drag is over, framed; past the last row, a line below it.
+// The row a drag would move the entry to, framed; none when it would not move.
 void TForm1::showDropRow(HWND list, int row) {
   if (row == dropRow_) return;
   const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
@@ -412,9 +414,9 @@ void TForm1::showDropRow(HWND list, int row) {
 
 void TForm1::paintDropRow(HWND list) const {
   const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  if (!draggingEntry_ || dropRow_ < 0 || count == 0) return;
+  if (!draggingEntry_ || dropRow_ < 0 || dropRow_ >= count) return;
   RECT place{};
-  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(std::min(dropRow_, count - 1)),
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(dropRow_),
                reinterpret_cast<LPARAM>(&place));
   RECT client{};
   GetClientRect(list, &client);
@@ -422,14 +424,9 @@ void TForm1::paintDropRow(HWND list) const {
   const int thickness = std::max(1, scaled(2, dpi_));
   const HDC dc = GetDC(list);
   const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
-  if (dropRow_ >= count) {
-    RECT line{place.left, place.bottom - thickness, place.right, place.bottom};
-    FillRect(dc, &line, brush);
-  } else {
-    for (int k = 0; k < thickness; ++k) {
-      FrameRect(dc, &place, brush);
-      InflateRect(&place, -1, -1);
-    }
+  for (int k = 0; k < thickness; ++k) {
+    FrameRect(dc, &place, brush);
+    InflateRect(&place, -1, -1);
   }
   ReleaseDC(list, dc);
 }

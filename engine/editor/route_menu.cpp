@@ -189,11 +189,15 @@ void showRouteCommandStates(Editor& editor) {
   form.N20.Enabled = open && entry >= 0;
 }
 
-void dragEntry(Editor& editor, int entry, int row) {
-  const int count = entryCount(editor);
-  if (!blockOpen(editor) || entry < 1 || entry >= count) return;
+int dropPlace(int entry, int row, int count) {
+  if (entry < 1 || entry >= count || row < 0) return -1;
   const int place = std::clamp(row, 1, count - 1);
-  if (place == entry) return;
+  return place == entry ? -1 : place;
+}
+
+void dragEntry(Editor& editor, int entry, int row) {
+  const int place = dropPlace(entry, row, entryCount(editor));
+  if (!blockOpen(editor) || place < 0) return;
   if (selectedEntry(editor) != entry) {
     mapEntryClick(editor, entry);
     if (selectedEntry(editor) != entry) return;  // the click was refused

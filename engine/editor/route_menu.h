@@ -42,9 +42,14 @@ void EntryPasteClick(Editor& editor);
 // those that cannot are disabled, as Delete is.
 void showRouteCommandStates(Editor& editor);
 
-// List entry `entry` dragged and let go over row `row` (past the last row:
-// the last): selected as a click selects it, then moved to that place. The
-// Start neither moves nor is moved from its place.
+// The place list entry `entry` of `count` takes when let go over row `row`
+// (`count` for below the last row): the row, the Start's row counting as
+// the first place after it; -1 when nothing moves (the Start dragged, or
+// the entry over its own place). The windows show a drag's target by it.
+int dropPlace(int entry, int row, int count);
+
+// List entry `entry` dragged and let go over row `row`: selected as a click
+// selects it, then moved to its drop place.
 void dragEntry(Editor& editor, int entry, int row);
 
 // A click with Ctrl on empty ground of the map: a checkpoint there, after the

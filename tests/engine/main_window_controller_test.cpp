@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "editor/route_map_scene.h"
+#include "editor/route_menu.h"
 #include "editor/showing_user_interface.h"
 #include "editor/window_texts.h"
 #include "program_folder.h"
@@ -805,6 +806,25 @@ TEST_F(MainWindowControllerTest, CopyRouteInOneMissionAndPasteRouteInAnotherBrin
   controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
   EXPECT_EQ(routeValues(editor).size(), 5u);
   (void)angle;
+}
+
+TEST(DropPlace, AnEntryLandsOnTheRowItIsLetGoOverTheStartKeepingItsPlace) {
+  struct Case {
+    int entry, row, count, place;
+  };
+  // A list of the Start and four checkpoints.
+  const Case cases[] = {
+      {4, 1, 5, 1},   {1, 3, 5, 3}, {2, 0, 5, 1},  // over the Start: the first place after it
+      {1, 5, 5, 4},                                // below the last row: the last place
+      {2, 2, 5, -1},                               // over its own place
+      {0, 3, 5, -1},                               // the Start stays
+      {1, 0, 5, -1},                               // checkpoint 1 over the Start: its own place
+      {5, 1, 5, -1},                               // no such entry
+      {2, -1, 5, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dropPlace(c.entry, c.row, c.count), c.place) << c.entry << " over " << c.row;
+  }
 }
 
 TEST_F(MainWindowControllerTest, ADraggedEntryIsSelectedAndMovedAndTheStartStaysFirst) {
