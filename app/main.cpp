@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "editor/checkpoint_list_box.h"
 #include "editor/route_map_settings.h"
 #include "editor/window_wiring.h"
 #include "main2.h"
@@ -384,18 +385,13 @@ void TForm1::showControls(const FormModel& form) {
   // without reading it back, and only the entries that changed are replaced.
   if (form.ListBox1.Items != listShown_) {
     const std::vector<std::string>& now = form.ListBox1.Items;
-    const std::size_t most = std::min(now.size(), listShown_.size());
-    std::size_t same = 0;
-    while (same < most && now[same] == listShown_[same]) ++same;
-    std::size_t sameAtEnd = 0;
-    while (sameAtEnd < most - same &&
-           now[now.size() - 1 - sameAtEnd] == listShown_[listShown_.size() - 1 - sameAtEnd]) {
-      ++sameAtEnd;
-    }
+    const EntriesChanged change = changedEntries(listShown_, now);
     QStringList added;
-    for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) added << toQString(now[k]);
-    ListBox1->replaceEntries(static_cast<int>(same),
-                             static_cast<int>(listShown_.size() - same - sameAtEnd), added);
+    for (std::size_t k = change.first; k < change.first + change.added; ++k) {
+      added << toQString(now[k]);
+    }
+    ListBox1->replaceEntries(static_cast<int>(change.first), static_cast<int>(change.removed),
+                             added);
     listShown_ = now;
   }
   ListBox1->setCurrentRow(form.ListBox1.ItemIndex);

@@ -1,5 +1,7 @@
 #include "editor/checkpoint_list_box.h"
 
+#include <algorithm>
+
 #include "script/checkpoint_list.h"
 
 #include "script/missing_lines.h"
@@ -40,6 +42,19 @@ void setItemCaption(ListBoxModel& list, int k, std::string caption) {
   } else {
     list.Items.push_back(std::move(caption));
   }
+}
+
+EntriesChanged changedEntries(const std::vector<std::string>& before,
+                              const std::vector<std::string>& after) {
+  const std::size_t most = std::min(before.size(), after.size());
+  std::size_t same = 0;
+  while (same < most && before[same] == after[same]) ++same;
+  std::size_t sameAtEnd = 0;
+  while (sameAtEnd < most - same &&
+         before[before.size() - 1 - sameAtEnd] == after[after.size() - 1 - sameAtEnd]) {
+    ++sameAtEnd;
+  }
+  return {same, before.size() - same - sameAtEnd, after.size() - same - sameAtEnd};
 }
 
 }  // namespace pennaril

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "editor/checkpoint_list_box.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/main_window.h"
 #include "editor/open_and_switch.h"
@@ -101,20 +102,14 @@ void MainWindowController::show() {
     // Only the entries that changed are measured again: an entry added to a
     // long list measures one caption, not all of them.
     const std::vector<std::string>& now = form.ListBox1.Items;
-    const std::size_t most = std::min(now.size(), listMeasured_.size());
-    std::size_t same = 0;
-    while (same < most && now[same] == listMeasured_[same]) ++same;
-    std::size_t sameAtEnd = 0;
-    while (sameAtEnd < most - same &&
-           now[now.size() - 1 - sameAtEnd] == listMeasured_[listMeasured_.size() - 1 - sameAtEnd]) {
-      ++sameAtEnd;
-    }
-    std::vector<int> widths(listWidths_.begin(),
-                            listWidths_.begin() + static_cast<std::ptrdiff_t>(same));
-    for (std::size_t k = same; k < now.size() - sameAtEnd; ++k) {
+    const EntriesChanged change = changedEntries(listMeasured_, now);
+    const auto first = static_cast<std::ptrdiff_t>(change.first);
+    std::vector<int> widths(listWidths_.begin(), listWidths_.begin() + first);
+    for (std::size_t k = change.first; k < change.first + change.added; ++k) {
       widths.push_back(view_.textWidth(now[k]));
     }
-    widths.insert(widths.end(), listWidths_.end() - static_cast<std::ptrdiff_t>(sameAtEnd),
+    widths.insert(widths.end(),
+                  listWidths_.begin() + first + static_cast<std::ptrdiff_t>(change.removed),
                   listWidths_.end());
     listMeasured_ = now;
     listWidths_ = std::move(widths);

@@ -151,5 +151,42 @@ TEST(SetItemCaption, ReplacesAppendsAtTheEndOrRefusesPastIt) {
   EXPECT_EQ(list.Items.size(), 3u);
 }
 
+TEST(ChangedEntries, OnlyTheEntriesBetweenTheSameStartAndTheSameEndChanged) {
+  using L = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    L before, after;
+    EntriesChanged change;
+  };
+  const Case cases[] = {
+      {"the same", {"S", "1", "2"}, {"S", "1", "2"}, {3, 0, 0}},
+      {"one added at the end", {"S", "1"}, {"S", "1", "2"}, {2, 0, 1}},
+      {"one inserted", {"S", "1", "2"}, {"S", "1", "x", "2"}, {2, 0, 1}},
+      {"one taken out", {"S", "1", "2", "3"}, {"S", "1", "3"}, {2, 1, 0}},
+      // Renumbered after deleting checkpoint 2: the captions read as before
+      // but for the last, which goes.
+      {"renumbered", {"S", "1", "2", "3"}, {"S", "1", "2"}, {3, 1, 0}},
+      {"all new", {"S", "1"}, {"T", "2", "3"}, {0, 2, 3}},
+      {"from nothing", {}, {"S"}, {0, 0, 1}},
+      {"to nothing", {"S", "1"}, {}, {0, 2, 0}},
+      // Repeated captions: the same start and end are not counted twice.
+      {"repeats", {"a", "a"}, {"a", "a", "a"}, {2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const EntriesChanged change = changedEntries(c.before, c.after);
+    EXPECT_EQ(change.first, c.change.first) << c.name;
+    EXPECT_EQ(change.removed, c.change.removed) << c.name;
+    EXPECT_EQ(change.added, c.change.added) << c.name;
+    // Splicing the change into `before` gives `after`.
+    L spliced(c.before.begin(), c.before.begin() + static_cast<std::ptrdiff_t>(change.first));
+    spliced.insert(spliced.end(), c.after.begin() + static_cast<std::ptrdiff_t>(change.first),
+                   c.after.begin() + static_cast<std::ptrdiff_t>(change.first + change.added));
+    spliced.insert(spliced.end(),
+                   c.before.begin() + static_cast<std::ptrdiff_t>(change.first + change.removed),
+                   c.before.end());
+    EXPECT_EQ(spliced, c.after) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pennaril
