@@ -122,6 +122,8 @@ void RouteTransformClick(Editor& editor) {
     for (std::size_t k = 0; k < values.size(); ++k) {
       const std::string typed = k < dialog.texts.size() ? dialog.texts[k] : std::string();
       values[k] = Decimal::read(trimmed(typed));
+      // A value beyond what a script may hold is refused as the command line refuses it.
+      if (values[k] && values[k]->tooLarge()) values[k].reset();
       if (!values[k] && !problem) {
         problem = replaceFirst(replaceFirst(text(editor, "MB_NotANumber_Text"), "%1",
                                             withoutAccessKeys(dialog.labels[k])),

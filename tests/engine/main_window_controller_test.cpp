@@ -708,9 +708,10 @@ TEST_F(MainWindowControllerTest, TheTransformDialogNamesThePlanAndAsksAgainUntil
   // Typed: a move along X, none along Y, a decimal point along Z, a quarter turn.
   user.fieldAnswers = {std::vector<std::string>{"150", "0", "abc", "90", "1"},
                        std::vector<std::string>{"150", "0", "20", "90", "0"},
+                       std::vector<std::string>{"150", "0", "20", std::string(400, '9'), "1"},
                        std::vector<std::string>{"150", " 0 ", "20.5", "90", "1"}};
   controller.menuCommand(commandIndex(&FormModel::N15));
-  ASSERT_EQ(user.fieldDialogs.size(), 3u);
+  ASSERT_EQ(user.fieldDialogs.size(), 4u);
   const FieldsDialog& first = user.fieldDialogs[0];
   EXPECT_EQ(first.title, "Move, rotate and scale route");
   EXPECT_EQ(first.labels, (std::vector<std::string>{"Move along X", "Move along Y", "Move along Z",
@@ -719,10 +720,12 @@ TEST_F(MainWindowControllerTest, TheTransformDialogNamesThePlanAndAsksAgainUntil
   EXPECT_EQ(first.okCaption, "OK");
   // Asked again with what was typed, after a warning naming the field.
   EXPECT_EQ(user.fieldDialogs[1].texts[2], "abc");
-  ASSERT_EQ(user.shown.size(), 2u);
+  ASSERT_EQ(user.shown.size(), 3u);
   EXPECT_EQ(user.shown[0].text, "Move along Z: \"abc\" is not a number.");
   EXPECT_EQ(user.shown[1].text, "The scale must be larger than 0.");
   EXPECT_EQ(user.shown[1].icon, MessageIcon::Warning);
+  // A turn larger than any value a script holds is refused as no number.
+  EXPECT_EQ(user.shown[2].text.rfind("Turn on the X–Z plan, degrees: \"999", 0), 0u);
   // The map's plan is the widest spread, X–Z. The Start (2, 20,25, -3) only
   // moves; checkpoint 1 (-00,5, 01, 02), 2,5 left of it and 5 above on the
   // plan, turns a quarter about it to 5 left and 2,5 below, then moves. Y,
