@@ -31,6 +31,8 @@ const std::map<std::string, CommandSpec>& commands() {
        {{"mission", "from", "output", "in-place", "raw", "allow-empty", "with-start"}, 1, 1}},
       {"new", {{"mission", "output", "force"}, 0, 0}},
       {"check", {{"format", "route", "strict", "heading-zero", "clockwise"}, 1, 1000000}},
+      {"diff", {{"mission", "format"}, 2, 2}},
+      {"show", {{}, 1, 1}},
       {"map",
        {{"mission", "output", "plan", "size", "background", "calibrate", "embed", "heading-zero",
          "clockwise"},
@@ -137,7 +139,8 @@ void checkComplete(const Arguments& a) {
   if (a.files.size() > spec.maxFiles) {
     throw UsageError("unexpected argument \"" + a.files[spec.maxFiles] + "\"", a.command);
   }
-  if (spec.options.count("mission") && !a.mission) {
+  // diff compares all ten missions without -m.
+  if (spec.options.count("mission") && !a.mission && a.command != "diff") {
     throw UsageError("-m MISSION is missing", a.command);
   }
   if (spec.options.count("checkpoint") && !a.checkpoint) {
@@ -201,7 +204,7 @@ std::vector<std::string> optionChoices(const std::string& command, const std::st
     return plans;
   }
   if (option != "format") return {};
-  if (command == "check") return {"text", "json"};
+  if (command == "check" || command == "diff") return {"text", "json"};
   if (command == "missions" || command == "list") return {"table", "csv", "json"};
   return {};
 }

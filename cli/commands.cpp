@@ -17,6 +17,8 @@ int runCommand(const Arguments& a, std::ostream& out) {
   if (a.command == "reverse") return reverse(a, out);
   if (a.command == "transform") return transform(a, out);
   if (a.command == "aim-start") return aimStart(a, out);
+  if (a.command == "diff") return diff(a, out);
+  if (a.command == "show") return show(a, out);
   return check(a, out);
 }
 

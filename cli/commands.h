@@ -9,7 +9,8 @@
 
 namespace pennaril::cli {
 
-// Runs the command; returns the exit code (0, or 1 when check found problems).
+// Runs the command; returns the exit code (0, or 1 when check found problems
+// or diff differences).
 // Raises UsageError for arguments that cannot be used, other errors for files.
 int runCommand(const Arguments& arguments, std::ostream& out);
 
@@ -29,5 +30,7 @@ int move(const Arguments& a, std::ostream& out);       // "move"
 int reverse(const Arguments& a, std::ostream& out);    // "reverse"
 int transform(const Arguments& a, std::ostream& out);  // "transform"
 int aimStart(const Arguments& a, std::ostream& out);   // "aim-start"
+int diff(const Arguments& a, std::ostream& out);       // "diff"
+int show(const Arguments& a, std::ostream& out);       // "show"
 
 }  // namespace pennaril::cli

@@ -7,8 +7,8 @@ namespace pennaril::cli {
 namespace {
 
 const char* const kExitCodes =
-    "\nExit codes: 0 done, 1 problems found (check; warnings too with --strict), 2 usage error,\n"
-    "3 file or format error.\n";
+    "\nExit codes: 0 done, 1 problems found (check; warnings too with --strict) or differences\n"
+    "(diff), 2 usage error, 3 file or format error.\n";
 
 const char* const kMissionOption =
     "  -m, --mission MISSION  1 to 10, a label number 72 to 81, or a mission name\n";
@@ -232,6 +232,39 @@ const std::map<std::string, std::string>& commandHelps() {
            "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"
            "  pennaril-cli map script.txt -m 1 --background world.png --embed\n"
            "      --calibrate \"-500;500;0;0;500;-500;1024;1024\" -o cargo-haul.svg\n"},
+      {"diff",
+       std::string(
+           "pennaril-cli diff OLD NEW [-m MISSION] [--format text|json]\n"
+           "  What changed from OLD to NEW, mission by mission: the Start's values and\n"
+           "  angle, each checkpoint changed (every axis that differs), inserted or\n"
+           "  deleted, the checkpoints matched by their values so that one inserted\n"
+           "  checkpoint is one line; a block missing or unreadable in one file and why;\n"
+           "  and how many other lines differ, in each block and outside the ten.\n"
+           "  A deleted checkpoint has its number in OLD, every other its number in NEW.\n"
+           "  Values compare as text; the files' encodings and line breaks do not count.\n"
+           "  In JSON: {\"old\", \"new\", \"equal\", \"missions\": [{\"name\", \"number\",\n"
+           "  \"state\", \"old_block\", \"new_block\", \"old_problem\", \"new_problem\",\n"
+           "  \"changes\": [{\"kind\", \"entry\", \"number\", \"axis\", \"before\", \"after\"}],\n"
+           "  \"other_lines\"}], \"other_lines\"}.\n\n"
+           "Options:\n"
+           "  -m, --mission MISSION  only this mission (1 to 10, a label number 72 to 81, or a\n"
+           "                         name); the lines outside the blocks are not compared\n"
+           "  --format FORMAT        text (the default) or json\n") +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli diff old.txt script.txt\n"
+           "  pennaril-cli diff old.txt script.txt -m Docking --format json\n"
+           "  git show HEAD:script.txt | pennaril-cli diff - script.txt\n"},
+      {"show", std::string("pennaril-cli show FILE\n"
+                           "  The ten missions as plain text, a line per entry: the Start's values\n"
+                           "  and angle, each checkpoint's values and the length of the leg to it.\n"
+                           "  The same bytes whatever the file's encoding and line breaks, for\n"
+                           "  git's textconv (diff.pennaril.textconv \"pennaril-cli show\").\n\n"
+                           "Options:\n") +
+                   kHelpOption +
+                   "\nExamples:\n"
+                   "  pennaril-cli show script.txt\n"
+                   "  git config diff.pennaril.textconv \"pennaril-cli show\"\n"},
       {"check",
        std::string("pennaril-cli check FILE... [--format text|json] [--route [--strict]]\n"
                    "                   [--heading-zero DEG] [--clockwise]\n"
