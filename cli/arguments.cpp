@@ -35,7 +35,7 @@ const std::map<std::string, CommandSpec>& commands() {
       {"show", {{}, 1, 1}},
       {"map",
        {{"mission", "output", "plan", "size", "background", "calibrate", "embed", "heading-zero",
-         "clockwise"},
+         "clockwise", "all", "profile"},
         1,
         1}},
       {"insert",
@@ -140,7 +140,8 @@ void checkComplete(const Arguments& a) {
     throw UsageError("unexpected argument \"" + a.files[spec.maxFiles] + "\"", a.command);
   }
   // diff compares all ten missions without -m.
-  if (spec.options.count("mission") && !a.mission && a.command != "diff") {
+  if (spec.options.count("mission") && !a.mission && a.command != "diff" &&
+      !(a.command == "map" && a.all && !a.profile)) {
     throw UsageError("-m MISSION is missing", a.command);
   }
   if (spec.options.count("checkpoint") && !a.checkpoint) {
@@ -274,6 +275,8 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "route") arguments.route = true;
       if (option == "strict") arguments.strict = true;
       if (option == "embed") arguments.embed = true;
+      if (option == "all") arguments.all = true;
+      if (option == "profile") arguments.profile = true;
       if (option == "clockwise") arguments.clockwise = true;
       if (option == "with-start") arguments.withStart = true;
     }

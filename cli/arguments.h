@@ -32,6 +32,8 @@ struct Arguments {
   std::optional<std::string> size;                   // map: WxH
   std::optional<std::string> background, calibrate;  // map: the image under the route
   bool embed = false;                                // map: the image inside the picture
+  bool all = false;                                  // map: every mission's route
+  bool profile = false;                              // map: the height along the route
   std::optional<std::string> to;                     // move: the checkpoint's new place
   std::optional<std::string> scale, rotate;          // transform: factor and degrees
   std::optional<std::string> dx, dy, dz;             // transform: the move

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "background_image.h"
+#include "editor/route_map_others.h"
 #include "route_options.h"
 #include "route_svg.h"
 #include "script/checkpoint_table.h"
@@ -19,6 +20,7 @@
 #include "script/script_layout.h"
 #include "session.h"
 #include "standard_streams.h"
+#include "text/errors.h"
 #include "text/safe_file.h"
 #include "text/shown_text.h"
 
@@ -116,13 +118,43 @@ int map(const Arguments& a, std::ostream& out) {
   }
   picture.heading = headingOption(a);
   if (a.background) picture.background = svgBackground(a);
+  picture.profile = a.profile;
   Session s;
-  const int mission = missionIndex(a);
-  s.open(a.files[0], mission);
-  const Route route = routeOfValues(readMissionValues(s.editor.Document.BlockLines));
-  picture.plan = planOption(a, s.editor);
-  const std::string svg =
-      routeSvg(route, kMissionNames[static_cast<std::size_t>(mission)], picture);
+  Route route;
+  std::string title;
+  if (a.mission) {
+    picture.mission = missionIndex(a);
+    // --all reads the whole file, for every block in it.
+    s.open(a.files[0], picture.mission, a.all);
+    route = routeOfValues(readMissionValues(s.editor.Document.BlockLines));
+    title = std::string(kMissionNames[static_cast<std::size_t>(picture.mission)]);
+    picture.plan = planOption(a, s.editor);
+  } else {
+    // --all without -m: the ten routes alike, none in front.
+    try {
+      s.open(a.files[0], 0, true);
+    } catch (const FileOpenError&) {
+      throw;
+    } catch (const NotEnoughMemoryError&) {
+      throw;
+    } catch (const EditorError&) {
+      // the first mission's block is drawn or left out as the others are
+    }
+    title = "All routes";
+  }
+  if (a.all) {
+    picture.others = std::make_shared<const OtherRoutes>(
+        otherRoutes(s.editor.Document.FileLines, picture.mission));
+  }
+  if (!a.mission) {
+    // The plan of widest spread over every route drawn.
+    std::vector<RouteEntry> all;
+    for (const OtherRoute& other : *picture.others) {
+      all.insert(all.end(), other.route.entries.begin(), other.route.entries.end());
+    }
+    picture.plan = a.plan ? *planNamed(*a.plan) : widestPlan(all);
+  }
+  const std::string svg = routeSvg(route, title, picture);
   if (*a.output == "-") {
     writeWholeFile(out, svg);
   } else {

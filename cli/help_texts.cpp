@@ -208,7 +208,9 @@ const std::map<std::string, std::string>& commandHelps() {
        std::string(
            "pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"
            "                 [--background IMAGE [--calibrate X1;Y1;PX1;PY1;X2;Y2;PX2;PY2]\n"
-           "                 [--embed]] [--heading-zero DEG] [--clockwise]\n"
+           "                 [--embed]] [--heading-zero DEG] [--clockwise] [--all]\n"
+           "                 [--profile]\n"
+           "pennaril-cli map FILE --all -o OUT.svg [--plan xy|xz|yz] [--size WxH] ...\n"
            "  Draws the mission's route as an SVG picture: the Start point with its\n"
            "  heading, the numbered checkpoints, the route through them in list order\n"
            "  and the finish. Each point is a <circle> with data-entry, data-x, data-y\n"
@@ -225,11 +227,22 @@ const std::map<std::string, std::string>& commandHelps() {
            "                         pixel X;Y, for each (eight numbers; a world value may\n"
            "                         have a decimal comma or point); without it the picture\n"
            "                         lies over the route, centred on it and just covering it\n"
-           "  --embed                put the picture into the SVG instead of linking to it\n" +
+           "  --embed                put the picture into the SVG instead of linking to it\n"
+           "  --all                  every mission's route, each in a <g class=\"mission\">\n"
+           "                         with data-mission and data-name, the others faint\n"
+           "                         under MISSION's; without -m all ten alike, the plan\n"
+           "                         the widest of them all\n"
+           "  --profile              the height along the route under the map: the axis\n"
+           "                         the plan leaves out against the distance along the\n"
+           "                         3-D legs, each point with data-entry, data-distance\n"
+           "                         and data-height, in <g class=\"profile\">; the picture\n"
+           "                         grows by 130 pixels\n" +
            kHeadingOptions + kHelpOption +
            "\nExamples:\n"
            "  pennaril-cli map script.txt -m \"Cargo Haul\" -o cargo-haul.svg\n"
            "  pennaril-cli map script.txt -m 3 --plan xz --size 1200x900 -o - > wood.svg\n"
+           "  pennaril-cli map script.txt -m 4 --all --profile -o docking.svg\n"
+           "  pennaril-cli map script.txt --all -o all-routes.svg\n"
            "  pennaril-cli map script.txt -m 1 --background world.png --embed\n"
            "      --calibrate \"-500;500;0;0;500;-500;1024;1024\" -o cargo-haul.svg\n"},
       {"diff",

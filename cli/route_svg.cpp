@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "editor/route_profile.h"
 #include "script/value_number.h"
 #include "text/unicode.h"
 
@@ -176,11 +177,22 @@ std::string svgOfPicture(const MapPicture& picture, const std::string& backgroun
          "\">\n";
   svg += "<title>" + escaped(picture.title) + "</title>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + colourText(picture.background) + "\"/>\n";
-  // Primitives next to each other with the same group go into one <g>.
+  // Primitives next to each other with the same layer go into one <g>, and
+  // within it those with the same group.
+  std::vector<std::pair<std::string, std::string>> layer;
   std::string group;
   for (const MapPrimitive& p : picture.primitives) {
-    if (p.group != group) {
+    if (p.layer != layer || p.group != group) {
       if (!group.empty()) svg += "</g>\n";
+      if (p.layer != layer) {
+        if (!layer.empty()) svg += "</g>\n";
+        layer = p.layer;
+        if (!layer.empty()) {
+          svg += "<g";
+          for (const auto& [name, value] : layer) svg += " " + name + "=\"" + escaped(value) + "\"";
+          svg += ">\n";
+        }
+      }
       group = p.group;
       if (!group.empty()) svg += "<g class=\"" + escaped(group) + "\">";
     }
@@ -188,6 +200,7 @@ std::string svgOfPicture(const MapPicture& picture, const std::string& backgroun
     if (group.empty()) svg += "\n";
   }
   if (!group.empty()) svg += "</g>\n";
+  if (!layer.empty()) svg += "</g>\n";
   svg += "</svg>\n";
   return svg;
 }
@@ -198,6 +211,8 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
   scene.plan = picture.plan;
   scene.heading = picture.heading;
   scene.missionName = std::string(missionName);
+  scene.mission = picture.mission;
+  scene.others = picture.others;
   std::optional<MapBackground> background;
   if (picture.background) {
     background.emplace();
@@ -207,10 +222,28 @@ std::string routeSvg(const Route& route, std::string_view missionName, const Svg
     background->plan = picture.plan;  // the world values of --calibrate are on the plan drawn
     background->opacity = picture.background->opacity;
   }
-  const ViewTransform view = ViewTransform::fit(boundsOf(route.entries, picture.plan),
-                                                picture.width, picture.height, kMapMargin);
-  return svgOfPicture(mapPicture(scene, picture.width, picture.height, view, background),
-                      picture.background ? picture.background->href : std::string());
+  const ViewTransform view =
+      ViewTransform::fit(withOtherRoutes(boundsOf(route.entries, picture.plan), scene),
+                         picture.width, picture.height, kMapMargin);
+  MapPicture drawn = mapPicture(scene, picture.width, picture.height, view, background);
+  if (picture.profile) {
+    // The legs and the warnings of the route checks, as the window's table has them.
+    const RouteReport report = checkRoute(route, picture.plan, picture.heading, picture.limits);
+    scene.legs = report.legs;
+    scene.rows.resize(route.entries.size());
+    for (const RouteWarning& warning : report.warnings) {
+      const auto k = static_cast<std::size_t>(warning.entry);
+      if (k < scene.rows.size()) {
+        scene.rows[k].warnings += (scene.rows[k].warnings.empty() ? "" : "\n") + warning.text;
+      }
+    }
+    const MapPicture strip =
+        profilePicture(routeProfile(scene), -1, picture.width, kProfileHeight, picture.height);
+    drawn.primitives.insert(drawn.primitives.end(), strip.primitives.begin(),
+                            strip.primitives.end());
+    drawn.height += kProfileHeight;
+  }
+  return svgOfPicture(drawn, picture.background ? picture.background->href : std::string());
 }
 
 }  // namespace pennaril::cli

@@ -4,12 +4,15 @@
 // arrow and the finish.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/map_picture.h"
+#include "editor/route_map_others.h"
 #include "script/image_calibration.h"
+#include "script/route_checks.h"
 #include "script/route_geometry.h"
 
 namespace pennaril::cli {
@@ -28,9 +31,19 @@ struct SvgPicture {
   Plan plan = Plan::XY;
   HeadingRule heading;
   std::optional<SvgBackground> background;
+  // --all: the other missions' routes under the route, the view fitted to them all.
+  std::shared_ptr<const OtherRoutes> others;
+  int mission = -1;  // the route's mission, its index; -1 for none
+  // --profile: the height along the route, a strip of kProfileHeight pixels
+  // under the map, its warned entries found with `limits`.
+  bool profile = false;
+  RouteCheckLimits limits;
 };
 
-// The map's picture as SVG; the background picture, if any, links to `backgroundHref`.
+// The map's picture as SVG; the background picture, if any, links to
+// `backgroundHref`. Primitives next to each other of one mission's layer go
+// into one <g> with the layer's attributes, and inside it those of one group
+// into a <g> of that class.
 std::string svgOfPicture(const MapPicture& picture, const std::string& backgroundHref);
 
 std::string routeSvg(const Route& route, std::string_view missionName, const SvgPicture& picture);

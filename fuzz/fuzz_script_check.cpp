@@ -5,6 +5,9 @@
 
 #include "editor/checkpoint_selection.h"
 #include "editor/open_and_switch.h"
+#include "editor/route_map_others.h"
+#include "editor/route_map_settings.h"
+#include "editor/route_profile.h"
 #include "editor/user_interface.h"
 #include "fuzz_support.h"
 #include "script/script_check.h"
@@ -48,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(problem.line >= 0 && problem.line <= file.count(), "a problem on no line of the file");
     require(!problem.message.empty(), "a problem without a message");
   }
+  // The map's other routes: only of blocks the editor opens too.
+  std::vector<bool> drawn(kMissionNames.size(), false);
+  for (const OtherRoute& other : otherRoutes(file, -1)) {
+    require(other.mission >= 0 && other.mission < static_cast<int>(drawn.size()) &&
+                !drawn[static_cast<std::size_t>(other.mission)],
+            "another route of no mission, or twice");
+    drawn[static_cast<std::size_t>(other.mission)] = true;
+  }
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
     SilentUser user;
     Editor editor(user);
@@ -57,7 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       openScriptFile(editor, path);
     } catch (const EditorError&) {
+      require(!drawn[k], "a route drawn of a block that does not open");
       continue;
+    }
+    // The height along the route, and a click on each of its points.
+    MapSettings settings;
+    const RouteProfile profile = routeProfile(mapScene(editor, settings));
+    require(
+        profilePicture(profile, 0, 400, kProfileHeight).primitives.size() >= profile.points.size(),
+        "a point of the profile not drawn");
+    for (std::size_t p = 0; p < profile.points.size(); ++p) {
+      const ViewPoint at = profilePointAt(profile, p, 400, kProfileHeight);
+      require(profileEntryAt(profile, 400, kProfileHeight, at).has_value(),
+              "a point of the profile that a click misses");
     }
     const int entries = static_cast<int>(editor.Form1.ListBox1.Items.size());
     for (int entry = 0; entry < entries; ++entry) {

@@ -402,6 +402,7 @@ void MainWindowController::connectMap(MapPointerHandlers& pointer, MapWindowEven
   pointer.insertOnLeg = [this](int after, Plan plan, PlanPoint point, double scale) {
     run([this, after, plan, point, scale] { insertOnMapLeg(editor_, after, plan, point, scale); });
   };
+  pointer.switchMission = [this](int mission) { pickMission(mission); };
   events.commandKey = [this](KeyStroke key) { return mapCommandKey(key); };
   pointer.cancelDrag = [this] { run([this] { cancelPointDrag(editor_); }); };
   events.closing = [this](const MapSettings& settings) {

@@ -27,6 +27,11 @@ constexpr Colour kFinish{176, 0, 0};
 constexpr Colour kSelected{255, 140, 0};
 constexpr Colour kWarning{217, 72, 15};
 constexpr Colour kOutline{51, 51, 51};
+// Another mission's route, under the current one.
+constexpr Colour kOtherRoute{168, 180, 196};
+constexpr Colour kOtherText{120, 130, 145};
+constexpr Colour kOtherPoint{236, 239, 243};
+constexpr double kOtherPointRadius = 3.5;
 
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
@@ -268,12 +273,68 @@ bool finite(ViewPoint p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+std::vector<std::pair<std::string, std::string>> missionLayer(int mission, const std::string& name,
+                                                              bool current) {
+  return {{"class", current ? "mission current" : "mission"},
+          {"data-mission", std::to_string(mission + 1)},
+          {"data-name", name}};
+}
+
+// Another mission's route: its legs and its points. Returns where its name
+// goes (beside its Start, else its first placed point), once the current
+// route's texts are placed.
+std::optional<ViewPoint> drawOtherRoute(std::vector<MapPrimitive>& out, const OtherRoute& other,
+                                        Plan plan, const ViewTransform& view, bool faint) {
+  MapPrimitive legs;
+  legs.kind = PrimitiveKind::Polyline;
+  legs.stroke = faint ? kOtherRoute : kRoute;
+  legs.strokeWidth = faint ? 1.5 : 2;
+  legs.cls = "other-route";
+  legs.layer = missionLayer(other.mission, other.name, false);
+  std::vector<MapPrimitive> points;
+  for (const RouteEntry& e : other.route.entries) {
+    if (!e.placed) continue;
+    const ViewPoint p = view.toView(onPlan(e, plan));
+    if (!finite(p)) continue;
+    legs.points.push_back(p);
+    MapPrimitive point;
+    point.kind = PrimitiveKind::Circle;
+    point.points = {p};
+    point.radius = kOtherPointRadius;
+    point.fill = faint ? kOtherPoint : Colour{255, 255, 255};
+    point.stroke = faint ? kOtherRoute : e.start ? kStart : kRoute;
+    point.strokeWidth = 1;
+    point.cls = e.start ? "other-start" : "other-point";
+    point.data = {{"data-entry", std::to_string(e.entry)},
+                  {"data-x", e.values.x},
+                  {"data-y", e.values.y},
+                  {"data-z", e.values.z}};
+    point.layer = legs.layer;
+    points.push_back(std::move(point));
+  }
+  if (legs.points.empty()) return std::nullopt;
+  const ViewPoint first = legs.points.front();
+  out.push_back(std::move(legs));
+  for (MapPrimitive& point : points) out.push_back(std::move(point));
+  return first;
+}
+
 }  // namespace
 
 double textWidth(const std::string& text, double fontSize) {
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < text.size(); ++characters) nextCodePoint(text, pos);
   return static_cast<double>(characters) * fontSize * 0.6;
+}
+
+PlanBounds withOtherRoutes(PlanBounds bounds, const MapScene& scene) {
+  if (!scene.others) return bounds;
+  for (const OtherRoute& other : *scene.others) {
+    for (const RouteEntry& e : other.route.entries) {
+      if (e.placed) bounds.include(onPlan(e, scene.plan));
+    }
+  }
+  return bounds;
 }
 
 MapBackground mapBackground(const MapSettings& settings, int width, int height) {
@@ -390,8 +451,26 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
 
   // The mission's name in the top left corner, and a notice where it leaves the route clear.
   const TextPlace missionPlace{{kEdge, 18}, TextAnchor::Start};
-  out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
   obstacles.addBox(textBox(scene.missionName, missionPlace));
+  // The other missions' routes under this one; their names come once the
+  // current route's texts are placed, and keep clear of them.
+  struct OtherName {
+    const OtherRoute* route;
+    std::size_t end;  // where its layer ends in `out`
+    ViewPoint at;
+  };
+  std::vector<OtherName> otherNames;
+  const bool faint = !entries.empty();
+  if (scene.others) {
+    for (const OtherRoute& other : *scene.others) {
+      if (const std::optional<ViewPoint> first =
+              drawOtherRoute(out, other, scene.plan, view, faint)) {
+        otherNames.push_back({&other, out.size(), *first});
+      }
+    }
+  }
+  const std::size_t ownFrom = out.size();
+  out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
   if (!shownNotice.empty()) {
     // In a corner the route and the scale bar leave clear: in lines as wide
     // as the view, else half or a third as wide; where none is clear, at the top.
@@ -552,8 +631,25 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     out.push_back(text(scene.finish, place, kFinish, "finish-label"));
   }
 
+  // With other routes, the mission's own primitives make its layer too.
+  if (scene.others && scene.mission >= 0) {
+    const auto layer = missionLayer(scene.mission, scene.missionName, true);
+    for (std::size_t k = ownFrom; k < out.size(); ++k) out[k].layer = layer;
+  }
+  std::vector<MapPrimitive> names;
+  for (const OtherName& name : otherNames) {
+    const TextPlace place =
+        placeText(name.route->name, placesBeside(name.at, kCaptionAway), obstacles);
+    names.push_back(text(name.route->name, place, faint ? kOtherText : kText, "other-name"));
+    names.back().layer = missionLayer(name.route->mission, name.route->name, false);
+  }
+  // Each at the end of its own layer, the last first so that the places stay.
+  for (std::size_t k = names.size(); k-- > 0;) {
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(otherNames[k].end), std::move(names[k]));
+  }
+
   // A scale bar in the lower left corner.
-  if (!placed.empty()) {
+  if (!placed.empty() || (scene.others && !scene.others->empty())) {
     const double bar = scaleBarLength(view.scale(), width / 4);
     const double y = height - 14;
     const ViewPoint end{kEdge + bar * view.scale(), y};

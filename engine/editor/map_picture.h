@@ -51,6 +51,10 @@ struct MapPrimitive {
   // attributes ("data-entry", "data-x", ...) in order.
   std::string cls, group;
   std::vector<std::pair<std::string, std::string>> data;
+  // The mission it belongs to, when the picture shows more than one: the
+  // attributes of the SVG group ("class", "data-mission", "data-name") that
+  // holds it with the primitives next to it that have the same.
+  std::vector<std::pair<std::string, std::string>> layer;
 };
 
 struct MapPicture {
@@ -88,6 +92,9 @@ std::optional<ImageCalibration> backgroundPlacement(const MapBackground& backgro
 PlanBounds fittedBounds(const Route& route, Plan plan,
                         const std::optional<MapBackground>& background);
 
+// The same grown by the placed entries of the scene's other routes, when it has them.
+PlanBounds withOtherRoutes(PlanBounds bounds, const MapScene& scene);
+
 // The size of a text as the map estimates it before any font draws it: a
 // line of kMapFontSize, 0.6 of that per character.
 double textWidth(const std::string& text, double fontSize = kMapFontSize);
@@ -97,9 +104,11 @@ double textWidth(const std::string& text, double fontSize = kMapFontSize);
 // its direction on each leg, the heading, the finish, the points (the
 // selected one last, on top) with their numbers, the mission's name, the
 // notice (a picture that cannot be read, or one calibrated on another plan;
-// in lines as wide as the view) and the scale bar. Warned points and legs carry the class "warning".
-// Numbers, the finish's caption and the notice stand beside the route where
-// there is room, not on its points or legs.
+// in lines as wide as the view) and the scale bar. Warned points and legs carry the class
+// "warning". The scene's other routes lie under it, faint, each with its mission's name at its
+// Start, and each mission's primitives (the current one's too) in a layer of their own; without a
+// route of its own, the others are drawn in the route's colour. Numbers, the finish's caption and
+// the notice stand beside the route where there is room, not on its points or legs.
 MapPicture mapPicture(const MapScene& scene, double width, double height, const ViewTransform& view,
                       const std::optional<MapBackground>& background = std::nullopt,
                       const std::string& notice = std::string());

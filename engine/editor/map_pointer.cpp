@@ -35,6 +35,8 @@ bool MapPointer::press(ViewPoint at, bool control) {
   pressedEntry_ = entryAt(at);
   panning_ = !pressedEntry_;
   selectedByPress_ = false;
+  pressedMission_.reset();
+  if (!control && !calibrating) pressedMission_ = missionAt(at);
   if (control && !pressedEntry_ && !calibrating && handlers.insertAt) {
     const int before = scene_.selected;
     handlers.insertAt(scene_.plan, view_.toPlan(at), view_.scale());
@@ -131,8 +133,11 @@ void MapPointer::release(ViewPoint at) {
   const bool dragged = dragging_;
   const std::optional<int> entry = pressedEntry_;
   const bool selected = selectedByPress_;
+  const std::optional<int> mission = pressedMission_;
   endPress();
-  if (dragged) {
+  if (mission && click && !calibrating) {
+    if (handlers.switchMission) handlers.switchMission(*mission);
+  } else if (dragged) {
     if (handlers.finishDrag) handlers.finishDrag();
   } else if (calibrating && click) {
     if (handlers.calibrationClick) handlers.calibrationClick(view_.toPlan(at), entry);
@@ -144,6 +149,7 @@ void MapPointer::release(ViewPoint at) {
 void MapPointer::endPress() {
   pressing_ = panning_ = dragging_ = false;
   pressedEntry_.reset();
+  pressedMission_.reset();
 }
 
 void MapPointer::leave() {
@@ -191,9 +197,10 @@ void MapPointer::resized(double width, double height) {
 
 void MapPointer::fit() {
   const std::optional<MapBackground> none;
-  view_ =
-      ViewTransform::fit(fittedBounds(scene_.route, scene_.plan, background_ ? *background_ : none),
-                         width_, height_, kMapMargin);
+  view_ = ViewTransform::fit(
+      withOtherRoutes(fittedBounds(scene_.route, scene_.plan, background_ ? *background_ : none),
+                      scene_),
+      width_, height_, kMapMargin);
   fitted_ = true;
 }
 
@@ -207,6 +214,34 @@ std::optional<ViewPoint> MapPointer::pointOf(int entry) const {
 std::optional<int> MapPointer::entryAt(ViewPoint at) const {
   return pennaril::entryAt(scene_.route.entries, scene_.plan, view_, at, scene_.selected,
                            kMapPickRadius);
+}
+
+std::optional<int> MapPointer::missionAt(ViewPoint at) const {
+  if (!scene_.others || entryAt(at) || legAt(at)) return std::nullopt;
+  std::optional<int> nearest;
+  double nearestDistance = 0;
+  // Within the pick radius of a point, or the leg distance of a leg; the
+  // later route wins a tie, as it is drawn over the earlier.
+  const auto consider = [&](int mission, double d, double within) {
+    if (d <= within && (!nearest || d <= nearestDistance)) {
+      nearest = mission;
+      nearestDistance = d;
+    }
+  };
+  for (const OtherRoute& other : *scene_.others) {
+    std::optional<ViewPoint> before;
+    for (const RouteEntry& e : other.route.entries) {
+      if (!e.placed) continue;
+      const ViewPoint here = view_.toView(onPlan(e, scene_.plan));
+      consider(other.mission, distance(at, here), kMapPickRadius);
+      if (before) {
+        consider(other.mission, distance(at, nearestOnSegment(*before, here, at)),
+                 kMapLegPickDistance);
+      }
+      before = here;
+    }
+  }
+  return nearest;
 }
 
 std::string MapPointer::readout() const {

@@ -1,7 +1,8 @@
 // The pointer and the keys on the route map's drawing, whatever toolkit
 // draws it: a press on a point selects it as a click on the list does, a
 // press moved 3 pixels on a selected point drags it, a press elsewhere pans,
-// the wheel zooms about the pointer, Escape cancels a drag, F fits the route.
+// the wheel zooms about the pointer, Escape cancels a drag, F fits the route;
+// a click on another mission's route shows that mission.
 // It keeps the view (world to pixels) the drawing follows and says what the
 // readout and the tooltip show under the pointer. Positions are in logical
 // pixels of the drawing.
@@ -32,6 +33,10 @@ struct MapPointerHandlers {
   // double click on it). The new entry comes back selected.
   std::function<void(Plan plan, PlanPoint point, double scale)> insertAt;
   std::function<void(int after, Plan plan, PlanPoint point, double scale)> insertOnLeg;
+  // A click on another mission's route: that mission is shown as when it
+  // is picked in the mission box (`mission` its index there), with the
+  // question whether to save the changes first.
+  std::function<void(int mission)> switchMission;
   // While calibrating a click gives the plan point under it and the placed entry there, if any.
   std::function<void(PlanPoint point, std::optional<int> entry)> calibrationClick;
 };
@@ -91,7 +96,8 @@ class MapPointer {
 
   // The drawing's size; a view not zoomed or panned since it was fitted is fitted again.
   void resized(double width, double height);
-  // The whole route, and the picture under it, into the view.
+  // The whole route, and the picture under it, into the view; the other
+  // routes too when they are shown.
   void fit();
 
   // The picture as it is drawn now: while calibrating, one calibrated on
@@ -106,6 +112,11 @@ class MapPointer {
   std::optional<ViewPoint> pointOf(int entry) const;
   // The entry under `at`.
   std::optional<int> entryAt(ViewPoint at) const;
+  // The mission (its index in the mission box) of the other route under
+  // `at`, a point of it or a leg; none where the current route has a point
+  // or a leg, or no other route is shown. Of routes equally near, the one
+  // drawn last.
+  std::optional<int> missionAt(ViewPoint at) const;
 
   // Under the pointer: over a point its caption and values ("Checkpoint 2:
   // X 100  Y 100  Z 20"), elsewhere the plan's coordinates ("X 12,5   Y -3,0");
@@ -130,6 +141,7 @@ class MapPointer {
   bool pressing_ = false, panning_ = false, dragging_ = false;
   bool selectedByPress_ = false;
   std::optional<int> pressedEntry_;
+  std::optional<int> pressedMission_;
   ViewPoint pressedAt_, lastAt_;
 };
 

@@ -30,6 +30,7 @@ void openScript(Editor& editor, const std::string& path, Load load) {
   clearSelection(editor);
   showBlockWithoutSelection(editor.Form1);
   load();
+  ++editor.Document.FileChanges;
   editor.Document.FilePath = path;
   editor.Document.NewBlock = false;
   editor.Document.LastFolder = folderOf(path);

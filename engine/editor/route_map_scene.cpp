@@ -45,7 +45,7 @@ const std::string& MapScene::warningsOf(int entry) const {
   return entry >= 0 && k < rows.size() ? rows[k].warnings : none;
 }
 
-MapScene mapScene(const Editor& editor, const MapSettings& settings) {
+MapScene mapScene(const Editor& editor, const MapSettings& settings, OtherRoutesKeeper* others) {
   const MapTexts texts = mapTexts(editor.Languages);
   MapScene scene;
   scene.route = routeOfEditor(editor);
@@ -57,10 +57,13 @@ MapScene mapScene(const Editor& editor, const MapSettings& settings) {
   // whose switch waits for an answer.
   scene.missionName =
       scene.captions.empty() ? std::string() : missionNameOfLabel(editor.Document.MissionLabel);
+  if (!scene.captions.empty()) scene.mission = missionOfLabelLine(editor.Document.MissionLabel);
+  if (settings.allRoutes && others != nullptr) scene.others = others->of(editor);
   scene.finish = texts.Finish;
   scene.otherPlanNotice = texts.ImageOtherPlan;
   const RouteReport report = checkRoute(scene.route, scene.plan, settings.heading, settings.limits);
   scene.rows = mapTable(editor, scene.route, report);
+  scene.legs = report.legs;
   if (!scene.route.entries.empty()) {
     // A total beyond what a length is written with still says how long it is.
     const std::string length = legText(report.total);

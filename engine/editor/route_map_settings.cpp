@@ -70,6 +70,7 @@ MapSettings readMapSettings(const ProgramSettings& program) {
   }
   settings.heading.clockwise =
       sameTextIgnoringCase(program.SettingsList.value("MapHeadingClockwise"), "true");
+  settings.allRoutes = sameTextIgnoringCase(program.SettingsList.value("MapAllRoutes"), "true");
   const auto left = wholeSetting(program, "MapLeft");
   const auto top = wholeSetting(program, "MapTop");
   const auto width = wholeSetting(program, "MapWidth");
@@ -91,6 +92,7 @@ void saveMapSettings(Editor& editor, const MapSettings& settings) {
                                                            settings.references->second)
                     : "");
   list.setValue("MapImageOpacity", std::to_string(settings.imageOpacity));
+  list.setValue("MapAllRoutes", settings.allRoutes ? "true" : "false");
   if (settings.place) {
     list.setValue("MapLeft", std::to_string(settings.place->left));
     list.setValue("MapTop", std::to_string(settings.place->top));

@@ -36,6 +36,8 @@ struct MapSettings {
   Plan referencesPlan = Plan::XY;
   int imageOpacity = 60;  // percent
   RouteCheckLimits limits;
+  // The other missions' routes shown faint under the current one.
+  bool allRoutes = false;
 
   // The image's calibration: from the references, else one pixel per world unit.
   ImageCalibration calibration() const;
@@ -56,7 +58,7 @@ struct MapWindowEvents {
   std::function<bool(MapSettings& settings, TwoPointCalibration& steps, const std::string& x,
                      const std::string& y)>
       referenceGiven;
-  // The plan or the picture's opacity changed.
+  // The plan, the picture's opacity or the all-routes switch changed.
   std::function<void(const MapSettings& settings)> settingsChanged;
   // A key with Ctrl on the drawing or in the table; true when it was a
   // command's there (Copy, Paste) and ran.

@@ -23,6 +23,7 @@ void writeBack(ScriptDocument& document) {
                            "\" was not found whole in the file, so it cannot be put back");
   }
   document.FileLines.replaceLines(document.BlockStart, document.BlockEnd, document.BlockLines);
+  ++document.FileChanges;
   document.BlockEnd = document.BlockStart + document.BlockLines.count() - 1;
 }
 

@@ -6,6 +6,30 @@
 
 namespace pennaril {
 
+namespace {
+
+// The end line of the block labelled `label` whose label line is `start`:
+// the first exact end line within the search, before another mission's label line.
+int endLineOfBlock(const LineList& file, int start, const std::string& label) {
+  const int own = missionOfLabelLine(label);
+  const long long last = static_cast<long long>(start) + kEndSearchLines;
+  // Reading past either end of the file stops the search with the index error.
+  for (long long i = start; i <= last; ++i) {
+    if (i >= file.count()) throw missingEndLine(label, i);
+    const std::string_view line = file[static_cast<int>(i)];
+    if (line == kBlockEndLine) return static_cast<int>(i);
+    // Every block ends with the same end line: a block that lacks its own
+    // would take the next mission's, so another label line ends the search.
+    const int other = i > start ? missionOfLabelLine(line) : -1;
+    if (other >= 0 && other != own) throw blockRunsIntoNext(label, other, i);
+  }
+  throw BlockCutOutError("The mission block \"" + label + "\" has no end line \"" +
+                         std::string(kBlockEndLine) + "\" within the " +
+                         std::to_string(kEndSearchLines) + " lines after its label line");
+}
+
+}  // namespace
+
 void cutOutBlock(ScriptDocument& document) {
   document.BlockWhole = false;
   const LineList& file = document.FileLines;
@@ -13,30 +37,34 @@ void cutOutBlock(ScriptDocument& document) {
   if (document.BlockStart < 0) {
     throw missingLabelLine(document.MissionLabel, file.looksLikeUtf16WithoutMark());
   }
-  const int own = missionOfLabelLine(document.MissionLabel);
-  const long long last = static_cast<long long>(document.BlockStart) + kEndSearchLines;
-  bool found = false;
-  // Reading past either end of the file stops the search with the index error.
-  for (long long i = document.BlockStart; i <= last; ++i) {
-    if (i >= file.count()) throw missingEndLine(document.MissionLabel, i);
-    const std::string_view line = file[static_cast<int>(i)];
-    if (line == kBlockEndLine) {
-      document.BlockEnd = static_cast<int>(i);
-      found = true;
-      break;
-    }
-    // Every block ends with the same end line: a block that lacks its own
-    // would take the next mission's, so another label line ends the search.
-    const int other = i > document.BlockStart ? missionOfLabelLine(line) : -1;
-    if (other >= 0 && other != own) throw blockRunsIntoNext(document.MissionLabel, other, i);
-  }
-  if (!found) {
-    throw BlockCutOutError("The mission block \"" + document.MissionLabel +
-                           "\" has no end line \"" + std::string(kBlockEndLine) + "\" within the " +
-                           std::to_string(kEndSearchLines) + " lines after its label line");
-  }
+  document.BlockEnd = endLineOfBlock(file, document.BlockStart, document.MissionLabel);
   for (int i = document.BlockStart; i <= document.BlockEnd; ++i) document.BlockLines.add(file[i]);
   document.BlockWhole = true;
+}
+
+std::array<std::optional<LineList>, kMissionNames.size()> everyBlock(const LineList& file) {
+  std::array<int, kMissionNames.size()> starts;
+  starts.fill(-1);
+  std::size_t found = 0;
+  for (int i = 0; i < file.count() && found < starts.size(); ++i) {
+    const int mission = missionOfLabelLine(file[i]);
+    if (mission >= 0 && starts[static_cast<std::size_t>(mission)] < 0) {
+      starts[static_cast<std::size_t>(mission)] = i;
+      ++found;
+    }
+  }
+  std::array<std::optional<LineList>, kMissionNames.size()> blocks;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    if (starts[k] < 0) continue;
+    try {
+      const int end = endLineOfBlock(file, starts[k], missionLabel(static_cast<int>(k)));
+      LineList& block = blocks[k].emplace();
+      for (int i = starts[k]; i <= end; ++i) block.add(file[i]);
+    } catch (const EditorError&) {
+      // left out, as cutOutBlock refuses it
+    }
+  }
+  return blocks;
 }
 
 bool hasPendingChange(const ScriptDocument& document) {

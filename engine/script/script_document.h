@@ -3,8 +3,11 @@
 // pending-change test.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "script/script_layout.h"
 #include "text/line_list.h"
 
 namespace pennaril {
@@ -31,6 +34,9 @@ struct ScriptDocument {
   bool NewBlock = false;
   // The folder of the file last opened or saved, where the save dialog opens after Create.
   std::string LastFolder;
+  // Counts the times FileLines was loaded or had the block written back:
+  // what is worked out of the whole file keeps while it stays the same.
+  unsigned long long FileChanges = 0;
 };
 
 // Cuts the block labelled MissionLabel out of FileLines into BlockLines and
@@ -43,6 +49,12 @@ struct ScriptDocument {
 // BlockLines then stays empty. A missing label in a file that looks like
 // UTF-16 without a byte-order mark says so.
 void cutOutBlock(ScriptDocument& document);
+
+// Every mission's block in `file`, in the order of the mission box, each as
+// cutOutBlock would cut it out: from its first label line (any letter case)
+// to the end line; none for a mission whose label is missing or whose block
+// cutOutBlock refuses. One pass over the file finds the ten label lines.
+std::array<std::optional<LineList>, kMissionNames.size()> everyBlock(const LineList& file);
 
 // Whether the block differs from the snapshot taken when it was last cut
 // out, created or saved. Callers remove the line tags first.

@@ -1,4 +1,6 @@
 // pennaril-cli map: the route as an SVG picture that carries the values `list` prints.
+#include <algorithm>
+#include <map>
 #include <regex>
 
 #include "cli_fixture.h"
@@ -130,6 +132,126 @@ TEST_F(CliMapTest, PlanAndSizeChooseWhatIsDrawn) {
   }
 }
 
+#ifndef _WIN32  // Python's SVG parser, where the system has it
+
+// What tools/svg_missions.py reads of a picture: a line per mission's group, one per profile point.
+Lines missionsOfSvg(const std::string& svg, const test::TempDir& dir) {
+  const std::string path = dir.path("read.svg");
+  test::writeBytes(path, svg);
+  const int exitCode =
+      test::runProcess("python3", {std::string(PENNARIL_CLI_TEST_TOOLS) + "/svg_missions.py", path},
+                       dir.path("groups.txt"), dir.path("groups-error.txt"));
+  EXPECT_EQ(exitCode, 0) << readBytes(dir.path("groups-error.txt"));
+  Lines lines;
+  std::istringstream text(readBytes(dir.path("groups.txt")));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(CliMapTest, AllDrawsEveryReadableMissionInAGroupWithItsNameTheCurrentOneLast) {
+  // Mission 6's label is gone: its route is not drawn.
+  Lines lines = tenMissionScript();
+  std::replace(lines.begin(), lines.end(), std::string(":Label3377"), std::string(":Label3999"));
+  const std::string path = script(TextEncoding::Utf8, lines);
+  const auto group = [](int mission, const std::string& cls) {
+    std::string line = "mission " + cls + " " + std::to_string(mission) + " " +
+                       kMissionNamesForTest[mission - 1] + " |";
+    // The Start and k + 1 checkpoints of mission k + 1.
+    for (int entry = 0; entry <= mission; ++entry) line += " " + std::to_string(entry);
+    return line;
+  };
+  const struct {
+    Lines mission;
+    Lines groups;
+  } cases[] = {
+      {{"-m", "Docking"},
+       {group(1, "mission"), group(2, "mission"), group(3, "mission"), group(5, "mission"),
+        group(7, "mission"), group(8, "mission"), group(9, "mission"), group(10, "mission"),
+        group(4, "mission+current")}},
+      {{},
+       {group(1, "mission"), group(2, "mission"), group(3, "mission"), group(4, "mission"),
+        group(5, "mission"), group(7, "mission"), group(8, "mission"), group(9, "mission"),
+        group(10, "mission")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mission.empty() ? "without -m" : c.mission[1]);
+    Lines words = {"map", path, "--all", "-o", "-"};
+    words.insert(words.end(), c.mission.begin(), c.mission.end());
+    const Outcome r = run(words);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(missionsOfSvg(r.out, dir), c.groups);
+    // Every point of every route lies in the picture.
+    for (const std::string& x : attributes(r.out, "circle", "cx")) {
+      EXPECT_GE(std::stod(x), 0);
+      EXPECT_LE(std::stod(x), 800);
+    }
+  }
+  // Without --all the picture holds the mission alone, in no group of missions.
+  const Outcome alone = run({"map", path, "-m", "4", "-o", "-"});
+  ASSERT_EQ(alone.exitCode, 0) << alone.err;
+  EXPECT_TRUE(missionsOfSvg(alone.out, dir).empty());
+}
+
+TEST_F(CliMapTest, ProfileHoldsAPointPerPlacedEntryWithItsDistanceAndHeight) {
+  // On X–Y the height is Z: checkpoint 2 stands 40 above its neighbours and
+  // is warned; checkpoint 3's X is no number and is left out.
+  const std::vector<test::Record> records = {{{"100", "0", "0"}, "0"},
+                                             {{"200", "0", "40"}, "1"},
+                                             {{"x", "0", "0"}, "2"},
+                                             {{"300", "0", "-0,5"}, "3"}};
+  const std::string path =
+      script(TextEncoding::Utf8, withMissionBlock(tenMissionScript(), 2, block(2, records)));
+  // The heading turned to point at checkpoint 1, so that the Start is not warned.
+  const Outcome r = run(
+      {"map", path, "-m", "3", "--plan", "xy", "--profile", "--heading-zero", "-127", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Outcome listed = run({"list", path, "-m", "3", "--format", "csv"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  // The distances add up the legs `list` gives; the heights are the Z values as listed.
+  std::map<std::string, Lines> rows;  // by entry
+  std::istringstream table(listed.out);
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    const Lines fields = csvFields(line);
+    rows[fields.at(0) == "start" ? "0" : fields.at(0)] = fields;
+  }
+  const auto number = [](std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
+  };
+  const Lines points = missionsOfSvg(r.out, dir);
+  ASSERT_EQ(points.size(), 4u) << r.out;
+  const std::size_t listedRows[] = {0, 1, 2, 4};
+  double along = 0;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(points[k]);
+    const Lines& row = rows.at(std::to_string(listedRows[k]));
+    if (k > 0) along += number(row.at(6));
+    std::istringstream words(points[k]);
+    std::string kind, entry, distance, height, cls;
+    words >> kind >> entry >> distance >> height >> cls;
+    EXPECT_EQ(kind, "profile");
+    EXPECT_EQ(entry, std::to_string(listedRows[k]));
+    EXPECT_NEAR(number(distance), along, 0.006 * static_cast<double>(k));
+    EXPECT_EQ(height, row.at(4));
+    EXPECT_EQ(cls, listedRows[k] == 0   ? "profile-point+start"
+                   : listedRows[k] == 2 ? "profile-point+warning"
+                                        : "profile-point");
+  }
+  // Below the map: the picture grows by the strip's height.
+  EXPECT_NE(r.out.find("viewBox=\"0 0 800 730\""), std::string::npos);
+  for (const std::string& y : attributes(r.out, "circle", "cy")) {
+    if (y != "(none)") {  // the entry not placed has none
+      EXPECT_LE(std::stod(y), 730);
+    }
+  }
+}
+
+#endif
+
 TEST_F(CliMapTest, WrongOptionsAreUsageErrors) {
   const std::string path = script();
   const struct {
@@ -142,6 +264,8 @@ TEST_F(CliMapTest, WrongOptionsAreUsageErrors) {
       {{"map", path, "-m", "1", "--size", "800x-6", "-o", "-"}, "no size"},
       {{"map", path, "-m", "1"}, "-o OUT.svg is missing"},
       {{"map", path, "-o", "-"}, "-m MISSION is missing"},
+      {{"map", path, "--all", "--profile", "-o", "-"}, "-m MISSION is missing"},
+      {{"map", path, "-m", "1", "--all=yes", "-o", "-"}, "--all=yes takes no value"},
   };
   for (const auto& c : cases) {
     const Outcome r = run(c.words);
