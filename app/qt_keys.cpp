@@ -32,6 +32,8 @@ Qt::Key qtKey(ShortcutKey key) {
       return Qt::Key_C;
     case ShortcutKey::V:
       return Qt::Key_V;
+    case ShortcutKey::D:
+      return Qt::Key_D;
   }
   return Qt::Key_unknown;  // no key of the table is left out: the switch names them all
 }

@@ -48,6 +48,8 @@ std::wstring shortcutText(const Shortcut& shortcut) {
       return text + L"C";
     case ShortcutKey::V:
       return text + L"V";
+    case ShortcutKey::D:
+      return text + L"D";
   }
   return text;
 }
@@ -78,6 +80,8 @@ WORD virtualKey(ShortcutKey key) {
       return 'C';
     case ShortcutKey::V:
       return 'V';
+    case ShortcutKey::D:
+      return 'D';
   }
   return 0;
 }

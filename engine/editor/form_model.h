@@ -119,6 +119,7 @@ struct FormModel {
   MenuItemModel N18;    // Paste route
   MenuItemModel N19;    // Copy, the selected entry
   MenuItemModel N20;    // Paste, checkpoints after the selected entry
+  MenuItemModel N21;    // Show changes, the window of the block's changes
   FileDialogModel OpenDialog1;
   FileDialogModel SaveDialog1;
 

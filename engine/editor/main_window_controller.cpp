@@ -117,6 +117,9 @@ void MainWindowController::show() {
         listWidths_.empty() ? 0 : *std::max_element(listWidths_.begin(), listWidths_.end()));
   }
   view_.showMap(editor_);
+  if (view_.changesOpen()) {
+    if (const std::optional<ChangesText> now = changes_.refresh(editor_)) view_.showChanges(*now);
+  }
 }
 
 void MainWindowController::menuCommand(std::size_t index) {
@@ -124,7 +127,11 @@ void MainWindowController::menuCommand(std::size_t index) {
   if (index >= commands.size()) return;
   const Handler handler = commands[index].run;
   if (handler == nullptr) {
-    showMapWindow();
+    if (commands[index].showsChanges) {
+      showChangesWindow();
+    } else {
+      showMapWindow();
+    }
     return;
   }
   if (commands[index].readsMissionBox) {
@@ -209,6 +216,10 @@ void MainWindowController::pointerEntersList() {
 
 void MainWindowController::showAbout() {
   if (!showing_ && !running_) view_.openAbout();
+}
+
+void MainWindowController::showChangesWindow() {
+  if (!showing_ && !running_) view_.openChanges(changes_.opened(editor_));
 }
 
 void MainWindowController::showMapWindow() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/changes_window.h"
 #include "editor/editor_state.h"
 #include "editor/map_pointer.h"
 #include "editor/route_map_settings.h"
@@ -42,6 +43,12 @@ class MainWindowView {
   virtual void openMap(const Editor& editor) = 0;
   // Shows the About window, or brings it to the front.
   virtual void openAbout() = 0;
+  // Shows the Show changes window with `text`, or brings it to the front.
+  virtual void openChanges(const ChangesText& text) { (void)text; }
+  // Whether the Show changes window is open.
+  virtual bool changesOpen() const { return false; }
+  // The open Show changes window shows `text` from now on.
+  virtual void showChanges(const ChangesText& text) { (void)text; }
   // The window may close: the windows it owns close first.
   virtual void closeOwnedWindows() = 0;
 
@@ -94,6 +101,8 @@ class MainWindowController {
   void pointerEntersList();
   void showAbout();
   void showMapWindow();
+  // Edit > Show changes.
+  void showChangesWindow();
   // The focus came into a value field.
   void enterValueField();
 
@@ -151,6 +160,8 @@ class MainWindowController {
   std::array<std::set<int>, 4> keysDown_;
   // The mission the mission box stood for after the last handler.
   std::string settledMission_;
+  // What the Show changes window shows, while it is open.
+  ChangesFollower changes_;
 };
 
 }  // namespace pennaril

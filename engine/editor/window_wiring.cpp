@@ -21,6 +21,7 @@ const std::vector<MenuCommand>& menuCommands() {
       {&FormModel::N4, nullptr, N4Click, {{ShortcutKey::F4}}},
       {&FormModel::N7, &FormModel::N6, N7Click, {{ShortcutKey::Z}}},
       {&FormModel::N8, &FormModel::N6, N8Click, {{ShortcutKey::Y}, {ShortcutKey::Z, true}}},
+      {&FormModel::N21, &FormModel::N6, nullptr, {{ShortcutKey::D}}, false, true, false, true},
       {&FormModel::N9, nullptr, nullptr, {{ShortcutKey::M}}},
       {&FormModel::N11, &FormModel::N10, RouteInsertClick, {{ShortcutKey::I}}, false, false, true},
       {&FormModel::N12, &FormModel::N10, RouteMoveUpClick, {{ShortcutKey::Up}}, false, false, true},

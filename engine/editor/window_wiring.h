@@ -16,7 +16,7 @@ using KeyPressHandler = void (*)(Editor&, char16_t&, std::size_t, std::size_t);
 
 // The keys the shortcuts use, always together with Ctrl; each front end
 // names them in its own toolkit.
-enum class ShortcutKey { N, O, S, F4, Z, Y, M, I, Up, Down, C, V };
+enum class ShortcutKey { N, O, S, F4, Z, Y, M, I, Up, Down, C, V, D };
 
 struct Shortcut {
   ShortcutKey key;
@@ -53,10 +53,12 @@ struct MenuCommand {
   bool separatorBefore = false;
   // The checkpoint list's own menu (the right button) offers it too.
   bool inListMenu = false;
+  // Runs no handler either: shows the Show changes window, not the map.
+  bool showsChanges = false;
 };
 
-// Create, Open, Save and Close file in the bar; Undo and Redo in the Edit
-// menu; the route commands in the Route menu; Map in the bar.
+// Create, Open, Save and Close file in the bar; Undo, Redo and Show changes
+// in the Edit menu; the route commands in the Route menu; Map in the bar.
 const std::vector<MenuCommand>& menuCommands();
 
 // The commands of the checkpoint list's own menu, as places in menuCommands():

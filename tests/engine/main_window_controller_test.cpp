@@ -36,6 +36,9 @@ class ScriptedView : public MainWindowView {
   int mapOpened = 0;
   int aboutOpened = 0;
   int ownedClosed = 0;
+  // The Show changes window: whether it is open, and each text it was given.
+  bool changesWindow = false;
+  std::vector<ChangesText> changesShown;
 
   WindowControl focused = WindowControl::None;
   std::vector<std::pair<WindowControl, bool>> focusCalls;
@@ -71,6 +74,12 @@ class ScriptedView : public MainWindowView {
   void showMap(const Editor&) override { ++mapShown; }
   void openMap(const Editor&) override { ++mapOpened; }
   void openAbout() override { ++aboutOpened; }
+  void openChanges(const ChangesText& text) override {
+    changesWindow = true;
+    changesShown.push_back(text);
+  }
+  bool changesOpen() const override { return changesWindow; }
+  void showChanges(const ChangesText& text) override { changesShown.push_back(text); }
   void closeOwnedWindows() override { ++ownedClosed; }
   WindowControl focusedControl() const override { return focused; }
   bool usable(WindowControl control) const override {
@@ -864,6 +873,68 @@ TEST_F(MainWindowControllerTest, ADraggedEntryIsSelectedAndMovedAndTheStartStays
   EXPECT_EQ(view.controls.ListBox1.ItemIndex, 1);
   EXPECT_EQ(user.shown.size(), 1u);
   EXPECT_EQ(routeValues(editor)[3], o[3]);
+}
+
+TEST_F(MainWindowControllerTest, ShowChangesFollowsEveryChangeWhileItIsOpen) {
+  open(script);
+  const std::size_t showChanges = commandIndex(&FormModel::N21);
+  EXPECT_EQ(menuCommands()[showChanges].menu, &FormModel::N6);
+  // Closed, it is never worked out.
+  clickEntry(2);
+  view.typeInto(controller, 0, "7");
+  EXPECT_TRUE(view.changesShown.empty());
+
+  controller.menuCommand(showChanges);
+  ASSERT_TRUE(view.changesWindow);
+  ASSERT_EQ(view.changesShown.size(), 1u);
+  EXPECT_EQ(view.changesShown.back().lines,
+            std::vector<std::string>{"Getting Wood: checkpoint 2: X 10,5 -> 7"});
+
+  view.typeInto(controller, 2, "-4");
+  ASSERT_EQ(view.changesShown.size(), 2u);
+  EXPECT_EQ(view.changesShown.back().lines,
+            (std::vector<std::string>{"Getting Wood: checkpoint 2: X 10,5 -> 7",
+                                      "Getting Wood: checkpoint 2: Z 12 -> -4"}));
+  // A command that changes no line shows nothing anew.
+  clickEntry(1);
+  EXPECT_EQ(view.changesShown.size(), 2u);
+
+  controller.buttonClick(buttonIndex(&FormModel::Button1));  // Add
+  ASSERT_EQ(view.changesShown.size(), 3u);
+  const std::vector<std::string>& added = view.changesShown.back().lines;
+  EXPECT_NE(
+      std::find(added.begin(), added.end(), "Getting Wood: checkpoint 4 inserted (X 0, Y 0, Z 0)"),
+      added.end());
+
+  controller.menuCommand(commandIndex(&FormModel::N7));  // Undo
+  EXPECT_EQ(view.changesShown.back().lines.size(), 2u);
+
+  user.filesToSave = {script};
+  controller.menuCommand(commandIndex(&FormModel::N3));  // Save
+  EXPECT_EQ(view.changesShown.back().lines, std::vector<std::string>{"No changes"});
+}
+
+TEST(ChangesWindow, TheWordsAreTheShippedLanguages) {
+  LineList before, after;
+  for (const std::string& line :
+       test::missionBlock(75, {"1", "2", "3"}, "90", {{{"4", "5", "6"}, "0"}}))
+    before.add(line);
+  for (const std::string& line : test::missionBlock(75, {"1", "2", "3"}, "-90", {}))
+    after.add(line);
+  const MissionDiff diff = diffBlocks(before, after, 3);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> languages = {
+      {"English.ini",
+       {"Docking: Start: angle 90 -> -90", "Docking: checkpoint 1 deleted",
+        "Docking: 1 other line differs"}},
+      {"Russian.ini",
+       {"Docking: Старт: угол 90 -> -90", "Docking: точка 1 удалена",
+        "Docking: других строк изменено: 1"}}};
+  for (const auto& [file, lines] : languages) {
+    LineList language;
+    language.loadFromFile(std::string(PENNARIL_LANGUAGES_DIR) + "/" + file);
+    EXPECT_EQ(describeMission(diff, diffWords(language), "", ""), lines) << file;
+    EXPECT_FALSE(language.value("NoChanges").empty()) << file;
+  }
 }
 
 }  // namespace
