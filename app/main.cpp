@@ -28,6 +28,7 @@
 #include "editor/window_wiring.h"
 #include "main2.h"
 #include "main3.h"
+#include "main4.h"
 #include "qt_keys.h"
 #include "qt_text.h"
 #include "typed_character.h"
@@ -143,6 +144,9 @@ TForm1::TForm1(UserInterface& ui, const QString& programFolder, const QString& a
   controller_.start();
   Form2 = new TForm2(editor_.Form1, this);
   Form3 = new TForm3(readMapSettings(editor_.Settings), this);
+  Form4 = new TForm4(this);
+  // Saving, undoing and redoing work from the Show changes window too.
+  Form4->addActions({N3, N7, N8});
   // Saving, undoing and redoing and the Route menu work from the map window too.
   Form3->addActions({N3, N7, N8});
   Form3->addActions(routeActions_);
@@ -200,6 +204,7 @@ void TForm1::createControls() {
   N7 = commandAction(&FormModel::N7);
   N8 = commandAction(&FormModel::N8);
   N9 = commandAction(&FormModel::N9);
+  N21 = commandAction(&FormModel::N21);
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].menu == &FormModel::N10) routeActions_.push_back(commandActions_[i]);
   }
@@ -460,8 +465,27 @@ void TForm1::openAbout() {
   }
 }
 
+void TForm1::openChanges(const ChangesText& text) {
+  Form4->showText(text);
+  if (Form4->isVisible()) {
+    Form4->raise();
+    Form4->activateWindow();
+  } else {
+    Form4->showBeside(*this);
+  }
+}
+
+bool TForm1::changesOpen() const {
+  return Form4 != nullptr && Form4->isVisible();
+}
+
+void TForm1::showChanges(const ChangesText& text) {
+  Form4->showText(text);
+}
+
 void TForm1::closeOwnedWindows() {
   Form2->close();
+  if (Form4->isVisible()) Form4->close();
   if (Form3->isVisible()) Form3->close();
 }
 

@@ -36,6 +36,7 @@ namespace pennaril {
 
 class TForm2;
 class TForm3;
+class TForm4;
 
 // A drop-down box that tells when its list is about to open.
 class DropDownComboBox : public QComboBox {
@@ -63,6 +64,7 @@ class TForm1 : public QMainWindow, private MainWindowView {
   void openFile(const QString& path);
   TForm2* aboutWindow() const { return Form2; }
   TForm3* mapWindow() const { return Form3; }
+  TForm4* changesWindow() const { return Form4; }
 
   // The controls, by their design names.
   QAction* N1;
@@ -73,8 +75,9 @@ class TForm1 : public QMainWindow, private MainWindowView {
   QMenu* N6;  // Edit
   QAction* N7;
   QAction* N8;
-  QAction* N9;  // Map
-  QMenu* N10;   // Route
+  QAction* N9;   // Map
+  QAction* N21;  // Show changes
+  QMenu* N10;    // Route
   QComboBox* ComboBox2;
   MissionComboBox* ComboBox3;
   QPushButton* Button4;
@@ -133,6 +136,9 @@ class TForm1 : public QMainWindow, private MainWindowView {
   void showMap(const Editor& editor) override;
   void openMap(const Editor& editor) override;
   void openAbout() override;
+  void openChanges(const ChangesText& text) override;
+  bool changesOpen() const override;
+  void showChanges(const ChangesText& text) override;
   void closeOwnedWindows() override;
   WindowControl focusedControl() const override;
   bool usable(WindowControl control) const override;
@@ -159,6 +165,7 @@ class TForm1 : public QMainWindow, private MainWindowView {
   QTranslator* toolkitTexts_ = nullptr;
   TForm2* Form2;
   TForm3* Form3 = nullptr;
+  TForm4* Form4 = nullptr;
 };
 
 }  // namespace pennaril
