@@ -1,5 +1,6 @@
 #include "main3.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -172,6 +173,42 @@ void RouteView::showReadout() {
   if (readoutChanged) readoutChanged(toQString(pointer_.readout()));
 }
 
+ProfileView::ProfileView(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(static_cast<int>(kProfileHeight));
+  setAutoFillBackground(true);
+}
+
+void ProfileView::showProfile(RouteProfile profile, int selected) {
+  profile_ = std::move(profile);
+  selected_ = selected;
+  update();
+}
+
+MapPicture ProfileView::picture() const {
+  return profilePicture(profile_, selected_, width(), height());
+}
+
+std::optional<QPointF> ProfileView::pointOf(int entry) const {
+  for (std::size_t k = 0; k < profile_.points.size(); ++k) {
+    if (profile_.points[k].entry == entry) {
+      return toQt(profilePointAt(profile_, k, width(), height()));
+    }
+  }
+  return std::nullopt;
+}
+
+void ProfileView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintMapPicture(painter, picture(), QImage());
+}
+
+void ProfileView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const std::optional<int> entry =
+      profileEntryAt(profile_, width(), height(), fromQt(event->position()));
+  if (entry && entryClicked) entryClicked(*entry);
+}
+
 TForm3::TForm3(const MapSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings) {
   auto* layout = new QVBoxLayout(this);
@@ -189,12 +226,15 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   OpacitySlider->setRange(0, 100);
   OpacitySlider->setValue(settings_.imageOpacity);
   OpacitySlider->setMaximumWidth(90);
+  AllRoutesBox = new QCheckBox(this);
+  AllRoutesBox->setChecked(settings_.allRoutes);
   TotalLabel = new QLabel(this);
   bar->addWidget(PlanBox);
   bar->addWidget(FitButton);
   bar->addWidget(BackgroundButton);
   bar->addWidget(CalibrateButton);
   bar->addWidget(OpacitySlider);
+  bar->addWidget(AllRoutesBox);
   bar->addStretch(1);
   layout->addLayout(bar);
 
@@ -220,7 +260,14 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   layout->addWidget(CalibrationBar);
 
   splitter_ = new QSplitter(Qt::Vertical, this);
-  Map = new RouteView(splitter_);
+  auto* drawing = new QWidget(splitter_);
+  auto* drawingLayout = new QVBoxLayout(drawing);
+  drawingLayout->setContentsMargins(0, 0, 0, 0);
+  drawingLayout->setSpacing(2);
+  Map = new RouteView(drawing);
+  Profile = new ProfileView(drawing);
+  drawingLayout->addWidget(Map, 1);
+  drawingLayout->addWidget(Profile);
   Table = new QTableWidget(0, 6, splitter_);
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -233,7 +280,7 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   // The captions' column fits the rows in view: measuring all of a long
   // route's captions on every change would cost more than a frame.
   Table->horizontalHeader()->setResizeContentsPrecision(0);
-  splitter_->addWidget(Map);
+  splitter_->addWidget(drawing);
   splitter_->addWidget(Table);
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 1);
@@ -301,6 +348,17 @@ TForm3::TForm3(const MapSettings& settings, QWidget* parent)
   connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) {
     if (events.rowClicked) events.rowClicked(row);
   });
+  connect(AllRoutesBox, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.allRoutes = on;
+    if (events.settingsChanged) events.settingsChanged(settings_);
+    if (editor_ != nullptr) showModel(*editor_);
+    // The view takes in the routes shown, all of them or this one.
+    Map->fit();
+  });
+  // The profile's points select as the table's rows do.
+  Profile->entryClicked = [this](int entry) {
+    if (events.rowClicked) events.rowClicked(entry);
+  };
   Table->installEventFilter(this);
   Map->installEventFilter(this);
   Map->readoutChanged = [this](const QString& text) { Readout->setText(text); };
@@ -384,14 +442,18 @@ void TForm3::showModel(const Editor& editor) {
   BackgroundButton->setText(toQString(texts.Background));
   CalibrateButton->setText(toQString(texts.Calibrate));
   OpacitySlider->setToolTip(toQString(texts.Opacity));
+  AllRoutesBox->setText(toQString(texts.AllRoutes));
+  AllRoutesBox->setToolTip(toQString(texts.AllRoutesTip));
+  Profile->setToolTip(toQString(texts.Profile));
   showCalibrationStep();
 
-  MapScene scene = mapScene(editor, settings_);
+  MapScene scene = mapScene(editor, settings_, &others_);
   const Plan plan = scene.plan;
   CalibrationXLabel->setText(toQString(std::string(axisName(axesOf(plan).right))));
   CalibrationYLabel->setText(toQString(std::string(axisName(axesOf(plan).up))));
   TotalLabel->setText(toQString(scene.total));
   showTable(texts, scene.rows, scene.selected);
+  Profile->showProfile(routeProfile(scene), scene.selected);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
   const std::string block = editor.Document.FilePath + "\n" + editor.Document.MissionLabel + "\n" +

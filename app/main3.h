@@ -13,12 +13,15 @@
 #include "editor/editor_state.h"
 #include "editor/map_picture.h"
 #include "editor/map_pointer.h"
+#include "editor/route_map_others.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_scene.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
 #include "editor/route_map_texts.h"
+#include "editor/route_profile.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -87,6 +90,31 @@ class RouteView : public QWidget {
   QString imageProblem_;
 };
 
+// The height along the route, a strip under the map: a click on a point
+// selects its entry as a click on the list does.
+class ProfileView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ProfileView(QWidget* parent);
+
+  std::function<void(int entry)> entryClicked;
+
+  void showProfile(RouteProfile profile, int selected);
+  // What the strip shows now.
+  MapPicture picture() const;
+  // Where entry `entry`'s point is drawn, when it is.
+  std::optional<QPointF> pointOf(int entry) const;
+  const RouteProfile& profile() const { return profile_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  RouteProfile profile_;
+  int selected_ = -1;
+};
+
 class TForm3 : public QWidget {
   Q_OBJECT
  public:
@@ -110,6 +138,7 @@ class TForm3 : public QWidget {
   QPushButton* BackgroundButton;
   QPushButton* CalibrateButton;  // checkable: on while calibrating
   QSlider* OpacitySlider;
+  QCheckBox* AllRoutesBox;  // the other missions' routes under this one
   QLabel* TotalLabel;
   QLabel* Readout;
   // The calibration bar: what to do next, the clicked point's world values on the plan.
@@ -121,6 +150,7 @@ class TForm3 : public QWidget {
   QLineEdit* CalibrationY;
   QPushButton* CalibrationOk;
   RouteView* Map;
+  ProfileView* Profile;
   QTableWidget* Table;
 
  protected:
@@ -146,6 +176,7 @@ class TForm3 : public QWidget {
   std::string shownBlock_;  // the file and mission last shown, to fit a new one
   Plan shownPlan_ = Plan::XY;
   const Editor* editor_ = nullptr;
+  OtherRoutesKeeper others_;
 };
 
 }  // namespace pennaril

@@ -27,6 +27,9 @@ MapTexts mapTexts(const LanguageFiles& languages) {
   t.CalibrateSecond = texts.value("MapCalibrateSecond");
   t.CalibrateValues = texts.value("MapCalibrateValues");
   t.CalibrateRefused = texts.value("MapCalibrateRefused");
+  t.AllRoutes = texts.value("MapAllRoutes");
+  t.AllRoutesTip = texts.value("MapAllRoutesTip");
+  t.Profile = texts.value("MapProfile");
   t.WarnClose = texts.value("MapWarnClose");
   t.WarnLongLeg = texts.value("MapWarnLongLeg");
   t.WarnHeight = texts.value("MapWarnHeight");

@@ -23,6 +23,8 @@ struct MapTexts {
   std::string ImageMissing;    // "%s" stands for the file
   std::string ImageOtherPlan;  // "%s" stands for the plan it was calibrated on
   std::string CalibrateFirst, CalibrateSecond, CalibrateValues, CalibrateRefused;
+  std::string AllRoutes, AllRoutesTip;  // the switch of the other missions' routes
+  std::string Profile;                  // what the strip under the map shows
   // The warnings: "%1" the entry's caption, "%2" what was measured, "%3" the limit.
   std::string WarnClose, WarnLongLeg, WarnHeight, WarnHeading;
 };

@@ -1,5 +1,6 @@
 // The route map window driven as a person drives it: opened with Ctrl+M,
 // points clicked and dragged, rows clicked, the map following the edits.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,28 @@ class RouteMapTest : public QObject {
   void pickPlan(int index) {
     map()->PlanBox->setCurrentIndex(index);
     emit map()->PlanBox->activated(index);
+  }
+
+  // Where the map draws the Start of mission `number`'s route, under the current one.
+  QPoint otherStart(int number) {
+    for (const MapPrimitive& p : map()->Map->picture().primitives) {
+      if (p.cls == "other-start" && p.layer.size() == 3 &&
+          p.layer[1].second == std::to_string(number)) {
+        return QPointF(p.points.at(0).x, p.points.at(0).y).toPoint();
+      }
+    }
+    return {-1000, -1000};
+  }
+
+  // The missions whose layers the map shows, in the order drawn.
+  std::vector<std::string> missionsShown() {
+    std::vector<std::string> shown;
+    for (const MapPrimitive& p : map()->Map->picture().primitives) {
+      if (p.layer.size() == 3 && (shown.empty() || shown.back() != p.layer[1].second)) {
+        shown.push_back(p.layer[1].second);
+      }
+    }
+    return shown;
   }
 
   static bool hasClass(const MapPicture& picture, const std::string& cls) {
@@ -323,6 +346,91 @@ class RouteMapTest : public QObject {
     form->N1->trigger();  // Create
     QVERIFY(rowsShown());
     QCOMPARE(table->rowCount(), form->ListBox1->count());
+  }
+
+  void allRoutesShowsTheOthersAndAClickOnOneSwitchesAsTheMissionBoxDoes() {
+    openDockingAndTheMap();
+    QVERIFY(missionsShown().empty());
+    // Tab reaches the switch after the opacity slider; Space ticks it.
+    map()->OpacitySlider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(map()->OpacitySlider, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), map()->AllRoutesBox);
+    QCOMPARE(map()->AllRoutesBox->text(), QStringLiteral("&All routes"));
+    QTest::keyClick(map()->AllRoutesBox, Qt::Key_Space);
+    QVERIFY(map()->AllRoutesBox->isChecked());
+    QCOMPARE(missionsShown(),
+             (std::vector<std::string>{"1", "2", "3", "5", "6", "7", "8", "9", "10", "4"}));
+    QVERIFY(map()->Map->rect().contains(otherStart(1)));
+
+    // An unsaved change of Docking: Cancel keeps everything as it was.
+    test::clickEntry(*form, 1);
+    test::retype(form->LabeledEdit1, QStringLiteral("55"));
+    const std::string before = test::readBytes(script);
+    user.answers = {MessageAnswer::Cancel};
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, otherStart(1));
+    QCOMPARE(user.shown.size(), std::size_t{1});
+    QCOMPARE(user.shown[0].icon, MessageIcon::Question);
+    QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("Docking"));
+    QCOMPARE(form->ListBox1->currentRow(), 1);
+    QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("55"));
+    QCOMPARE(test::readBytes(script), before);
+    QCOMPARE(missionsShown().back(), std::string("4"));
+
+    // Yes saves Docking with the change, then shows Cargo Haul.
+    user.answers = {MessageAnswer::Yes};
+    user.filesToSave = {script};
+    QTest::mouseClick(map()->Map, Qt::LeftButton, {}, otherStart(1));
+    QCOMPARE(test::readBytes(script),
+             test::joinLines(test::withMissionBlock(
+                 test::tenMissionScript(), 3,
+                 test::missionBlock(
+                     75, {"0", "0", "5"}, "-90",
+                     {{{"55", "0", "10"}, "0"}, {kSecond, "1"}, {{"0", "100", "30"}, "2"}}))));
+    QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("Cargo Haul"));
+    QCOMPARE(map()->Map->picture().title, std::string("Cargo Haul"));
+    QCOMPARE(missionsShown().back(), std::string("1"));
+    QCOMPARE(map()->Table->rowCount(), form->ListBox1->count());
+
+    // The switch is kept in the settings; off, no other route is drawn.
+    QTest::mouseClick(map()->AllRoutesBox, Qt::LeftButton);
+    QVERIFY(missionsShown().empty());
+    QCOMPARE(test::readBytes(folder->file("settings.ini")).find("MapAllRoutes=false") !=
+                 std::string::npos,
+             true);
+  }
+
+  void theProfilesPointsSelectTheirEntryAsTheListDoesAndFollowTheEdits() {
+    openDockingAndTheMap();
+    ProfileView* profile = map()->Profile;
+    QVERIFY(profile->isVisible());
+    QVERIFY(profile->y() > map()->Map->y() + map()->Map->height() - 1);
+    const auto at = [&](int entry) {
+      const std::optional<QPointF> p = profile->pointOf(entry);
+      return p ? p->toPoint() : QPoint(-1000, -1000);
+    };
+    // The heights 5, 10, 20, 30 rise left to right.
+    for (int entry = 1; entry < 4; ++entry) {
+      QVERIFY(at(entry).x() > at(entry - 1).x());
+      QVERIFY(at(entry).y() < at(entry - 1).y());
+    }
+    QTest::mouseClick(profile, Qt::LeftButton, {}, at(2));
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+    QCOMPARE(form->LabeledEdit3->text(), QStringLiteral("20"));
+    QVERIFY(hasClass(profile->picture(), "profile-selection"));
+
+    // Refused as a click on the list is refused.
+    test::retype(form->LabeledEdit3, QString());
+    QTest::mouseClick(profile, Qt::LeftButton, {}, at(1));
+    QCOMPARE(user.shown.size(), std::size_t{1});
+    QCOMPARE(user.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(form->ListBox1->currentRow(), 2);
+
+    // A new height moves the point and the axis's highest value.
+    test::retype(form->LabeledEdit3, QStringLiteral("45"));
+    QCOMPARE(profile->profile().high, std::string("45"));
+    QVERIFY(at(2).y() < at(3).y());
+    QTest::mouseClick(profile, Qt::LeftButton, {}, at(3));
+    QCOMPARE(form->ListBox1->currentRow(), 3);
   }
 
   void theWheelZoomsAboutThePointerDraggingTheBackgroundPansAndFFits() {
@@ -657,11 +765,10 @@ class RouteMapTest : public QObject {
     QTest::mouseClick(map()->CalibrateButton, Qt::LeftButton);
     QTest::mouseClick(map()->Map, Qt::LeftButton, {}, pointOf(1));
     QVERIFY(map()->CalibrationX->isVisible());
-    const QList<QWidget*> controls = {map()->PlanBox,         map()->FitButton,
-                                      map()->BackgroundButton, map()->CalibrateButton,
-                                      map()->OpacitySlider,   map()->CalibrationX,
-                                      map()->CalibrationY,    map()->CalibrationOk,
-                                      map()->Map,             map()->Table};
+    const QList<QWidget*> controls = {
+        map()->PlanBox,       map()->FitButton,    map()->BackgroundButton, map()->CalibrateButton,
+        map()->OpacitySlider, map()->CalibrationX, map()->CalibrationY,     map()->CalibrationOk,
+        map()->Map,           map()->Table};
     for (const bool backwards : {false, true}) {
       map()->PlanBox->setFocus(Qt::OtherFocusReason);
       QList<QWidget*> reached;

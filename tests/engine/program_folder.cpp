@@ -59,6 +59,7 @@ KeyValues englishTexts() {
           {"MapBackground", "&Background..."},
           {"MapCalibrate", "Calibrate"},
           {"MapOpacity", "Opacity"},
+          {"MapAllRoutes", "&All routes"},
           {"MapLeg", "Leg"},
           {"MapTotal", "Total"},
           {"MapImages", "Images"},
