@@ -129,6 +129,11 @@ void TForm3::createControls() {
   }
 
   Map = std::make_unique<RouteView>(window_);
+  Profile = std::make_unique<ProfileView>(window_);
+  // The profile's points select as the table's rows do.
+  Profile->entryClicked = [this](int entry) {
+    if (events.rowClicked) events.rowClicked(entry);
+  };
   Map->readoutChanged = [this](const std::string& text) { setText(Readout, text); };
   Map->commandKey = [this](WPARAM key) {
     return events.commandKey && events.commandKey(keyStroke(key));
@@ -154,6 +159,8 @@ void TForm3::createControls() {
   SetWindowSubclass(Table, tableProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 
   TotalLabel = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
+  AllRoutesBox = createChild(window_, WC_BUTTONW, L"", BS_AUTOCHECKBOX | WS_TABSTOP);
+  SendMessageW(AllRoutesBox, BM_SETCHECK, settings_.allRoutes ? BST_CHECKED : BST_UNCHECKED, 0);
   // Two lines, wrapped between words: the readout is never cut off.
   Readout = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX);
 
@@ -220,12 +227,19 @@ void TForm3::layOut() {
 
   const int statusHeight = px(32);
   const int statusTop = height - margin - statusHeight;
+  const int boxWidth = px(120);
   place(TotalLabel, margin, statusTop, px(180), px(18));
-  place(Readout, margin + px(186), statusTop, width - 2 * margin - px(186), statusHeight);
+  place(Readout, margin + px(186), statusTop, width - 2 * margin - px(192) - boxWidth,
+        statusHeight);
+  place(AllRoutesBox, width - margin - boxWidth, statusTop, boxWidth, px(18));
 
   const int room = std::max(0, statusTop - px(6) - top - px(6));
   const int mapHeight = room * 3 / 4;
-  place(Map->handle(), margin, top, width - 2 * margin, mapHeight);
+  // The profile's strip under the drawing, as high as the profile's picture wants.
+  const int profileHeight = std::min(px(static_cast<int>(kProfileHeight)), mapHeight / 2);
+  place(Map->handle(), margin, top, width - 2 * margin, mapHeight - profileHeight - px(4));
+  place(Profile->handle(), margin, top + mapHeight - profileHeight, width - 2 * margin,
+        profileHeight);
   const int tableTop = top + mapHeight + px(6);
   const int tableWidth = width - 2 * margin;
   place(Table, margin, tableTop, tableWidth, room - mapHeight);
@@ -341,6 +355,12 @@ void TForm3::command(HWND from, int notification) {
     showCalibrationStep();
   } else if (from == CalibrationOk) {
     confirmCalibration();
+  } else if (from == AllRoutesBox) {
+    settings_.allRoutes = SendMessageW(AllRoutesBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (events.settingsChanged) events.settingsChanged(settings());
+    if (editor_ != nullptr) showModel(*editor_);
+    // The view takes in the routes shown, all of them or this one.
+    Map->fit();
   }
 }
 
@@ -565,15 +585,17 @@ void TForm3::showModel(const Editor& editor) {
   setText(CalibrateButton, texts.Calibrate);
   setTip(PlanBox, texts.Plan);
   setTip(OpacitySlider, texts.Opacity);
+  setText(AllRoutesBox, texts.AllRoutes);
   showCalibrationStep();
 
-  MapScene scene = mapScene(editor, settings_);
+  MapScene scene = mapScene(editor, settings_, &others_);
   const Plan plan = scene.plan;
   // The plan's two axes name the calibration fields.
   setText(CalibrationXLabel, std::string(axisName(axesOf(plan).right)));
   setText(CalibrationYLabel, std::string(axisName(axesOf(plan).up)));
   rows_ = scene.rows;
   setText(TotalLabel, scene.total);
+  Profile->showProfile(routeProfile(scene), scene.selected);
   Map->showScene(std::move(scene));
   // Another file or mission, or another plan: the whole route comes into view.
   const std::string block = editor.Document.FilePath + "\n" + editor.Document.MissionLabel + "\n" +

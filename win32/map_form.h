@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/route_map_others.h"
 #include "editor/route_map_pointer.h"
 #include "editor/route_map_settings.h"
 #include "editor/route_map_table.h"
@@ -54,6 +55,7 @@ class TForm3 {
   HWND BackgroundButton = nullptr;
   HWND CalibrateButton = nullptr;  // a check box like a button: on while calibrating
   HWND OpacitySlider = nullptr;
+  HWND AllRoutesBox = nullptr;  // a check box: the other missions' routes under this one
   // The calibration bar: what to do next, the clicked point's world X and Y.
   HWND CalibrationPrompt = nullptr;
   HWND CalibrationXLabel = nullptr;
@@ -62,7 +64,8 @@ class TForm3 {
   HWND CalibrationY = nullptr;
   HWND CalibrationOk = nullptr;
   std::unique_ptr<RouteView> Map;
-  HWND Table = nullptr;  // Entry, X, Y, Z, Angle, Leg
+  std::unique_ptr<ProfileView> Profile;  // the height along the route, under the map
+  HWND Table = nullptr;                  // Entry, X, Y, Z, Angle, Leg
   HWND TotalLabel = nullptr;
   HWND Readout = nullptr;
 
@@ -107,6 +110,7 @@ class TForm3 {
   std::string shownBlock_;  // the file and mission last shown, to fit a new one
   Plan shownPlan_ = Plan::XY;
   const Editor* editor_ = nullptr;
+  OtherRoutesKeeper others_;
 };
 
 }  // namespace pennaril::win32

@@ -27,6 +27,8 @@ ViewPoint pointOfMessage(LPARAM lParam) {
   return {static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))};
 }
 
+constexpr wchar_t kProfileClassName[] = L"PennarilProfileView";
+
 void registerClass() {
   // A double click on a leg puts a checkpoint down on it.
   registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, false},
@@ -264,6 +266,98 @@ void RouteView::paint(HDC dc, int width, int height) const {
       image_.get(), dc, windowFont);
   SelectObject(dc, fontBefore);
   DeleteObject(windowFont);
+}
+
+ProfileView::ProfileView(HWND parent) {
+  startGdiplus();
+  registerWindowClass(kProfileClassName, {CS_HREDRAW | CS_VREDRAW, nullptr, false},
+                      "The profile's drawing class cannot be registered.");
+  window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kProfileClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                            10, 10, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) throw std::runtime_error("The profile's drawing cannot be created.");
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
+}
+
+ProfileView::~ProfileView() {
+  if (window_ != nullptr) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+}
+
+void ProfileView::showProfile(RouteProfile profile, int selected) {
+  profile_ = std::move(profile);
+  selected_ = selected;
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+SIZE ProfileView::size() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return {client.right, client.bottom};
+}
+
+MapPicture ProfileView::picture() const {
+  const SIZE client = size();
+  return profilePicture(profile_, selected_, client.cx, client.cy);
+}
+
+std::optional<POINT> ProfileView::pointOf(int entry) const {
+  const SIZE client = size();
+  for (std::size_t k = 0; k < profile_.points.size(); ++k) {
+    if (profile_.points[k].entry != entry) continue;
+    const ViewPoint p = profilePointAt(profile_, k, client.cx, client.cy);
+    return POINT{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
+  }
+  return std::nullopt;
+}
+
+LRESULT CALLBACK ProfileView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = reinterpret_cast<ProfileView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return view->handle(message, wParam, lParam);
+}
+
+LRESULT ProfileView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // painted whole, without flicker
+    case WM_PAINT: {
+      PAINTSTRUCT paintInfo{};
+      const HDC dc = BeginPaint(window_, &paintInfo);
+      const SIZE client = size();
+      // Drawn off screen, then copied in one go.
+      const HDC memory = CreateCompatibleDC(dc);
+      const HBITMAP bitmap =
+          CreateCompatibleBitmap(dc, std::max(1L, client.cx), std::max(1L, client.cy));
+      const HGDIOBJ before = SelectObject(memory, bitmap);
+      {
+        Gdiplus::Graphics graphics(memory);
+        const HFONT font = createFormFont(dpiOf(window_));
+        const HGDIOBJ fontBefore = SelectObject(memory, font);
+        paintMapPicture(graphics, picture(), nullptr, memory, font);
+        SelectObject(memory, fontBefore);
+        DeleteObject(font);
+      }
+      BitBlt(dc, 0, 0, client.cx, client.cy, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, before);
+      DeleteObject(bitmap);
+      DeleteDC(memory);
+      EndPaint(window_, &paintInfo);
+      return 0;
+    }
+    case WM_SIZE:
+      InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      const SIZE client = size();
+      const std::optional<int> entry =
+          profileEntryAt(profile_, client.cx, client.cy, pointOfMessage(lParam));
+      if (entry && entryClicked) entryClicked(*entry);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 }  // namespace pennaril::win32

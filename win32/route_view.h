@@ -16,6 +16,7 @@
 #include "editor/map_picture.h"
 #include "editor/map_pointer.h"
 #include "editor/route_map_scene.h"
+#include "editor/route_profile.h"
 #include "script/image_calibration.h"
 
 namespace Gdiplus {
@@ -90,6 +91,35 @@ class RouteView {
   std::shared_ptr<Gdiplus::Bitmap> image_;
   std::optional<MapBackground> background_;
   std::string imageProblem_;
+};
+
+// The height along the route, a strip under the map drawn with GDI+: a
+// click on a point selects its entry as a click on the list does.
+class ProfileView {
+ public:
+  explicit ProfileView(HWND parent);
+  ~ProfileView();
+  ProfileView(const ProfileView&) = delete;
+  ProfileView& operator=(const ProfileView&) = delete;
+
+  HWND handle() const { return window_; }
+  std::function<void(int entry)> entryClicked;
+
+  void showProfile(RouteProfile profile, int selected);
+  const RouteProfile& profile() const { return profile_; }
+  // What the strip shows now.
+  MapPicture picture() const;
+  // Where entry `entry`'s point is drawn, in client pixels, when it is.
+  std::optional<POINT> pointOf(int entry) const;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  SIZE size() const;
+
+  HWND window_ = nullptr;
+  RouteProfile profile_;
+  int selected_ = -1;
 };
 
 // Starts GDI+ for the program, once.

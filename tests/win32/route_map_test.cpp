@@ -111,6 +111,40 @@ class RouteMapTest : public WindowTest {
                        [&](const MapPrimitive& p) { return p.cls == cls; });
   }
 
+  // Where the map draws the Start of mission `number`'s route, under the current one.
+  POINT otherStart(int number) {
+    for (const MapPrimitive& p : map().Map->picture().primitives) {
+      if (p.cls == "other-start" && p.layer.size() == 3 &&
+          p.layer[1].second == std::to_string(number)) {
+        return {static_cast<LONG>(std::lround(p.points.at(0).x)),
+                static_cast<LONG>(std::lround(p.points.at(0).y))};
+      }
+    }
+    return {-1000, -1000};
+  }
+
+  // The missions whose layers the map shows, in the order drawn.
+  std::vector<std::string> missionsShown() {
+    std::vector<std::string> shown;
+    for (const MapPrimitive& p : map().Map->picture().primitives) {
+      if (p.layer.size() == 3 && (shown.empty() || shown.back() != p.layer[1].second)) {
+        shown.push_back(p.layer[1].second);
+      }
+    }
+    return shown;
+  }
+
+  void clickProfile(POINT at) {
+    const HWND strip = map().Profile->handle();
+    SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    pump(*form);
+  }
+
+  POINT profilePoint(int entry) {
+    return map().Profile->pointOf(entry).value_or(POINT{-1000, -1000});
+  }
+
   std::string setting(const std::string& key) {
     const std::string settings = readBytes(folder.file("settings.ini"));
     const std::size_t at = settings.find(key + "=");
@@ -146,6 +180,88 @@ TEST_F(RouteMapTest, CtrlMOpensTheMapWithEveryEntryOnThePlanAndInTheTable) {
   RECT inside{};
   IntersectRect(&inside, &mapPlace, &monitor.rcWork);
   EXPECT_TRUE(EqualRect(&inside, &mapPlace));
+}
+
+TEST_F(RouteMapTest, AllRoutesShowsTheOthersAndAClickOnOneSwitchesAsTheMissionBoxDoes) {
+  openDockingAndTheMap();
+  EXPECT_TRUE(missionsShown().empty());
+  // Tab reaches the switch from the table; Space ticks it.
+  SetFocus(map().Table);
+  pressKey(map().Table, VK_TAB, 0);
+  ASSERT_EQ(GetFocus(), map().AllRoutesBox);
+  EXPECT_EQ(textOf(map().AllRoutesBox), L"&All routes");
+  SendMessageW(map().AllRoutesBox, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(map().AllRoutesBox, WM_CHAR, L' ', 0);
+  SendMessageW(map().AllRoutesBox, WM_KEYUP, VK_SPACE, 0);
+  pump(*form);
+  ASSERT_EQ(SendMessageW(map().AllRoutesBox, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(missionsShown(),
+            (std::vector<std::string>{"1", "2", "3", "5", "6", "7", "8", "9", "10", "4"}));
+  EXPECT_EQ(setting("MapAllRoutes"), "true");
+
+  // An unsaved change of Docking: Cancel keeps everything as it was.
+  clickEntry(*form, 1);
+  retype(control(Control::LabeledEdit1), L"55");
+  const std::string before = readBytes(script);
+  user.answers = {MessageAnswer::Cancel};
+  clickMap(*form, otherStart(1));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Question);
+  EXPECT_EQ(textOf(control(Control::ComboBox3)), L"Docking");
+  EXPECT_EQ(listSelection(), 1);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit1)), L"55");
+  EXPECT_EQ(readBytes(script), before);
+  EXPECT_EQ(missionsShown().back(), "4");
+
+  // Yes saves Docking with the change, then shows Cargo Haul.
+  user.answers = {MessageAnswer::Yes};
+  user.filesToSave = {script};
+  clickMap(*form, otherStart(1));
+  EXPECT_EQ(
+      readBytes(script),
+      joinLines(withMissionBlock(
+          tenMissionScript(), kDocking,
+          missionBlock(75, {"0", "0", "5"}, "-90",
+                       {{{"55", "0", "10"}, "0"}, {kSecond, "1"}, {{"0", "100", "30"}, "2"}}))));
+  EXPECT_EQ(textOf(control(Control::ComboBox3)), L"Cargo Haul");
+  EXPECT_EQ(map().Map->picture().title, "Cargo Haul");
+  EXPECT_EQ(missionsShown().back(), "1");
+
+  SendMessageW(map().AllRoutesBox, BM_CLICK, 0, 0);
+  pump(*form);
+  EXPECT_TRUE(missionsShown().empty());
+  EXPECT_EQ(setting("MapAllRoutes"), "false");
+}
+
+TEST_F(RouteMapTest, TheProfilesPointsSelectTheirEntryAsTheListDoesAndFollowTheEdits) {
+  openDockingAndTheMap();
+  RECT map{}, strip{};
+  GetWindowRect(this->map().Map->handle(), &map);
+  GetWindowRect(this->map().Profile->handle(), &strip);
+  EXPECT_GE(strip.top, map.bottom);
+  // The heights 5, 10, 20, 30 rise left to right.
+  for (int entry = 1; entry < 4; ++entry) {
+    EXPECT_GT(profilePoint(entry).x, profilePoint(entry - 1).x);
+    EXPECT_LT(profilePoint(entry).y, profilePoint(entry - 1).y);
+  }
+  clickProfile(profilePoint(2));
+  EXPECT_EQ(listSelection(), 2);
+  EXPECT_EQ(textOf(control(Control::LabeledEdit3)), L"20");
+  EXPECT_TRUE(hasClass(this->map().Profile->picture(), "profile-selection"));
+
+  // Refused as a click on the list is refused.
+  retype(control(Control::LabeledEdit3), L"");
+  clickProfile(profilePoint(1));
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(listSelection(), 2);
+
+  // A new height moves the point and the axis's highest value.
+  retype(control(Control::LabeledEdit3), L"45");
+  EXPECT_EQ(this->map().Profile->profile().high, "45");
+  EXPECT_LT(profilePoint(2).y, profilePoint(3).y);
+  clickProfile(profilePoint(3));
+  EXPECT_EQ(listSelection(), 3);
 }
 
 TEST_F(RouteMapTest, ClickingAPointOrRowSelectsThatEntryOrIsRefusedAsTheListRefuses) {
