@@ -26,6 +26,7 @@
 #include "program_folder.h"
 #include "qt_text.h"
 #include "qt_user_interface.h"
+#include "script/decimal_value.h"
 #include "script/route_geometry.h"
 #include "window_driver.h"
 
@@ -209,6 +210,14 @@ class RouteEditingTest : public QObject {
     const ViewTransform& view = map()->Map->transform();
     const PlanPoint plan = view.toPlan({at.x(), at.y()});
     return {coordinateText(plan.u, view.scale()), coordinateText(plan.v, view.scale()), z};
+  }
+
+  // A checkpoint put down at `at`: to the pixel, then by the value rule ("21,0" is written "21").
+  test::Point putDown(QPointF at, const std::string& z) {
+    test::Point p = mapPoint(at, z);
+    p.x = Decimal::read(p.x)->valueText();
+    p.y = Decimal::read(p.y)->valueText();
+    return p;
   }
 
   // Nothing of the route is drawn within `distance` pixels of `at`.
@@ -456,7 +465,7 @@ class RouteEditingTest : public QObject {
     Points added;
     for (const QPoint spot : {at(0.9, 0.9), at(0.6, 0.9), at(0.9, 0.6)}) {
       QVERIFY(emptyGround(spot, 30));
-      added.push_back(mapPoint(spot, "32"));
+      added.push_back(putDown(spot, "32"));
       QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, spot);
       QCOMPARE(pointOf(list()->count() - 1), spot);
     }
@@ -478,7 +487,7 @@ class RouteEditingTest : public QObject {
     const QPoint click = ((a + b) / 2).toPoint();
     const QPointF leg = b - a;
     const double t = QPointF::dotProduct(QPointF(click) - a, leg) / QPointF::dotProduct(leg, leg);
-    const test::Point onLeg = mapPoint(a + leg * t, "32");
+    const test::Point onLeg = putDown(a + leg * t, "32");
     QTest::mouseClick(view, Qt::LeftButton, {}, click);
     QTest::mouseDClick(view, Qt::LeftButton, {}, click);
     QTest::mouseRelease(view, Qt::LeftButton, {}, click);
