@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "about_form.h"
+#include "changes_form.h"
 #include "editor/main_window.h"
 #include "editor/recent_files.h"
 #include "editor/route_map_settings.h"
@@ -120,9 +121,11 @@ TForm1::TForm1(UserInterface& ui, const std::string& programFolder,
   form2_ = std::make_unique<TForm2>(editor_.Form1, window_);
   form3_ = std::make_unique<TForm3>(readMapSettings(editor_.Settings), window_);
   controller_.connectMap(form3_->Map->handlers(), form3_->events);
+  form4_ = std::make_unique<TForm4>(window_);
 }
 
 TForm1::~TForm1() {
+  form4_.reset();
   form3_.reset();
   form2_.reset();
   if (window_ != nullptr) {
@@ -530,7 +533,22 @@ void TForm1::openAbout() {
   form2_->showOrRaise();
 }
 
+void TForm1::openChanges(const ChangesText& text) {
+  if (window_ == nullptr) return;
+  form4_->showText(text);
+  form4_->showBeside(window_);
+}
+
+bool TForm1::changesOpen() const {
+  return form4_ != nullptr && form4_->visible();
+}
+
+void TForm1::showChanges(const ChangesText& text) {
+  form4_->showText(text);
+}
+
 void TForm1::closeOwnedWindows() {
+  if (form4_->visible()) form4_->close();
   if (form3_->visible()) form3_->close();
 }
 
@@ -604,13 +622,18 @@ bool TForm1::translateShortcut(MSG& message) {
     }
     return true;
   }
-  if (message.message == WM_KEYDOWN && form2_ != nullptr && root == form2_->handle() &&
-      message.wParam == VK_ESCAPE) {
-    SendMessageW(root, WM_CLOSE, 0, 0);  // Escape closes About
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+      ((form2_ != nullptr && root == form2_->handle()) ||
+       (form4_ != nullptr && root == form4_->handle()))) {
+    SendMessageW(root, WM_CLOSE, 0, 0);  // Escape closes About and Show changes
     return true;
   }
-  // The map window's keys too: saving, undoing and redoing work from there.
-  if (root != window_ && (form3_ == nullptr || root != form3_->handle())) return false;
+  // The map's and the Show changes window's keys too: saving, undoing and
+  // redoing work from there.
+  const bool changesWindow = form4_ != nullptr && root == form4_->handle();
+  if (root != window_ && !changesWindow && (form3_ == nullptr || root != form3_->handle())) {
+    return false;
+  }
   return TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
 }
 

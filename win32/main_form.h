@@ -23,6 +23,7 @@ namespace pennaril::win32 {
 
 class TForm2;
 class TForm3;
+class TForm4;
 
 // The command identifiers of the menu: a command's is its place in the
 // engine's table of menu commands plus one, a recent file's
@@ -50,6 +51,7 @@ class TForm1 : private MainWindowView {
   Editor& editor() { return editor_; }
   TForm2& aboutWindow() { return *form2_; }
   TForm3& mapWindow() { return *form3_; }
+  TForm4& changesWindow() { return *form4_; }
   UINT dpi() const { return dpi_; }
 
   // Shows the window centred on its monitor.
@@ -111,6 +113,9 @@ class TForm1 : private MainWindowView {
   void showMap(const Editor& editor) override;
   void openMap(const Editor& editor) override;
   void openAbout() override;
+  void openChanges(const ChangesText& text) override;
+  bool changesOpen() const override;
+  void showChanges(const ChangesText& text) override;
   void closeOwnedWindows() override;
   WindowControl focusedControl() const override;
   bool usable(WindowControl control) const override;
@@ -151,6 +156,7 @@ class TForm1 : private MainWindowView {
   bool languageListOpen_ = false;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
+  std::unique_ptr<TForm4> form4_;
 };
 
 }  // namespace pennaril::win32

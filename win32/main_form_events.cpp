@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "about_form.h"
+#include "changes_form.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/main_window.h"
 #include "editor/open_and_switch.h"
@@ -182,6 +183,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE: {
       if (controller_.close()) {
+        form4_.reset();
         form3_.reset();
         form2_.reset();
         const HWND closing = window_;
