@@ -32,16 +32,15 @@ void TForm4::showText(const ChangesText& text) {
 }
 
 void TForm4::showBeside(QWidget& owner) {
-  // Below the main window where the screen has room, else over its lower part.
+  // Below the main window, moved up as far as its frame needs to stay on the screen.
   const QRect frame = owner.frameGeometry();
-  QPoint place(frame.left(), frame.bottom() + 1);
+  move(frame.left(), frame.bottom() + 1);
+  show();
   if (const QScreen* screen = owner.screen()) {
     const QRect room = screen->availableGeometry();
-    if (place.y() + height() > room.bottom())
-      place.setY(std::max(room.top(), room.bottom() - height()));
+    const int over = frameGeometry().bottom() - room.bottom();
+    if (over > 0) move(x(), std::max(room.top(), y() - over));
   }
-  move(place);
-  show();
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
