@@ -117,6 +117,9 @@ void TForm3::createControls() {
   OpacitySlider = createChild(window_, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP);
   SendMessageW(OpacitySlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
   SendMessageW(OpacitySlider, TBM_SETPOS, TRUE, settings_.imageOpacity);
+  // Next after the slider in the Tab order, as on the bar.
+  AllRoutesBox = createChild(window_, WC_BUTTONW, L"", BS_AUTOCHECKBOX | WS_TABSTOP);
+  SendMessageW(AllRoutesBox, BM_SETCHECK, settings_.allRoutes ? BST_CHECKED : BST_UNCHECKED, 0);
 
   CalibrationPrompt = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX);
   CalibrationXLabel = createChild(window_, WC_STATICW, L"X", SS_RIGHT | SS_CENTERIMAGE);
@@ -159,8 +162,6 @@ void TForm3::createControls() {
   SetWindowSubclass(Table, tableProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 
   TotalLabel = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
-  AllRoutesBox = createChild(window_, WC_BUTTONW, L"", BS_AUTOCHECKBOX | WS_TABSTOP);
-  SendMessageW(AllRoutesBox, BM_SETCHECK, settings_.allRoutes ? BST_CHECKED : BST_UNCHECKED, 0);
   // Two lines, wrapped between words: the readout is never cut off.
   Readout = createChild(window_, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX);
 
@@ -227,11 +228,10 @@ void TForm3::layOut() {
 
   const int statusHeight = px(32);
   const int statusTop = height - margin - statusHeight;
-  const int boxWidth = px(120);
-  place(TotalLabel, margin, statusTop, px(180), px(18));
-  place(Readout, margin + px(186), statusTop, width - 2 * margin - px(192) - boxWidth,
-        statusHeight);
-  place(AllRoutesBox, width - margin - boxWidth, statusTop, boxWidth, px(18));
+  // The switch of all routes under the total, the readout beside both.
+  place(TotalLabel, margin, statusTop, px(180), px(16));
+  place(AllRoutesBox, margin, statusTop + px(16), px(180), px(16));
+  place(Readout, margin + px(186), statusTop, width - 2 * margin - px(186), statusHeight);
 
   const int room = std::max(0, statusTop - px(6) - top - px(6));
   const int mapHeight = room * 3 / 4;

@@ -185,9 +185,10 @@ TEST_F(RouteMapTest, CtrlMOpensTheMapWithEveryEntryOnThePlanAndInTheTable) {
 TEST_F(RouteMapTest, AllRoutesShowsTheOthersAndAClickOnOneSwitchesAsTheMissionBoxDoes) {
   openDockingAndTheMap();
   EXPECT_TRUE(missionsShown().empty());
-  // Tab reaches the switch from the table; Space ticks it.
-  SetFocus(map().Table);
-  pressKey(map().Table, VK_TAB, 0);
+  // Tab reaches the switch from the opacity slider; Space ticks it.
+  SetFocus(map().OpacitySlider);
+  PostMessageW(map().OpacitySlider, WM_KEYDOWN, VK_TAB, 1);
+  pump(*form);
   ASSERT_EQ(GetFocus(), map().AllRoutesBox);
   EXPECT_EQ(textOf(map().AllRoutesBox), L"&All routes");
   SendMessageW(map().AllRoutesBox, WM_KEYDOWN, VK_SPACE, 0);
