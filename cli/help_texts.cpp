@@ -268,16 +268,17 @@ const std::map<std::string, std::string>& commandHelps() {
            "  pennaril-cli diff old.txt script.txt\n"
            "  pennaril-cli diff old.txt script.txt -m Docking --format json\n"
            "  git show HEAD:script.txt | pennaril-cli diff - script.txt\n"},
-      {"show", std::string("pennaril-cli show FILE\n"
-                           "  The ten missions as plain text, a line per entry: the Start's values\n"
-                           "  and angle, each checkpoint's values and the length of the leg to it.\n"
-                           "  The same bytes whatever the file's encoding and line breaks, for\n"
-                           "  git's textconv (diff.pennaril.textconv \"pennaril-cli show\").\n\n"
-                           "Options:\n") +
-                   kHelpOption +
-                   "\nExamples:\n"
-                   "  pennaril-cli show script.txt\n"
-                   "  git config diff.pennaril.textconv \"pennaril-cli show\"\n"},
+      {"show",
+       std::string("pennaril-cli show FILE\n"
+                   "  The ten missions as plain text, a line per entry: the Start's values\n"
+                   "  and angle, each checkpoint's values and the length of the leg to it.\n"
+                   "  The same bytes whatever the file's encoding and line breaks, for\n"
+                   "  git's textconv (diff.pennaril.textconv \"pennaril-cli show\").\n\n"
+                   "Options:\n") +
+           kHelpOption +
+           "\nExamples:\n"
+           "  pennaril-cli show script.txt\n"
+           "  git config diff.pennaril.textconv \"pennaril-cli show\"\n"},
       {"check",
        std::string("pennaril-cli check FILE... [--format text|json] [--route [--strict]]\n"
                    "                   [--heading-zero DEG] [--clockwise]\n"
