@@ -179,6 +179,8 @@ ProfileView::ProfileView(QWidget* parent) : QWidget(parent) {
 }
 
 void ProfileView::showProfile(RouteProfile profile, int selected) {
+  if (profile == profile_ && selected == selected_) return;
+  if (!(profile == profile_)) drawn_ = QPixmap();
   profile_ = std::move(profile);
   selected_ = selected;
   update();
@@ -198,8 +200,18 @@ std::optional<QPointF> ProfileView::pointOf(int entry) const {
 }
 
 void ProfileView::paintEvent(QPaintEvent*) {
+  // The strip without a selection is drawn once for each profile and size;
+  // a selection moved only draws its mark anew over that.
+  const qreal ratio = devicePixelRatioF();
+  if (drawn_.isNull() || drawn_.size() != size() * ratio || drawn_.devicePixelRatio() != ratio) {
+    drawn_ = QPixmap(size() * ratio);
+    drawn_.setDevicePixelRatio(ratio);
+    QPainter strip(&drawn_);
+    paintMapPicture(strip, profilePicture(profile_, -1, width(), height()), QImage());
+  }
   QPainter painter(this);
-  paintMapPicture(painter, picture(), QImage());
+  painter.drawPixmap(0, 0, drawn_);
+  paintMapPrimitives(painter, profileSelection(profile_, selected_, width(), height()));
 }
 
 void ProfileView::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -113,6 +114,7 @@ class ProfileView : public QWidget {
  private:
   RouteProfile profile_;
   int selected_ = -1;
+  QPixmap drawn_;  // the strip without a selection
 };
 
 class TForm3 : public QWidget {

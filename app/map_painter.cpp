@@ -105,11 +105,16 @@ const QStaticText& caption(const std::string& text, const QFont& font) {
 }  // namespace
 
 void paintMapPicture(QPainter& painter, const MapPicture& picture, const QImage& background) {
+  painter.fillRect(QRectF(0, 0, picture.width, picture.height), qtColour(picture.background));
+  paintMapPrimitives(painter, picture.primitives, background);
+}
+
+void paintMapPrimitives(QPainter& painter, const std::vector<MapPrimitive>& primitives,
+                        const QImage& background) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(QRectF(0, 0, picture.width, picture.height), qtColour(picture.background));
   QFont font = painter.font();
-  for (const MapPrimitive& p : picture.primitives) {
+  for (const MapPrimitive& p : primitives) {
     if (p.hidden) continue;
     usePaint(painter, p);
     switch (p.kind) {

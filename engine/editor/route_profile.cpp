@@ -67,6 +67,35 @@ MapPrimitive label(std::string content, ViewPoint at, TextAnchor anchor, std::st
   return t;
 }
 
+MapPrimitive selectionRing(const ProfilePoint& p, ViewPoint at) {
+  MapPrimitive ring;
+  ring.kind = PrimitiveKind::Circle;
+  ring.points = {at};
+  ring.radius = kSelectionRadius;
+  ring.fill = kSelected;
+  ring.cls = "profile-selection";
+  ring.data = {{"data-entry", std::to_string(p.entry)}};
+  ring.group = "profile";
+  return ring;
+}
+
+MapPrimitive profilePoint(const ProfilePoint& p, ViewPoint at) {
+  MapPrimitive point;
+  point.kind = PrimitiveKind::Circle;
+  point.points = {at};
+  point.radius = kPointRadius;
+  point.fill = p.warned ? kWarning : p.start ? kStart : kRoute;
+  point.stroke = Colour{255, 255, 255};
+  point.strokeWidth = 1;
+  point.cls =
+      std::string("profile-point") + (p.start ? " start" : "") + (p.warned ? " warning" : "");
+  point.data = {{"data-entry", std::to_string(p.entry)},
+                {"data-distance", p.distanceText},
+                {"data-height", p.heightText}};
+  point.group = "profile";
+  return point;
+}
+
 }  // namespace
 
 RouteProfile routeProfile(const MapScene& scene) {
@@ -162,33 +191,22 @@ MapPicture profilePicture(const RouteProfile& profile, int selected, double widt
     out.push_back(step);
   }
   for (std::size_t k = 0; k < at.size(); ++k) {
-    const ProfilePoint& p = profile.points[k];
-    const std::string entry = std::to_string(p.entry);
-    if (p.entry == selected) {
-      MapPrimitive ring;
-      ring.kind = PrimitiveKind::Circle;
-      ring.points = {at[k]};
-      ring.radius = kSelectionRadius;
-      ring.fill = kSelected;
-      ring.cls = "profile-selection";
-      ring.data = {{"data-entry", entry}};
-      out.push_back(ring);
-    }
-    MapPrimitive point;
-    point.kind = PrimitiveKind::Circle;
-    point.points = {at[k]};
-    point.radius = kPointRadius;
-    point.fill = p.warned ? kWarning : p.start ? kStart : kRoute;
-    point.stroke = Colour{255, 255, 255};
-    point.strokeWidth = 1;
-    point.cls =
-        std::string("profile-point") + (p.start ? " start" : "") + (p.warned ? " warning" : "");
-    point.data = {
-        {"data-entry", entry}, {"data-distance", p.distanceText}, {"data-height", p.heightText}};
-    out.push_back(point);
+    if (profile.points[k].entry == selected) out.push_back(selectionRing(profile.points[k], at[k]));
+    out.push_back(profilePoint(profile.points[k], at[k]));
   }
   for (MapPrimitive& p : out) p.group = "profile";
   return picture;
+}
+
+std::vector<MapPrimitive> profileSelection(const RouteProfile& profile, int selected, double width,
+                                           double height, double top) {
+  const Plot plot = plotOf(profile, width, height, top);
+  for (const ProfilePoint& p : profile.points) {
+    if (p.entry != selected) continue;
+    const ViewPoint at = placeOf(profile, p, plot);
+    return {selectionRing(p, at), profilePoint(p, at)};
+  }
+  return {};
 }
 
 std::optional<int> profileEntryAt(const RouteProfile& profile, double width, double height,

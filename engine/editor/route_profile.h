@@ -23,6 +23,7 @@ struct ProfilePoint {
   std::string heightText;    // as the field shows the value
   bool start = false;
   bool warned = false;  // the entry has a warning, as its table row shows
+  bool operator==(const ProfilePoint&) const = default;
 };
 
 struct RouteProfile {
@@ -32,6 +33,7 @@ struct RouteProfile {
   // comparing the texts' decimals exactly; the distance to the last point.
   std::string low, high, total;
   double lowValue = 0, highValue = 0, totalValue = 0;
+  bool operator==(const RouteProfile&) const = default;
 };
 RouteProfile routeProfile(const MapScene& scene);
 
@@ -46,6 +48,12 @@ inline constexpr double kProfileHeight = 130;
 // point carries data-entry, data-distance and data-height.
 MapPicture profilePicture(const RouteProfile& profile, int selected, double width, double height,
                           double top = 0);
+
+// The selected entry's mark and its point as profilePicture draws them,
+// for drawing over a strip drawn without a selection; none when the entry
+// has no point.
+std::vector<MapPrimitive> profileSelection(const RouteProfile& profile, int selected, double width,
+                                           double height, double top = 0);
 
 // Where point `k` of the profile lies in that strip.
 ViewPoint profilePointAt(const RouteProfile& profile, std::size_t k, double width, double height,
