@@ -68,7 +68,7 @@ void openFileRememberingIt(Editor& editor, const std::string& path) {
       }
     }
   } remember{editor, path};
-  openScriptFile(editor, path);
+  openScriptFileForBlock(editor, path);
 }
 
 void N4Click(Editor& editor) {
@@ -80,6 +80,7 @@ void N4Click(Editor& editor) {
   showNoDocument(form);
   form.ListBox1.Clear();
   editor.Document.FileLines.clear();
+  editor.Document.Around.reset();
   editor.Document.BlockLines.clear();
   editor.Document.SnapshotLines.clear();
 }

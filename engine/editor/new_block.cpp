@@ -16,6 +16,7 @@ void N1Click(Editor& editor) {
   FormModel& form = editor.Form1;
   form.ListBox1.Clear();
   editor.Document.FileLines.clear();
+  editor.Document.Around.reset();
   editor.Document.BlockLines.clear();
   editor.Document.SnapshotLines.clear();
 

@@ -1,9 +1,13 @@
 #include "editor/open_and_switch.h"
 
+#include <memory>
+#include <optional>
+
 #include "editor/checkpoint_list_box.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
 #include "editor/saving.h"
+#include "script/block_in_file.h"
 #include "script/checkpoint_list.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
@@ -47,15 +51,40 @@ void openScript(Editor& editor, const std::string& path, Load load) {
 }  // namespace
 
 void openScriptFile(Editor& editor, const std::string& path) {
-  openScript(editor, path, [&] { editor.Document.FileLines.loadFromFile(path); });
+  openScript(editor, path, [&] {
+    editor.Document.Around.reset();
+    editor.Document.FileLines.loadFromFile(path);
+  });
+}
+
+void openScriptFileForBlock(Editor& editor, const std::string& path) {
+  ScriptDocument labelled;
+  labelled.MissionLabel = editor.Document.MissionLabel;
+  takeMissionLabelFromBoxText(labelled, editor.Form1.ComboBox3);
+  std::optional<BlockInFile> found = BlockInFile::read(path, labelled.MissionLabel);
+  if (!found) {
+    openScriptFile(editor, path);
+    return;
+  }
+  auto around = std::make_shared<const BlockInFile>(std::move(*found));
+  openScript(editor, path, [&] {
+    editor.Document.FileLines = around->lines();
+    editor.Document.Around = std::move(around);
+  });
 }
 
 void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name) {
-  openScript(editor, name, [&] { editor.Document.FileLines.loadFromBytes(bytes, name); });
+  openScript(editor, name, [&] {
+    editor.Document.Around.reset();
+    editor.Document.FileLines.loadFromBytes(bytes, name);
+  });
 }
 
 void openScriptBlock(Editor& editor, const std::string& path, LineList block) {
-  openScript(editor, path, [&] { editor.Document.FileLines = std::move(block); });
+  openScript(editor, path, [&] {
+    editor.Document.Around.reset();
+    editor.Document.FileLines = std::move(block);
+  });
 }
 
 namespace {
@@ -116,6 +145,8 @@ void ComboBox3Click(Editor& editor) {
   editor.Document.BlockLines.clear();
   editor.Document.MissionLabel = missionLabel(index);
   try {
+    // Another mission's block is cut out of the whole file's lines.
+    loadWholeFile(editor.Document);
     cutOutBlock(editor.Document);
     buildCheckpointList(editor, editor.Texts.StartCaption);
   } catch (...) {

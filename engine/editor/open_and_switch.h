@@ -18,6 +18,14 @@ void takeMissionLabelFromBoxText(ScriptDocument& document, const ComboBoxModel& 
 // cuts the block of the mission the box shows and lists its checkpoints.
 void openScriptFile(Editor& editor, const std::string& path);
 
+// Open as the window opens a file: when the mission's block can be found on
+// the file's raw bytes (BlockInFile), only that block is decoded and
+// FileLines holds it alone, the file as read kept beside it (Around) for
+// Save and for the whole file's lines when they are needed; every other
+// file takes openScriptFile. Either way the window shows the same, and
+// saving writes the same bytes.
+void openScriptFileForBlock(Editor& editor, const std::string& path);
+
 // Open of a file that has no path, such as standard input: its whole bytes
 // are given, and `name` stands for the file.
 void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name);

@@ -35,8 +35,10 @@ std::shared_ptr<const OtherRoutes> OtherRoutesKeeper::of(const Editor& editor) {
     fileLines_ = document.FileLines.count();
     filePath_ = document.FilePath;
     missionLabel_ = document.MissionLabel;
-    routes_ = std::make_shared<const OtherRoutes>(
-        otherRoutes(document.FileLines, missionOfLabelLine(document.MissionLabel)));
+    const int except = missionOfLabelLine(document.MissionLabel);
+    routes_ = std::make_shared<const OtherRoutes>(document.Around
+                                                      ? otherRoutes(wholeFileOf(document), except)
+                                                      : otherRoutes(document.FileLines, except));
   }
   return routes_;
 }

@@ -32,7 +32,12 @@ void saveToPath(Editor& editor, const std::string& path) {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
       writeBack(editor.Document);
-      editor.Document.FileLines.saveToFile(path);
+      // A file of which the block alone was read gets the block written into its bytes.
+      if (editor.Document.Around) {
+        editor.Document.Around->saveToFile(path, editor.Document.FileLines);
+      } else {
+        editor.Document.FileLines.saveToFile(path);
+      }
     } else {
       editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
@@ -122,6 +127,7 @@ PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
   // Emptied only once the file is written: a failed save keeps the list to edit on.
   editor.Form1.ListBox1.Clear();
   editor.Document.FileLines.clear();
+  editor.Document.Around.reset();
   editor.Document.BlockLines.clear();
   editor.Document.SnapshotLines.clear();
   editor.History.start(editor);

@@ -38,6 +38,8 @@ class BlockInFile {
   LineList lines() const;
   // The index in the whole file of the block's label line.
   int firstLine() const;
+  // The whole file's bytes as read, its byte-order mark first.
+  std::string_view fileBytes() const { return file_.bytes(); }
   // The whole file in its encoding, with `block` in place of the block found.
   void writeTo(FileSink& sink, const LineList& block) const;
   std::string bytesWith(const LineList& block) const;

@@ -67,6 +67,26 @@ std::array<std::optional<LineList>, kMissionNames.size()> everyBlock(const LineL
   return blocks;
 }
 
+LineList wholeFileOf(const ScriptDocument& document) {
+  if (!document.Around) return document.FileLines;
+  LineList whole;
+  whole.loadFromBytes(document.Around->fileBytes(), document.FilePath);
+  // The block as read, replaced by the block as last written back.
+  const int first = document.Around->firstLine();
+  whole.replaceLines(first, first + document.Around->lines().count() - 1, document.FileLines);
+  return whole;
+}
+
+void loadWholeFile(ScriptDocument& document) {
+  if (!document.Around) return;
+  LineList whole = wholeFileOf(document);
+  const int first = document.Around->firstLine();
+  document.FileLines = std::move(whole);
+  document.BlockStart += first;
+  document.BlockEnd += first;
+  document.Around.reset();
+}
+
 bool hasPendingChange(const ScriptDocument& document) {
   return document.BlockLines.text() != document.SnapshotLines.text();
 }

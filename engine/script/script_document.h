@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "script/block_in_file.h"
 #include "script/script_layout.h"
 #include "text/line_list.h"
 
@@ -34,6 +36,11 @@ struct ScriptDocument {
   bool NewBlock = false;
   // The folder of the file last opened or saved, where the save dialog opens after Create.
   std::string LastFolder;
+  // The file as read when its mission's block alone was decoded at Open:
+  // FileLines then holds that block alone (BlockStart 0), and Save writes it
+  // into these bytes in the block's place. The whole file's lines are
+  // decoded only when something needs them (loadWholeFile). Null otherwise.
+  std::shared_ptr<const BlockInFile> Around;
   // Counts the times FileLines was loaded or had the block written back:
   // what is worked out of the whole file keeps while it stays the same.
   unsigned long long FileChanges = 0;
@@ -49,6 +56,14 @@ struct ScriptDocument {
 // BlockLines then stays empty. A missing label in a file that looks like
 // UTF-16 without a byte-order mark says so.
 void cutOutBlock(ScriptDocument& document);
+
+// The whole file's lines, as loading the file and writing the block back at
+// every save since would have made them: FileLines itself when the whole
+// file is loaded, else the file as read with FileLines in its block's place.
+LineList wholeFileOf(const ScriptDocument& document);
+// Makes FileLines the whole file's lines (wholeFileOf), with BlockStart and
+// BlockEnd where the block lies in it; nothing to do when it is already.
+void loadWholeFile(ScriptDocument& document);
 
 // Every mission's block in `file`, in the order of the mission box, each as
 // cutOutBlock would cut it out: from its first label line (any letter case)

@@ -240,6 +240,70 @@ TEST(BlockInFile, EveryLayoutAndEditGivesTheBytesOfTheFullLoad) {
   EXPECT_EQ(compared, 4 * 4 * 2 * 3 * 5);
 }
 
+// The window opens a file by its block alone where it can: what it saves,
+// the whole file's lines it keeps and the mission switch are those of the
+// full load, in every layout.
+TEST(BlockInFile, TheWindowsOpenOfTheBlockAloneSavesAndSwitchesAsTheFullLoad) {
+  test::TempDir dir;
+  const std::string path = dir.path("script.txt");
+  for (const Layout& layout : allLayouts()) {
+    test::writeBytes(path, layoutBytes(layout));
+    test::ScriptedUser fastUser, fullUser;
+    Editor fast(fastUser), full(fullUser);
+    prepare(fast);
+    prepare(full);
+    openScriptFileForBlock(fast, path);
+    openScriptFile(full, path);
+    ASSERT_TRUE(fast.Document.Around) << describe(layout);
+    EXPECT_EQ(fast.Document.FileLines.count(), fast.Document.BlockLines.count());
+    EXPECT_EQ(test::linesOf(fast.Document.BlockLines), test::linesOf(full.Document.BlockLines));
+
+    // Saved twice, the block growing and then shrinking.
+    for (const int step : {1, 4}) {
+      for (Editor* e : {&fast, &full}) {
+        edits()[static_cast<std::size_t>(step)].edit(*e);
+        finish(*e);
+        saveToPath(*e, dir.path(e == &fast ? "fast.txt" : "full.txt"));
+      }
+      ASSERT_EQ(test::readBytes(dir.path("fast.txt")), test::readBytes(dir.path("full.txt")))
+          << describe(layout) << ": " << edits()[static_cast<std::size_t>(step)].name;
+      ASSERT_EQ(test::linesOf(wholeFileOf(fast.Document)), test::linesOf(full.Document.FileLines))
+          << describe(layout);
+    }
+
+    // The whole file's lines, with the block where the full load has it.
+    ScriptDocument whole = fast.Document;
+    loadWholeFile(whole);
+    EXPECT_FALSE(whole.Around);
+    EXPECT_EQ(test::linesOf(whole.FileLines), test::linesOf(full.Document.FileLines));
+    EXPECT_EQ(whole.BlockStart, full.Document.BlockStart) << describe(layout);
+    EXPECT_EQ(whole.BlockEnd, full.Document.BlockEnd) << describe(layout);
+
+    // An edit left unsaved (No), a switch to a mission the file lacks, and back.
+    std::string refused[2];
+    for (Editor* e : {&fast, &full}) {
+      test::ScriptedUser& user = e == &fast ? fastUser : fullUser;
+      edits()[3].edit(*e);
+      user.answers = {MessageAnswer::No};
+      e->Form1.ComboBox3.ItemIndex = 0;
+      try {
+        ComboBox3Click(*e);
+      } catch (const EditorError& error) {
+        refused[e == &fast ? 0 : 1] = error.what();
+      }
+      e->Form1.ComboBox3.ItemIndex = kMission;
+      ComboBox3Click(*e);
+    }
+    EXPECT_FALSE(refused[0].empty()) << describe(layout);
+    EXPECT_EQ(refused[0], refused[1]) << describe(layout);
+    EXPECT_FALSE(fast.Document.Around) << describe(layout);
+    EXPECT_EQ(test::linesOf(fast.Document.FileLines), test::linesOf(full.Document.FileLines));
+    EXPECT_EQ(test::linesOf(fast.Document.BlockLines), test::linesOf(full.Document.BlockLines));
+    EXPECT_EQ(fast.Document.BlockStart, full.Document.BlockStart) << describe(layout);
+    EXPECT_EQ(fast.Document.BlockEnd, full.Document.BlockEnd) << describe(layout);
+  }
+}
+
 TEST(BlockInFile, TheBlocksLineInTheFileCountsEveryKindOfBreak) {
   for (const Layout& layout : allLayouts()) {
     const std::string bytes = layoutBytes(layout);

@@ -117,7 +117,7 @@ TEST_F(SavingTest, TwoSavesReplaceExactlyTheCurrentBlockEachTime) {
   typeX(3, "9");  // both signs removed: the block shrinks below its size on disk
   save(saved);
   EXPECT_EQ(readBytes(saved), test::fileBytes(TextEncoding::Utf8, joinLines(withBlock(first, 4))));
-  EXPECT_EQ(test::linesOf(editor.Document.FileLines), withBlock(first, 4));
+  EXPECT_EQ(test::linesOf(wholeFileOf(editor.Document)), withBlock(first, 4));
 }
 
 TEST_F(SavingTest, ABlockThatEndsTheFileEndsItWithCrLf) {
