@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "form_design.h"
@@ -33,6 +34,26 @@ void registerClass() {
   // A double click on a leg puts a checkpoint down on it.
   registerWindowClass(kClassName, {CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, false},
                       "The map's drawing class cannot be registered.");
+}
+
+// Answers WM_PAINT: `draw` paints the whole client area into memory, which
+// is then copied to the window in one go, without flicker.
+void paintOffScreen(HWND window,
+                    const std::function<void(HDC memory, int width, int height)>& draw) {
+  PAINTSTRUCT paintInfo{};
+  const HDC dc = BeginPaint(window, &paintInfo);
+  RECT client{};
+  GetClientRect(window, &client);
+  const HDC memory = CreateCompatibleDC(dc);
+  const HBITMAP bitmap =
+      CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
+  const HGDIOBJ before = SelectObject(memory, bitmap);
+  draw(memory, client.right, client.bottom);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  EndPaint(window, &paintInfo);
 }
 
 }  // namespace
@@ -121,24 +142,10 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // painted whole, without flicker
-    case WM_PAINT: {
-      PAINTSTRUCT paintInfo{};
-      const HDC dc = BeginPaint(window_, &paintInfo);
-      RECT client{};
-      GetClientRect(window_, &client);
-      // Drawn off screen, then copied in one go.
-      const HDC memory = CreateCompatibleDC(dc);
-      const HBITMAP bitmap =
-          CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
-      const HGDIOBJ before = SelectObject(memory, bitmap);
-      paint(memory, client.right, client.bottom);
-      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, before);
-      DeleteObject(bitmap);
-      DeleteDC(memory);
-      EndPaint(window_, &paintInfo);
+    case WM_PAINT:
+      paintOffScreen(window_,
+                     [this](HDC memory, int width, int height) { paint(memory, width, height); });
       return 0;
-    }
     case WM_SIZE:
       pointer_.resized(LOWORD(lParam), HIWORD(lParam));
       redraw();
@@ -320,30 +327,16 @@ LRESULT ProfileView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // painted whole, without flicker
-    case WM_PAINT: {
-      PAINTSTRUCT paintInfo{};
-      const HDC dc = BeginPaint(window_, &paintInfo);
-      const SIZE client = size();
-      // Drawn off screen, then copied in one go.
-      const HDC memory = CreateCompatibleDC(dc);
-      const HBITMAP bitmap =
-          CreateCompatibleBitmap(dc, std::max(1L, client.cx), std::max(1L, client.cy));
-      const HGDIOBJ before = SelectObject(memory, bitmap);
-      {
+    case WM_PAINT:
+      paintOffScreen(window_, [this](HDC memory, int, int) {
         Gdiplus::Graphics graphics(memory);
         const HFONT font = createFormFont(dpiOf(window_));
         const HGDIOBJ fontBefore = SelectObject(memory, font);
         paintMapPicture(graphics, picture(), nullptr, memory, font);
         SelectObject(memory, fontBefore);
         DeleteObject(font);
-      }
-      BitBlt(dc, 0, 0, client.cx, client.cy, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, before);
-      DeleteObject(bitmap);
-      DeleteDC(memory);
-      EndPaint(window_, &paintInfo);
+      });
       return 0;
-    }
     case WM_SIZE:
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
