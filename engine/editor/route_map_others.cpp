@@ -13,6 +13,8 @@ OtherRoutes otherRoutes(const LineList& file, int except) {
   const auto blocks = everyBlock(file);
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     if (static_cast<int>(k) == except || !blocks[k]) continue;
+    // A block too short to hold its Start record is one the list refuses: not drawn either.
+    if (blocks[k]->count() < kStartMarkerLines) continue;
     OtherRoute other;
     other.mission = static_cast<int>(k);
     other.name = std::string(kMissionNames[k]);

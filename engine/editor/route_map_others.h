@@ -22,7 +22,8 @@ using OtherRoutes = std::vector<OtherRoute>;
 
 // The route of every mission of `file` but the one at index `except` (-1
 // for none), in the order of the mission box; a mission whose block is
-// missing, cannot be cut out or whose values cannot be read is left out.
+// missing, cannot be cut out, is too short to hold a Start record or whose
+// values cannot be read is left out, as the editor refuses to list it.
 OtherRoutes otherRoutes(const LineList& file, int except);
 
 // The editor's other routes, worked out again only when the file was
