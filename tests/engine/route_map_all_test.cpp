@@ -34,7 +34,8 @@ LineList lineListOf(const Lines& lines) {
 }
 
 // The ten missions, mission 3's block without its end line (it runs into
-// mission 4's), mission 6's label gone and mission 8's number line no number.
+// mission 4's), mission 6's label gone, mission 8's number line no number
+// and mission 10's block too short to hold a Start record.
 Lines damagedScript() {
   Lines script = test::tenMissionScript();
   const auto end3 = std::find(std::find(script.begin(), script.end(), missionLabel(2)),
@@ -43,7 +44,10 @@ Lines damagedScript() {
   std::replace(script.begin(), script.end(), missionLabel(5), std::string(":Label3999"));
   std::vector<test::Record> records = test::numberedRecords(2);
   records[1].number = "x";
-  return test::withMissionBlock(script, 7, test::missionBlock(79, {"1", "2", "3"}, "0", records));
+  script = test::withMissionBlock(script, 7, test::missionBlock(79, {"1", "2", "3"}, "0", records));
+  return test::withMissionBlock(
+      script, 9,
+      {missionLabel(9), "PushF 1", "PushF 2", "PushF 3", "PushS 7862", "Jump @Label3382"});
 }
 
 TEST(OtherRoutes, EveryReadableBlockButTheCurrentOneInTheBoxsOrder) {
@@ -51,8 +55,9 @@ TEST(OtherRoutes, EveryReadableBlockButTheCurrentOneInTheBoxsOrder) {
   const OtherRoutes routes = otherRoutes(file, 0);
   std::vector<int> missions;
   for (const OtherRoute& other : routes) missions.push_back(other.mission);
-  // Not 0 (the current one), 2 (runs into 3), 5 (no label) or 7 (no number).
-  EXPECT_EQ(missions, (std::vector<int>{1, 3, 4, 6, 8, 9}));
+  // Not 0 (the current one), 2 (runs into 3), 5 (no label), 7 (no number)
+  // or 9 (too short for its Start record).
+  EXPECT_EQ(missions, (std::vector<int>{1, 3, 4, 6, 8}));
   for (const OtherRoute& other : routes) {
     SCOPED_TRACE(other.mission);
     EXPECT_EQ(other.name, std::string(kMissionNames[static_cast<std::size_t>(other.mission)]));
@@ -62,7 +67,7 @@ TEST(OtherRoutes, EveryReadableBlockButTheCurrentOneInTheBoxsOrder) {
     EXPECT_EQ(other.route.entries[0].values.x, parts.start.x);
     EXPECT_EQ(other.route.entries[1].values.x, parts.records[0].at.x);
   }
-  EXPECT_EQ(otherRoutes(file, -1).size(), 7u);  // mission 0 too
+  EXPECT_EQ(otherRoutes(file, -1).size(), 6u);  // mission 0 too
   EXPECT_TRUE(otherRoutes(LineList(), -1).empty());
 }
 
