@@ -25,6 +25,7 @@
 #include "script/checkpoint_list.h"
 #include "script/checkpoint_table.h"
 #include "script/line_tags.h"
+#include "script/script_document.h"
 #include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/text_compare.h"
@@ -150,8 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   editor.Texts.StartCaption = "Start";
   editor.Texts.CheckpointPrefix = "Checkpoint ";
   editor.Form1.ComboBox3.Text = std::string(kMissionNames[input.choice(10)]);
+  // Opened as the window opens it, by its block alone where it can be, or whole.
+  const bool byBlock = input.choice(2) == 1;
+  const auto open = [&] {
+    if (byBlock) {
+      openScriptFileForBlock(editor, path);
+    } else {
+      openScriptFile(editor, path);
+    }
+  };
   try {
-    openScriptFile(editor, path);
+    open();
   } catch (const EditorError&) {
   }
   // The file on disk, as bytes and as lines; the bytes a step leaves go to `now`.
@@ -298,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         }
         default:
-          openScriptFile(editor, path);
+          open();
       }
       if (reordering) requireNumberedInOrder(editor);
     } catch (const EditorError&) {
@@ -315,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(reread.encoding() == beforeLines.encoding(), "a save changed the encoding");
     requireOneBlockChanged(beforeLines, reread);
     if (!editor.Document.FileLines.empty()) {
-      require(sameLines(reread, editor.Document.FileLines),
+      require(sameLines(reread, wholeFileOf(editor.Document)),
               "the saved file reads back as other lines than the editor holds");
     }
     beforeLines = std::move(reread);
