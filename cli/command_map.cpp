@@ -130,16 +130,9 @@ int map(const Arguments& a, std::ostream& out) {
     title = std::string(kMissionNames[static_cast<std::size_t>(picture.mission)]);
     picture.plan = planOption(a, s.editor);
   } else {
-    // --all without -m: the ten routes alike, none in front.
-    try {
-      s.open(a.files[0], 0, true);
-    } catch (const FileOpenError&) {
-      throw;
-    } catch (const NotEnoughMemoryError&) {
-      throw;
-    } catch (const EditorError&) {
-      // the first mission's block is drawn or left out as the others are
-    }
+    // --all without -m: the ten routes alike, none in front; the first
+    // mission's block is drawn or left out as the others are.
+    s.openEveryBlock(a.files[0]);
     title = "All routes";
   }
   if (a.all) {

@@ -9,7 +9,6 @@
 #include "script/missing_lines.h"
 #include "session.h"
 #include "standard_streams.h"
-#include "text/errors.h"
 #include "text/shown_text.h"
 
 namespace pennaril::cli {
@@ -22,16 +21,8 @@ int missions(const Arguments& a, std::ostream& out) {
                      a.command);
   }
   Session s;
-  try {
-    // Every block is looked at.
-    s.open(a.files[0], 0, true);
-  } catch (const FileOpenError&) {
-    throw;
-  } catch (const NotEnoughMemoryError&) {
-    throw;
-  } catch (const EditorError&) {
-    // The first mission's own trouble with its block is shown in its row below.
-  }
+  // The first mission's own trouble with its block is shown in its row below.
+  s.openEveryBlock(a.files[0]);
   const std::vector<MissionRow> rows = missionRows(s.editor);
   if (format == "csv") {
     out << missionsAsCsv(rows);

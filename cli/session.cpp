@@ -9,6 +9,7 @@
 #include "editor/saving.h"
 #include "script/script_layout.h"
 #include "standard_streams.h"
+#include "text/errors.h"
 #include "text/safe_file.h"
 #include "text/shown_text.h"
 #include "text/text_compare.h"
@@ -55,6 +56,18 @@ void Session::open(const std::string& file, int mission, bool wholeFile) {
     openScriptBytes(editor, input, name);
   } else {
     openScriptFile(editor, file);
+  }
+}
+
+void Session::openEveryBlock(const std::string& file) {
+  try {
+    open(file, 0, true);
+  } catch (const FileOpenError&) {
+    throw;
+  } catch (const NotEnoughMemoryError&) {
+    throw;
+  } catch (const EditorError&) {
+    // the first mission's block is the command's to tell of, as every other one
   }
 }
 

@@ -29,6 +29,10 @@ struct Session {
 
   // `wholeFile` loads all of the file even where the block alone would do.
   void open(const std::string& file, int mission, bool wholeFile = false);
+  // Loads the whole file for a command that looks at every block: the first
+  // mission's own trouble with its block is left to that command; a file
+  // that cannot be read, or that the memory cannot hold, raises.
+  void openEveryBlock(const std::string& file);
 
   // The user points at the list and clicks entry `entry`.
   void select(int entry);

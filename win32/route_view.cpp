@@ -291,6 +291,7 @@ ProfileView::~ProfileView() {
 }
 
 void ProfileView::showProfile(RouteProfile profile, int selected) {
+  if (profile == profile_ && selected == selected_) return;  // nothing to paint anew
   profile_ = std::move(profile);
   selected_ = selected;
   InvalidateRect(window_, nullptr, FALSE);

@@ -17,12 +17,20 @@
 
 namespace pennaril {
 
-void takeMissionLabelFromBoxText(ScriptDocument& document, const ComboBoxModel& missionBox) {
+namespace {
+
+// The label of the mission the box's text names exactly; `current` when it names none.
+std::string labelOfBoxText(const ComboBoxModel& missionBox, const std::string& current) {
   for (std::size_t k = 0; k < kMissionNames.size(); ++k) {
-    if (missionBox.Text == kMissionNames[k]) {
-      document.MissionLabel = missionLabel(static_cast<int>(k));
-    }
+    if (missionBox.Text == kMissionNames[k]) return missionLabel(static_cast<int>(k));
   }
+  return current;
+}
+
+}  // namespace
+
+void takeMissionLabelFromBoxText(ScriptDocument& document, const ComboBoxModel& missionBox) {
+  document.MissionLabel = labelOfBoxText(missionBox, document.MissionLabel);
 }
 
 namespace {
@@ -58,10 +66,8 @@ void openScriptFile(Editor& editor, const std::string& path) {
 }
 
 void openScriptFileForBlock(Editor& editor, const std::string& path) {
-  ScriptDocument labelled;
-  labelled.MissionLabel = editor.Document.MissionLabel;
-  takeMissionLabelFromBoxText(labelled, editor.Form1.ComboBox3);
-  std::optional<BlockInFile> found = BlockInFile::read(path, labelled.MissionLabel);
+  std::optional<BlockInFile> found =
+      BlockInFile::read(path, labelOfBoxText(editor.Form1.ComboBox3, editor.Document.MissionLabel));
   if (!found) {
     openScriptFile(editor, path);
     return;
