@@ -298,7 +298,8 @@ void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) c
   const std::string units = encodeAscii("\r\n");
   std::memcpy(crLf, units.data(), units.size());
   const std::size_t crLfBytes = units.size();
-  // One file piece, and room behind it for sixteen bytes stored at once and a line break.
+  // One file piece, and room behind it for what one step of sixteen bytes adds:
+  // those bytes, a CR before each, and sixteen more stored at once.
   std::string buffer(kFilePieceBytes + 64, '\0');
   char* const start = buffer.data();
   char* const full = start + kFilePieceBytes;
@@ -327,7 +328,30 @@ void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) c
     const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
     while (pos + 16 <= to) {
       const char* at = text_.data() + pos;
-      const unsigned hits = sixteen.equal(at, cr) | sixteen.equal(at, lf);
+      const unsigned crs = sixteen.equal(at, cr);
+      if (crs == 0 && pos + 32 <= to) {
+        // LF breaks alone, as many as there are: each gets a CR in front,
+        // the parts between them stored sixteen bytes at once (the bytes
+        // read stay within the text), the LF going with the part after it.
+        unsigned lfs = sixteen.equal(at, lf);
+        if constexpr (unit == 2) lfs &= 0x5555;
+        std::size_t done = 0;
+        for (; lfs != 0; lfs &= lfs - 1) {
+          const auto lineBreak = static_cast<std::size_t>(std::countr_zero(lfs));
+          std::memcpy(out, at + done, 16);
+          out += lineBreak - done;
+          std::memcpy(out, crLf, unit);
+          out += unit;
+          done = lineBreak;
+        }
+        std::memcpy(out, at + done, 16);
+        out += 16 - done;
+        // At least sixteen bytes are left, for the steps below to end the text.
+        pos += 16;
+        flushFull();
+        continue;
+      }
+      const unsigned hits = crs | sixteen.equal(at, lf);
       std::memcpy(out, at, 16);
       if (hits == 0) {
         out += 16;

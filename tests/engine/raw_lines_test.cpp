@@ -20,9 +20,14 @@ std::vector<std::string> randomTexts() {
   std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "x\r\n", "x"};
   for (int i = 0; i < 3000; ++i) {
     std::string text;
-    // Most short, some across several blocks of sixty-four bytes.
+    // Most short, some across several blocks of sixty-four bytes; one in
+    // four with LF breaks alone, several in a row of sixteen bytes.
     const int length = static_cast<int>(random() % (i % 10 == 0 ? 200 : 40));
-    for (int k = 0; k < length; ++k) text += pieces[random() % 6];
+    const bool lfAlone = i % 4 == 1;
+    for (int k = 0; k < length; ++k) {
+      const std::size_t piece = random() % 6;
+      text += lfAlone ? (piece < 2 ? "\n" : piece == 5 ? "abcdefgh" : "a") : pieces[piece];
+    }
     texts.push_back(text);
   }
   return texts;
