@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "text/safe_file.h"
 
@@ -251,11 +252,17 @@ bool RawLines::onlyCrLf(std::size_t from, std::size_t to) const {
       constexpr std::size_t unit = decltype(sixteen)::unit;
       const __m128i cr = sixteen.broadcast(lanes_.cr), lf = sixteen.broadcast(lanes_.lf);
       const char* const data = text_.data();
-      __m128i wrong = _mm_setzero_si128();
-      for (pos = from + unit; pos + 16 <= to; pos += 16) {
-        wrong = _mm_or_si128(wrong, _mm_xor_si128(sixteen.same(data + pos, lf),
-                                                  sixteen.same(data + pos - unit, cr)));
+      const auto wrongAt = [&](std::size_t at) {
+        return _mm_xor_si128(sixteen.same(data + at, lf), sixteen.same(data + at - unit, cr));
+      };
+      // Sixty-four bytes a step, so that a text with other breaks is told early.
+      for (pos = from + unit; pos + 64 <= to; pos += 64) {
+        const __m128i wrong = _mm_or_si128(_mm_or_si128(wrongAt(pos), wrongAt(pos + 16)),
+                                           _mm_or_si128(wrongAt(pos + 32), wrongAt(pos + 48)));
+        if (_mm_movemask_epi8(wrong) != 0) return false;
       }
+      __m128i wrong = _mm_setzero_si128();
+      for (; pos + 16 <= to; pos += 16) wrong = _mm_or_si128(wrong, wrongAt(pos));
       return _mm_movemask_epi8(wrong) == 0;
     });
     if (!right) return false;
@@ -298,11 +305,14 @@ void RawLines::writeWithCrLf(std::size_t from, std::size_t to, FileSink& sink) c
   const std::string units = encodeAscii("\r\n");
   std::memcpy(crLf, units.data(), units.size());
   const std::size_t crLfBytes = units.size();
-  // One file piece, and room behind it for what one step of sixteen bytes adds:
-  // those bytes, a CR before each, and sixteen more stored at once.
-  std::string buffer(kFilePieceBytes + 64, '\0');
-  char* const start = buffer.data();
-  char* const full = start + kFilePieceBytes;
+  // One file piece, or less when the text made CR LF (at most twice its
+  // bytes, and a last break) takes less; and room behind it for what one
+  // step of sixteen bytes adds: those bytes, a CR before each, and sixteen
+  // more stored at once. Left uncleared: only what is written goes out.
+  const std::size_t pieceBytes = std::min(kFilePieceBytes, 2 * (to - from) + crLfBytes);
+  const std::unique_ptr<char[]> buffer(new char[pieceBytes + 64]);
+  char* const start = buffer.get();
+  char* const full = start + pieceBytes;
   char* out = start;
   const auto flushFull = [&] {
     if (out < full) return;

@@ -240,6 +240,35 @@ TEST(BlockInFile, EveryLayoutAndEditGivesTheBytesOfTheFullLoad) {
   EXPECT_EQ(compared, 4 * 4 * 2 * 3 * 5);
 }
 
+TEST(BlockInFile, AFileOfManyPiecesKeepsEveryBreakAcrossThePieces) {
+  // Around the block, more than a piece of CR LF lines each, with a lone LF
+  // and a lone CR here and there, a line longer than a piece, and the file's
+  // last line without a break: some pieces are copied as they are, others
+  // get their breaks made CR LF, and the pieces meet just after an LF.
+  const auto around = [](int lines, int seed) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+      text += "PushF " + std::to_string(i * seed) + ",5";
+      text += i % 9001 == 4500 ? "\n" : i % 12007 == 6000 ? "\r" : "\r\n";
+    }
+    return text;
+  };
+  const Lines block = blockLines(":Label3374");
+  const std::string text = around(30000, 7) + std::string(300000, 'x') + "\r\n" +
+                           joinWith(block, "crlf", true) + around(20000, 3) + std::string(70, 'y') +
+                           "\n" + std::string(270000, 'z');
+  for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+    const std::string bytes = scriptBytes(encoding, text);
+    const auto found = BlockInFile::find(bytes, missionLabel(kMission));
+    ASSERT_TRUE(found) << encodingName(encoding);
+    for (const NamedEdit& edit : edits()) {
+      const Result full = fullPath(bytes, edit.edit);
+      const Result fast = blockPath(*found, edit.edit);
+      ASSERT_TRUE(fast.saved == full.saved) << encodingName(encoding) << ": " << edit.name;
+    }
+  }
+}
+
 // The window opens a file by its block alone where it can: what it saves,
 // the whole file's lines it keeps and the mission switch are those of the
 // full load, in every layout.
