@@ -10,9 +10,6 @@ namespace pennaril {
 
 namespace {
 
-// The most of the file checked for its line breaks before it is written.
-constexpr std::size_t kCheckedPieceBytes = std::size_t{256} << 10;
-
 // The only letters outside ASCII that fold to ASCII letters are the Kelvin
 // sign (to k) and the long s (to s): a label without k and s is matched by
 // folding ASCII alone.
@@ -161,24 +158,11 @@ int BlockInFile::firstLine() const {
 
 void BlockInFile::writeTo(FileSink& sink, const LineList& block) const {
   const RawLines raw(text_, encoding_);
-  // A part goes piece by piece, each checked and then written while it is
-  // still in the processor's cache. A piece ends just after an LF, so that
-  // no CR LF is split and every piece but the part's last ends its line.
-  const std::size_t unit = raw.unitBytes();
   auto writePart = [&](std::size_t from, std::size_t to) {
-    while (from < to) {
-      std::size_t end = to;
-      if (to - from > kCheckedPieceBytes) {
-        std::size_t at = from + kCheckedPieceBytes;
-        while (at > from && raw.unitAt(at - unit) != '\n') at -= unit;
-        if (at > from) end = at;
-      }
-      if (raw.onlyCrLf(from, end)) {
-        sink.write(text_.substr(from, end - from));
-      } else {
-        raw.writeWithCrLf(from, end, sink);
-      }
-      from = end;
+    if (raw.onlyCrLf(from, to)) {
+      sink.write(text_.substr(from, to - from));
+    } else {
+      raw.writeWithCrLf(from, to, sink);
     }
   };
   sink.write(mark_);

@@ -241,10 +241,9 @@ TEST(BlockInFile, EveryLayoutAndEditGivesTheBytesOfTheFullLoad) {
 }
 
 TEST(BlockInFile, AFileOfManyPiecesKeepsEveryBreakAcrossThePieces) {
-  // Around the block, more than a piece of CR LF lines each, with a lone LF
-  // and a lone CR here and there, a line longer than a piece, and the file's
-  // last line without a break: some pieces are copied as they are, others
-  // get their breaks made CR LF, and the pieces meet just after an LF.
+  // Around the block, more than a file piece of lines, most with CR LF and
+  // a lone LF and a lone CR here and there, a line longer than a piece, and
+  // the file's last line without a break.
   const auto around = [](int lines, int seed) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
@@ -254,7 +253,7 @@ TEST(BlockInFile, AFileOfManyPiecesKeepsEveryBreakAcrossThePieces) {
     return text;
   };
   const Lines block = blockLines(":Label3374");
-  const std::string text = around(30000, 7) + std::string(300000, 'x') + "\r\n" +
+  const std::string text = around(70000, 7) + std::string(300000, 'x') + "\r\n" +
                            joinWith(block, "crlf", true) + around(20000, 3) + std::string(70, 'y') +
                            "\n" + std::string(270000, 'z');
   for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
