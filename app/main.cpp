@@ -437,10 +437,6 @@ void TForm1::showToolkitLanguage(const std::string& locale) {
   }
 }
 
-void TForm1::showListWidth(int) {
-  // The list scrolls sideways by itself to its widest entry.
-}
-
 void TForm1::showMap(const Editor& editor) {
   if (Form3 != nullptr && Form3->isVisible()) Form3->showModel(editor);
 }
@@ -507,10 +503,6 @@ void TForm1::focus(WindowControl control, bool selectAll) {
   if (!selectAll) return;
   if (auto* edit = qobject_cast<QLineEdit*>(shown)) edit->selectAll();
   if (auto* box = qobject_cast<QComboBox*>(shown)) box->lineEdit()->selectAll();
-}
-
-int TForm1::textWidth(const std::string& text) const {
-  return ListBox1->fontMetrics().horizontalAdvance(toQString(text));
 }
 
 void TForm1::openFile(const QString& path) {

@@ -132,7 +132,8 @@ class TForm1 : public QMainWindow, private MainWindowView {
   void showTitle(const std::string& title) override;
   void showRecentFiles(const std::vector<std::string>& captions) override;
   void showToolkitLanguage(const std::string& locale) override;
-  void showListWidth(int width) override;
+  // The list scrolls sideways by itself to its widest entry.
+  bool needsListWidth() const override { return false; }
   void showMap(const Editor& editor) override;
   void openMap(const Editor& editor) override;
   void openAbout() override;
@@ -143,7 +144,6 @@ class TForm1 : public QMainWindow, private MainWindowView {
   WindowControl focusedControl() const override;
   bool usable(WindowControl control) const override;
   void focus(WindowControl control, bool selectAll) override;
-  int textWidth(const std::string& text) const override;
 
   // Boxes and dialogs open only once the window shows what the handler did.
   ShowingUserInterface ui_;

@@ -98,7 +98,7 @@ void MainWindowController::show() {
     view_.showToolkitLanguage(locale);
   }
   view_.showControls(form);
-  if (form.ListBox1.Items != listMeasured_) {
+  if (view_.needsListWidth() && form.ListBox1.Items != listMeasured_) {
     // Only the entries that changed are measured again: an entry added to a
     // long list measures one caption, not all of them.
     const std::vector<std::string>& now = form.ListBox1.Items;

@@ -34,9 +34,13 @@ class MainWindowView {
   // The toolkit's own words (Yes, No, the file dialogs) in the language
   // with this locale name; empty for the toolkit's default.
   virtual void showToolkitLanguage(const std::string& locale) = 0;
+  // Whether the list needs to be told its widest entry's width; a list
+  // that scrolls sideways to its widest entry by itself does not, and its
+  // entries are then not measured.
+  virtual bool needsListWidth() const { return true; }
   // The width of the list's widest entry, so that the whole of it can be
   // scrolled to.
-  virtual void showListWidth(int width) = 0;
+  virtual void showListWidth(int width) { (void)width; }
   // A route map window that is open follows the model.
   virtual void showMap(const Editor& editor) = 0;
   // Shows the route map window, or brings it to the front.
@@ -57,8 +61,12 @@ class MainWindowView {
   virtual bool usable(WindowControl control) const = 0;
   // Gives the control the focus; a value field's text all selected when `selectAll`.
   virtual void focus(WindowControl control, bool selectAll) = 0;
-  // The width of `text` in the list's font, in pixels.
-  virtual int textWidth(const std::string& text) const = 0;
+  // The width of `text` in the list's font, in pixels; asked only when the
+  // list needs its width.
+  virtual int textWidth(const std::string& text) const {
+    (void)text;
+    return 0;
+  }
 };
 
 class MainWindowController {

@@ -32,6 +32,7 @@ class ScriptedView : public MainWindowView {
   std::vector<std::string> locales;
   std::vector<int> listWidths;
   std::vector<std::string> measured;
+  bool listNeedsWidth = true;
   int mapShown = 0;
   int mapOpened = 0;
   int aboutOpened = 0;
@@ -70,6 +71,7 @@ class ScriptedView : public MainWindowView {
     ++recentShown;
   }
   void showToolkitLanguage(const std::string& locale) override { locales.push_back(locale); }
+  bool needsListWidth() const override { return listNeedsWidth; }
   void showListWidth(int width) override { listWidths.push_back(width); }
   void showMap(const Editor&) override { ++mapShown; }
   void openMap(const Editor&) override { ++mapOpened; }
@@ -606,6 +608,17 @@ TEST_F(MainWindowControllerTest, TheListIsMeasuredAndItsWidestEntryShown) {
   user.answers = {MessageAnswer::No};
   controller.menuCommand(commandIndex(&FormModel::N4));
   EXPECT_EQ(view.listWidths.back(), 0) << "an empty list";
+}
+
+TEST_F(MainWindowControllerTest, AListThatScrollsToItsWidestEntryByItselfIsNotMeasured) {
+  view.listNeedsWidth = false;
+  open(script, "Take Off");
+  ASSERT_EQ(editor.Form1.ListBox1.Items.size(), 11u);
+  clickEntry(10);
+  controller.buttonClick(buttonIndex(&FormModel::Button1));  // Add
+  ASSERT_EQ(view.controls.ListBox1.Items.size(), 12u);
+  EXPECT_TRUE(view.measured.empty());
+  EXPECT_TRUE(view.listWidths.empty());
 }
 
 TEST_F(MainWindowControllerTest, TheOwnedWindowsCloseOnlyWhenTheWindowMayClose) {
