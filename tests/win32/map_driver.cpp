@@ -57,6 +57,32 @@ void dragOnMap(TForm1& form, POINT from, POINT to, bool escape) {
   pump(form);
 }
 
+void pressOnMap(TForm1& form, POINT point) {
+  const HWND view = form.mapWindow().Map->handle();
+  SendMessageW(view, WM_MOUSEMOVE, 0, at(point));
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at(point));
+  pump(form);
+}
+
+void moveOnMap(TForm1& form, POINT to) {
+  SendMessageW(form.mapWindow().Map->handle(), WM_MOUSEMOVE, MK_LBUTTON, at(to));
+  pump(form);
+}
+
+void releaseOnMap(TForm1& form, POINT point) {
+  SendMessageW(form.mapWindow().Map->handle(), WM_LBUTTONUP, 0, at(point));
+  pump(form);
+}
+
+void turnWheelOnMap(TForm1& form, POINT point, int notches) {
+  const HWND view = form.mapWindow().Map->handle();
+  POINT screen = point;
+  ClientToScreen(view, &screen);  // the wheel's message holds the pointer on the screen
+  SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA),
+               MAKELPARAM(screen.x, screen.y));
+  pump(form);
+}
+
 int tableRows(TForm3& map) {
   return static_cast<int>(SendMessageW(map.Table, LVM_GETITEMCOUNT, 0, 0));
 }

@@ -27,6 +27,13 @@ void doubleClickMap(TForm1& form, POINT at);
 // The left button pressed at `from`, moved in steps to `to` while held
 // (Escape pressed there when `escape`), and let go.
 void dragOnMap(TForm1& form, POINT from, POINT to, bool escape = false);
+// The same drag a message at a time: the left button pressed at `at`, the
+// pointer moved to `to` while it is held, the button let go at `at`.
+void pressOnMap(TForm1& form, POINT at);
+void moveOnMap(TForm1& form, POINT to);
+void releaseOnMap(TForm1& form, POINT at);
+// The wheel turned by `notches` (up is positive) with the pointer at `at`.
+void turnWheelOnMap(TForm1& form, POINT at, int notches);
 
 int tableRows(TForm3& map);
 std::wstring cellOf(TForm3& map, int row, int column);

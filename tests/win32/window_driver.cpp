@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +65,16 @@ void clickEntry(TForm1& form, int row) {
   SendMessageW(list, WM_MOUSEMOVE, 0, point);
   SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
   SendMessageW(list, WM_LBUTTONUP, 0, point);
+  pump(form);
+}
+
+void scrollToEntry(TForm1& form, int row) {
+  const HWND list = form.control(Control::ListBox1);
+  RECT client{};
+  GetClientRect(list, &client);
+  const auto rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const int shown = rowHeight > 0 ? client.bottom / rowHeight : 1;
+  SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, row - shown / 2)), 0);
   pump(form);
 }
 

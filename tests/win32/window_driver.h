@@ -30,6 +30,9 @@ void chooseMenu(TForm1& form, MenuItemModel FormModel::*item);
 void clickButton(TForm1& form, Control button);
 // The pointer comes over the list and clicks entry `row`.
 void clickEntry(TForm1& form, int row);
+// The list scrolled so that entry `row` shows in the middle of it, as the
+// user scrolls it before clicking an entry out of sight.
+void scrollToEntry(TForm1& form, int row);
 // Opens a drop-down box's list and clicks entry `index` in it.
 void pickFromList(TForm1& form, Control box, int index);
 void pickFromList(TForm1& form, HWND box, int index);
