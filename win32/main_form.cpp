@@ -393,7 +393,7 @@ void TForm1::showControls(const FormModel& form) {
   setEnabled(checkBox, form.CheckBox1.Enabled);
   SendMessageW(checkBox, BM_SETCHECK, form.CheckBox1.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
 
-  showList(control(Control::ListBox1), form.ListBox1);
+  showList(control(Control::ListBox1), form.ListBox1, listShown_);
 
   const std::vector<ValueFieldWiring>& fields = valueFieldWiring();
   for (std::size_t i = 0; i < kValueFields.size(); ++i) {

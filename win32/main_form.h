@@ -144,6 +144,7 @@ class TForm1 : private MainWindowView {
   HFONT font_ = nullptr;
   UINT dpi_ = 96;
   std::vector<std::wstring> menuShown_;
+  std::vector<std::string> listShown_;  // the entries ListBox1 shows
   HWND focusBeforeLeaving_ = nullptr;
   bool pointerInList_ = false;
   int pressedRow_ = -1;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TForm3";
 constexpr std::array<Plan, 3> kPlans = {Plan::XY, Plan::XZ, Plan::YZ};
-constexpr int kColumns = 6;
 
 const COLORREF kWarningText = RGB(217, 72, 15);
 const COLORREF kProblemText = RGB(176, 0, 0);
@@ -42,20 +41,7 @@ HWND createChild(HWND parent, const wchar_t* windowClass, const wchar_t* text, D
   return made;
 }
 
-std::wstring cellText(HWND table, int row, int column) {
-  std::wstring text(256, L'\0');
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  const auto length = SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                   reinterpret_cast<LPARAM>(&item));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
 void setCellText(HWND table, int row, int column, const std::wstring& text) {
-  if (cellText(table, row, column) == text) return;
   LVITEMW item{};
   item.iSubItem = column;
   item.pszText = const_cast<wchar_t*>(text.c_str());
@@ -608,54 +594,90 @@ void TForm3::showModel(const Editor& editor) {
   showTable(texts, editor.Form1.ListBox1.ItemIndex);
 }
 
+// Only what differs from what the table shows is sent to it: the table
+// holds a row for each entry, and most changes touch one of them.
 void TForm3::showTable(const MapTexts& texts, int selected) {
   const std::array<std::string, kColumns> headings = {texts.Entry, "X",         "Y",
                                                       "Z",         texts.Angle, texts.Leg};
   for (int column = 0; column < kColumns; ++column) {
     std::wstring text = wideFromUtf8(headings[static_cast<std::size_t>(column)]);
+    std::wstring& shown = headingsShown_[static_cast<std::size_t>(column)];
+    if (text == shown) continue;
     LVCOLUMNW heading{};
     heading.mask = LVCF_TEXT;
     heading.pszText = text.data();
     SendMessageW(Table, LVM_SETCOLUMNW, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&heading));
+    shown = std::move(text);
   }
+  bool changed = false;
   SendMessageW(Table, WM_SETREDRAW, FALSE, 0);
   const auto wanted = static_cast<int>(rows_.size());
-  auto count = static_cast<int>(SendMessageW(Table, LVM_GETITEMCOUNT, 0, 0));
-  for (; count > wanted; --count) {
-    SendMessageW(Table, LVM_DELETEITEM, static_cast<WPARAM>(count - 1), 0);
+  while (static_cast<int>(cellsShown_.size()) > wanted) {
+    SendMessageW(Table, LVM_DELETEITEM, cellsShown_.size() - 1, 0);
+    cellsShown_.pop_back();
+    looksShown_.pop_back();
+    changed = true;
   }
-  for (; count < wanted; ++count) {
+  while (static_cast<int>(cellsShown_.size()) < wanted) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;
-    item.iItem = count;
+    item.iItem = static_cast<int>(cellsShown_.size());
     item.pszText = const_cast<wchar_t*>(L"");
     SendMessageW(Table, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    cellsShown_.emplace_back();
+    looksShown_.push_back(' ');
+    changed = true;
   }
   for (int r = 0; r < wanted; ++r) {
     const MapTableRow& row = rows_[static_cast<std::size_t>(r)];
+    // The row's colour (custom drawn) comes from its problem and warnings.
+    const char look = !row.problem.empty() ? 'p' : !row.warnings.empty() ? 'w' : ' ';
+    char& lookShown = looksShown_[static_cast<std::size_t>(r)];
+    if (look != lookShown) {
+      lookShown = look;
+      changed = true;
+    }
     for (int c = 0; c < kColumns; ++c) {
       std::string text = row.cells[static_cast<std::size_t>(c)];
       if (c == kColumns - 1 && !row.warnings.empty()) text = "\u26a0 " + text;
-      setCellText(Table, r, c, wideFromUtf8(text));
+      std::wstring wide = wideFromUtf8(text);
+      std::wstring& shown = cellsShown_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (wide == shown) continue;
+      setCellText(Table, r, c, wide);
+      shown = std::move(wide);
+      changed = true;
     }
   }
-  // The table shows the list's selection, and nothing else.
+  // The table shows the list's selection, and nothing else: the selected
+  // and the focused row, where they differ from it, lose their marks.
+  if (selected < 0 || selected >= wanted) selected = -1;
   LVITEMW state{};
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = 0;
-  SendMessageW(Table, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-  if (selected >= 0 && selected < wanted) {
+  const auto marked = [&](UINT which) {
+    return static_cast<int>(SendMessageW(Table, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+  };
+  for (const UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const int row = marked(which);
+    if (row >= 0 && row != selected) {
+      state.state = 0;
+      SendMessageW(Table, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&state));
+      changed = true;
+    }
+  }
+  if (selected >= 0 && (marked(LVNI_SELECTED) != selected || marked(LVNI_FOCUSED) != selected)) {
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(Table, LVM_SETITEMSTATE, static_cast<WPARAM>(selected),
                  reinterpret_cast<LPARAM>(&state));
+    changed = true;
   }
   SendMessageW(Table, WM_SETREDRAW, TRUE, 0);
   // Scrolled once the table draws again: while it does not, it does not scroll.
-  if (selected >= 0 && selected < wanted) {
+  if (selected >= 0) {
     SendMessageW(Table, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
   }
-  InvalidateRect(Table, nullptr, TRUE);
+  if (changed) InvalidateRect(Table, nullptr, TRUE);
 }
 
 void TForm3::showBeside(HWND mainWindow) {

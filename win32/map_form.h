@@ -106,8 +106,14 @@ class TForm3 {
   std::string imageProblem_;
   TwoPointCalibration steps_;
   MapTexts texts_;
+  static constexpr int kColumns = 6;
   std::vector<MapTableRow> rows_;
-  std::string shownBlock_;  // the file and mission last shown, to fit a new one
+  // What the table shows, as the program put it there: its headings, the
+  // text of each of its cells and each row's colour, which are not read back.
+  std::array<std::wstring, kColumns> headingsShown_;
+  std::vector<std::array<std::wstring, kColumns>> cellsShown_;
+  std::vector<char> looksShown_;  // each row's colour: ' ', 'w' warned, 'p' a problem
+  std::string shownBlock_;        // the file and mission last shown, to fit a new one
   Plan shownPlan_ = Plan::XY;
   const Editor* editor_ = nullptr;
   OtherRoutesKeeper others_;

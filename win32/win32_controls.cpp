@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "editor/checkpoint_list_box.h"
 #include "text/windows_text.h"
 
 namespace pennaril::win32 {
@@ -76,14 +77,26 @@ void takeBox(HWND box, ComboBoxModel& model) {
   model.ItemIndex = static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
 }
 
-void showList(HWND list, const ListBoxModel& model) {
-  const std::vector<std::wstring> entries = wideItems(model.Items);
-  if (listItems(list) != entries) {
+void showList(HWND list, const ListBoxModel& model, std::vector<std::string>& shown) {
+  if (model.Items != shown) {
+    const EntriesChanged change = changedEntries(shown, model.Items);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    for (const std::wstring& entry : entries) {
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    if (change.removed + change.added > model.Items.size()) {
+      SendMessageW(list, LB_RESETCONTENT, 0, 0);
+      for (const std::wstring& entry : wideItems(model.Items)) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+      }
+    } else {
+      for (std::size_t k = 0; k < change.removed; ++k) {
+        SendMessageW(list, LB_DELETESTRING, change.first, 0);
+      }
+      for (std::size_t k = 0; k < change.added; ++k) {
+        const std::wstring entry = wideFromUtf8(model.Items[change.first + k]);
+        SendMessageW(list, LB_INSERTSTRING, change.first + k,
+                     reinterpret_cast<LPARAM>(entry.c_str()));
+      }
     }
+    shown = model.Items;
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
   }

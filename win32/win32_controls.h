@@ -30,8 +30,11 @@ std::vector<std::wstring> listItems(HWND list);
 void showBox(HWND box, const ComboBoxModel& model);
 void takeBox(HWND box, ComboBoxModel& model);
 
-// A list box's entries and the selected one.
-void showList(HWND list, const ListBoxModel& model);
+// A list box's entries and the selected one. `shown` holds the entries the
+// list shows: only the program changes them, so they are not read back, and
+// only those that changed are replaced, unless filling the list anew takes
+// fewer messages.
+void showList(HWND list, const ListBoxModel& model, std::vector<std::string>& shown);
 
 // How a window class of the program looks: its class styles, its background
 // (none: the window paints it) and whether it shows the program's icon.

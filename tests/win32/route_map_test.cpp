@@ -14,10 +14,12 @@
 #include <iterator>
 #include <vector>
 
+#include "editor/route_map_scene.h"
 #include "map_driver.h"
 #include "script/image_calibration.h"
 #include "script/route_checks.h"
 #include "text/windows_text.h"
+#include "win32_controls.h"
 #include "window_fixture.h"
 
 namespace pennaril::test {
@@ -447,6 +449,66 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
   chooseMenu(*form, &FormModel::N4);  // Close file
   EXPECT_EQ(tableRows(map()), 0);
   EXPECT_EQ(listCount(), 0);
+}
+
+// The list and the table are told only what changed, and never read back:
+// after every kind of change each entry and each cell still shows what the
+// model holds, read from the controls themselves.
+TEST_F(RouteMapTest, TheListAndTheTableShowTheModelAfterEveryKindOfChange) {
+  std::vector<Record> records;
+  for (int k = 0; k < 30; ++k) {
+    records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
+  }
+  writeBytes(script,
+             joinLines(withMissionBlock(tenMissionScript(), kDocking,
+                                        missionBlock(75, {"0", "0", "5"}, "-90", records))));
+  openDockingAndTheMap();
+  const auto expectModelShown = [this](const std::string& step) {
+    const Editor& editor = form->editor();
+    std::vector<std::wstring> entries;
+    for (const std::string& item : editor.Form1.ListBox1.Items)
+      entries.push_back(wideFromUtf8(item));
+    EXPECT_EQ(win32::listItems(control(Control::ListBox1)), entries) << step;
+    const std::vector<MapTableRow> rows = mapScene(editor, MapSettings{}, nullptr).rows;
+    ASSERT_EQ(tableRows(map()), static_cast<int>(rows.size())) << step;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
+        const std::string warned = c + 1 == rows[r].cells.size() && !rows[r].warnings.empty()
+                                       ? "\u26a0 " + rows[r].cells[c]
+                                       : rows[r].cells[c];
+        ASSERT_EQ(cellOf(map(), static_cast<int>(r), static_cast<int>(c)), wideFromUtf8(warned))
+            << step << ": row " << r << ", column " << c;
+      }
+    }
+    EXPECT_EQ(selectedRow(map()), editor.Form1.ListBox1.ItemIndex) << step;
+  };
+  expectModelShown("opened");
+  clickEntry(*form, 12);
+  retype(control(Control::LabeledEdit1), L"-7,5");
+  expectModelShown("a value typed");
+  clickButton(*form, Control::Button1);
+  expectModelShown("Add");
+  clickEntry(*form, 5);
+  chooseMenu(*form, &FormModel::N11);
+  expectModelShown("Insert after entry 5");
+  chooseMenu(*form, &FormModel::N12);
+  expectModelShown("Move up");
+  clickEntry(*form, 20);
+  clickButton(*form, Control::Button2);
+  expectModelShown("Delete");
+  SendMessageW(control(Control::CheckBox1), BM_CLICK, 0, 0);  // renumbering switched
+  clickEntry(*form, 3);
+  clickButton(*form, Control::Button2);
+  expectModelShown("Delete, renumbering switched");
+  for (int k = 0; k < 4; ++k) chooseMenu(*form, &FormModel::N7);
+  expectModelShown("four Undos");
+  chooseMenu(*form, &FormModel::N8);
+  expectModelShown("Redo");
+  user.answers = {MessageAnswer::No};  // the changes are not saved
+  pickFromList(*form, Control::ComboBox3, 0);
+  expectModelShown("another mission");
+  pickFromList(*form, Control::ComboBox3, kDocking);
+  expectModelShown("back to Docking");
 }
 
 // The tooltips of the map window's controls: the window of the tooltip class it owns.
