@@ -41,13 +41,6 @@ HWND createChild(HWND parent, const wchar_t* windowClass, const wchar_t* text, D
   return made;
 }
 
-void setCellText(HWND table, int row, int column, const std::wstring& text) {
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(table, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 TForm3::TForm3(const MapSettings& settings, HWND owner) : owner_(owner), settings_(settings) {
@@ -131,9 +124,9 @@ void TForm3::createControls() {
     calibrationClicked(point, entry);
   };
 
-  Table =
-      createChild(window_, WC_LISTVIEWW, L"",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  Table = createChild(window_, WC_LISTVIEWW, L"",
+                      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA | WS_TABSTOP,
+                      WS_EX_CLIENTEDGE);
   SendMessageW(Table, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
   for (int column = 0; column < kColumns; ++column) {
@@ -379,6 +372,19 @@ LRESULT TForm3::notify(const NMHDR& header, LPARAM lParam) {
       }
       return CDRF_DODEFAULT;
     }
+    case LVN_GETDISPINFOW: {
+      auto& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+      if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return 0;
+      const auto row = static_cast<std::size_t>(item.iItem);
+      const auto column = static_cast<std::size_t>(item.iSubItem);
+      const std::wstring& text =
+          row < cellsShown_.size() && column < kColumns ? cellsShown_[row][column] : std::wstring();
+      const std::size_t length =
+          std::min(static_cast<std::size_t>(item.cchTextMax) - 1, text.size());
+      text.copy(item.pszText, length);
+      item.pszText[length] = L'\0';
+      return 0;
+    }
     case LVN_GETINFOTIPW: {
       auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
       const std::wstring text = wideFromUtf8(rowTip(tip->iItem));
@@ -610,23 +616,15 @@ void TForm3::showTable(const MapTexts& texts, int selected) {
                  reinterpret_cast<LPARAM>(&heading));
     shown = std::move(text);
   }
+  // The table holds no texts of its own: it asks for those of the rows it
+  // draws (LVN_GETDISPINFOW), which are kept here.
   bool changed = false;
   SendMessageW(Table, WM_SETREDRAW, FALSE, 0);
   const auto wanted = static_cast<int>(rows_.size());
-  while (static_cast<int>(cellsShown_.size()) > wanted) {
-    SendMessageW(Table, LVM_DELETEITEM, cellsShown_.size() - 1, 0);
-    cellsShown_.pop_back();
-    looksShown_.pop_back();
-    changed = true;
-  }
-  while (static_cast<int>(cellsShown_.size()) < wanted) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(cellsShown_.size());
-    item.pszText = const_cast<wchar_t*>(L"");
-    SendMessageW(Table, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    cellsShown_.emplace_back();
-    looksShown_.push_back(' ');
+  if (static_cast<int>(cellsShown_.size()) != wanted) {
+    cellsShown_.resize(rows_.size());
+    looksShown_.resize(rows_.size(), ' ');
+    SendMessageW(Table, LVM_SETITEMCOUNT, static_cast<WPARAM>(wanted), LVSICF_NOSCROLL);
     changed = true;
   }
   for (int r = 0; r < wanted; ++r) {
@@ -644,7 +642,6 @@ void TForm3::showTable(const MapTexts& texts, int selected) {
       std::wstring wide = wideFromUtf8(text);
       std::wstring& shown = cellsShown_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       if (wide == shown) continue;
-      setCellText(Table, r, c, wide);
       shown = std::move(wide);
       changed = true;
     }

@@ -108,8 +108,8 @@ class TForm3 {
   MapTexts texts_;
   static constexpr int kColumns = 6;
   std::vector<MapTableRow> rows_;
-  // What the table shows, as the program put it there: its headings, the
-  // text of each of its cells and each row's colour, which are not read back.
+  // What the table shows: its headings, the text of each of its cells, which
+  // it asks for as it draws them, and each row's colour.
   std::array<std::wstring, kColumns> headingsShown_;
   std::vector<std::array<std::wstring, kColumns>> cellsShown_;
   std::vector<char> looksShown_;  // each row's colour: ' ', 'w' warned, 'p' a problem
