@@ -54,6 +54,18 @@ class RouteMapTest : public WindowTest {
     ASSERT_TRUE(map().visible());
   }
 
+  // Docking with `checkpoints` checkpoints along a line, and the map open.
+  void openLongDockingAndTheMap(int checkpoints) {
+    std::vector<Record> records;
+    for (int k = 0; k < checkpoints; ++k) {
+      records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
+    }
+    writeBytes(script,
+               joinLines(withMissionBlock(tenMissionScript(), kDocking,
+                                          missionBlock(75, {"0", "0", "5"}, "-90", records))));
+    openDockingAndTheMap();
+  }
+
   POINT pointOf(int entry) { return pointOnMap(map(), entry); }
 
   int listSelection() {
@@ -405,14 +417,7 @@ TEST_F(RouteMapTest, ThePointerNeverResizesTheWindowAndTheReadoutIsNeverCutOff) 
 }
 
 TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
-  std::vector<Record> records;
-  for (int k = 0; k < 800; ++k) {
-    records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
-  }
-  writeBytes(script,
-             joinLines(withMissionBlock(tenMissionScript(), kDocking,
-                                        missionBlock(75, {"0", "0", "5"}, "-90", records))));
-  openDockingAndTheMap();
+  openLongDockingAndTheMap(800);
   const auto listCount = [this] {
     return static_cast<int>(SendMessageW(control(Control::ListBox1), LB_GETCOUNT, 0, 0));
   };
@@ -455,14 +460,7 @@ TEST_F(RouteMapTest, TheTableAlwaysShowsTheListsEntriesAndTheSelectedRow) {
 // after every kind of change each entry and each cell still shows what the
 // model holds, read from the controls themselves.
 TEST_F(RouteMapTest, TheListAndTheTableShowTheModelAfterEveryKindOfChange) {
-  std::vector<Record> records;
-  for (int k = 0; k < 30; ++k) {
-    records.push_back({{std::to_string(k * 10), std::to_string(k % 7), "5"}, std::to_string(k)});
-  }
-  writeBytes(script,
-             joinLines(withMissionBlock(tenMissionScript(), kDocking,
-                                        missionBlock(75, {"0", "0", "5"}, "-90", records))));
-  openDockingAndTheMap();
+  openLongDockingAndTheMap(30);
   const auto expectModelShown = [this](const std::string& step) {
     const Editor& editor = form->editor();
     std::vector<std::wstring> entries;
