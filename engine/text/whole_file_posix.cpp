@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #include "text/whole_file.h"
 
@@ -45,6 +49,30 @@ void releaseLargeMemory(void* memory, std::size_t bytes) {
   if (memory != nullptr) ::munmap(memory, roundUp(bytes == 0 ? 1 : bytes, kHugePage));
 }
 
+namespace {
+
+// The bytes of `file` from `offset` on into `to`, up to `wanted` of them or
+// its end: how many were read, or -1 on an error.
+long long readAt(int file, char* to, std::size_t wanted, std::size_t offset) {
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t now = ::pread(file, to + got, wanted - got, static_cast<off_t>(offset + got));
+    if (now < 0 && errno == EINTR) continue;
+    if (now < 0) return -1;
+    if (now == 0) break;
+    got += static_cast<std::size_t>(now);
+  }
+  return static_cast<long long>(got);
+}
+
+// A large file is read in up to this many parts at once, each by a thread
+// of its own: most of a read's time goes to the system clearing the fresh
+// memory page by page, which then goes on in several processors at once.
+constexpr unsigned kMostReadingThreads = 4;
+constexpr std::size_t kBytesPerReadingThread = std::size_t{4} << 20;
+
+}  // namespace
+
 bool WholeFile::read(const std::string& path) {
   release();
   // Anything but a regular file is left to the usual reading, unopened: a
@@ -57,17 +85,43 @@ bool WholeFile::read(const std::string& path) {
   bool complete = false;
   if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
     // One byte more than the file's size shows that its end was reached.
-    capacity_ = static_cast<std::size_t>(status.st_size) + 1;
+    const auto expected = static_cast<std::size_t>(status.st_size);
+    capacity_ = expected + 1;
     data_ = static_cast<char*>(allocateLargeMemory(capacity_));
-    while (data_ != nullptr && size_ < capacity_) {
-      const ssize_t got = ::read(file, data_ + size_, capacity_ - size_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) break;
-      if (got == 0) {
-        complete = true;
-        break;
+    if (data_ != nullptr) {
+      // The parts before the last, each read whole, by threads of their own.
+      const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+      const auto parts = static_cast<unsigned>(
+          std::min<std::size_t>({kMostReadingThreads, processors,
+                                 std::max<std::size_t>(1, expected / kBytesPerReadingThread)}));
+      const std::size_t part = (expected / parts + kHugePage - 1) / kHugePage * kHugePage;
+      std::array<std::thread, kMostReadingThreads> readers;
+      std::array<bool, kMostReadingThreads> whole{};
+      unsigned started = 0;
+      std::size_t last = 0;  // where the calling thread's part begins
+      try {
+        for (; started + 1 < parts && (started + 1) * part < expected; ++started) {
+          const std::size_t from = started * part;
+          bool& done = whole[started];
+          readers[started] = std::thread([this, file, from, part, &done] {
+            done = readAt(file, data_ + from, part, from) == static_cast<long long>(part);
+          });
+          last = from + part;
+        }
+      } catch (const std::system_error&) {
+        // No thread to be had: the parts not started are read here.
       }
-      size_ += static_cast<std::size_t>(got);
+      // The last part, to the file's end and one byte beyond.
+      const long long got = readAt(file, data_ + last, capacity_ - last, last);
+      for (unsigned k = 0; k < started; ++k) readers[k].join();
+      const bool partsWhole =
+          std::all_of(whole.begin(), whole.begin() + started, [](bool done) { return done; });
+      if (got >= 0 && last + static_cast<std::size_t>(got) < capacity_ && partsWhole) {
+        size_ = last + static_cast<std::size_t>(got);
+        // A file that became shorter while it was read leaves no hole here:
+        // its end lies in the last part, or a part came out short.
+        complete = true;
+      }
     }
   }
   ::close(file);

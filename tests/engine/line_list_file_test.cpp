@@ -6,6 +6,7 @@
 #include "text/errors.h"
 #include "text/line_list.h"
 #include "text/safe_file.h"
+#include "text/whole_file.h"
 
 namespace pennaril {
 namespace {
@@ -256,6 +257,25 @@ TEST(LineListBytes, BytesInAChosenEncodingAreWhatASaveInItWrites) {
                   "cannot hold");
   }
   EXPECT_EQ(list.bytes(TextEncoding::Utf8).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST(WholeFile, LargeFilesReadInPartsComeOutWhole) {
+  // Sizes that split into two, three and four parts, one that ends just
+  // past a part's boundary, and one too small to split; every byte tells
+  // its place, so that a part read to the wrong place shows.
+  TempDir dir;
+  const std::size_t mebibyte = std::size_t{1} << 20;
+  for (const std::size_t size : {std::size_t{1000}, 8 * mebibyte, 8 * mebibyte + 1, 12 * mebibyte,
+                                 18 * mebibyte + 3, 24 * mebibyte}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    writeBytes(dir.path("large.bin"), bytes);
+    WholeFile file;
+    ASSERT_TRUE(file.read(dir.path("large.bin"))) << size;
+    EXPECT_TRUE(file.bytes() == bytes) << size;
+  }
 }
 
 }  // namespace
