@@ -19,13 +19,7 @@ constexpr double kCaptionAway = kMapPointRadius + 2;
 constexpr double kEdge = 10;  // texts' distance from the view's edges
 constexpr double kLineHeight = kMapFontSize * 1.25;
 
-constexpr Colour kBackground{251, 251, 248};
-constexpr Colour kText{34, 34, 34};
-constexpr Colour kRoute{58, 110, 165};
-constexpr Colour kStart{27, 122, 27};
 constexpr Colour kFinish{176, 0, 0};
-constexpr Colour kSelected{255, 140, 0};
-constexpr Colour kWarning{217, 72, 15};
 constexpr Colour kOutline{51, 51, 51};
 // Another mission's route, under the current one.
 constexpr Colour kOtherRoute{168, 180, 196};
@@ -236,24 +230,11 @@ std::vector<std::string> wrappedText(const std::string& text, double width) {
 }
 
 MapPrimitive text(std::string content, TextPlace place, Colour colour, std::string cls) {
-  MapPrimitive t;
-  t.kind = PrimitiveKind::Text;
-  t.points = {place.at};
-  t.anchor = place.anchor;
-  t.text = std::move(content);
-  t.fill = colour;
-  t.cls = std::move(cls);
-  return t;
+  return textPrimitive(std::move(content), place.at, place.anchor, colour, std::move(cls));
 }
 
 MapPrimitive line(ViewPoint from, ViewPoint to, Colour colour, double width, std::string cls) {
-  MapPrimitive l;
-  l.kind = PrimitiveKind::Line;
-  l.points = {from, to};
-  l.stroke = colour;
-  l.strokeWidth = width;
-  l.cls = std::move(cls);
-  return l;
+  return linePrimitive(from, to, colour, width, std::move(cls));
 }
 
 // A filled arrowhead with its tip at `tip`, pointing along the unit vector (dx, dy).
@@ -287,7 +268,7 @@ std::optional<ViewPoint> drawOtherRoute(std::vector<MapPrimitive>& out, const Ot
                                         Plan plan, const ViewTransform& view, bool faint) {
   MapPrimitive legs;
   legs.kind = PrimitiveKind::Polyline;
-  legs.stroke = faint ? kOtherRoute : kRoute;
+  legs.stroke = faint ? kOtherRoute : kMapRoute;
   legs.strokeWidth = faint ? 1.5 : 2;
   legs.cls = "other-route";
   legs.layer = missionLayer(other.mission, other.name, false);
@@ -302,7 +283,7 @@ std::optional<ViewPoint> drawOtherRoute(std::vector<MapPrimitive>& out, const Ot
     point.points = {p};
     point.radius = kOtherPointRadius;
     point.fill = faint ? kOtherPoint : Colour{255, 255, 255};
-    point.stroke = faint ? kOtherRoute : e.start ? kStart : kRoute;
+    point.stroke = faint ? kOtherRoute : e.start ? kMapStart : kMapRoute;
     point.strokeWidth = 1;
     point.cls = e.start ? "other-start" : "other-point";
     point.data = {{"data-entry", std::to_string(e.entry)},
@@ -335,6 +316,29 @@ PlanBounds withOtherRoutes(PlanBounds bounds, const MapScene& scene) {
     }
   }
   return bounds;
+}
+
+MapPrimitive textPrimitive(std::string content, ViewPoint at, TextAnchor anchor, Colour colour,
+                           std::string cls) {
+  MapPrimitive t;
+  t.kind = PrimitiveKind::Text;
+  t.points = {at};
+  t.anchor = anchor;
+  t.text = std::move(content);
+  t.fill = colour;
+  t.cls = std::move(cls);
+  return t;
+}
+
+MapPrimitive linePrimitive(ViewPoint from, ViewPoint to, Colour colour, double width,
+                           std::string cls) {
+  MapPrimitive l;
+  l.kind = PrimitiveKind::Line;
+  l.points = {from, to};
+  l.stroke = colour;
+  l.strokeWidth = width;
+  l.cls = std::move(cls);
+  return l;
 }
 
 MapBackground mapBackground(const MapSettings& settings, int width, int height) {
@@ -381,7 +385,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   MapPicture picture;
   picture.width = width;
   picture.height = height;
-  picture.background = kBackground;
+  picture.background = kMapBackground;
   picture.title = scene.missionName;
   picture.plan = scene.plan;
   std::vector<MapPrimitive>& out = picture.primitives;
@@ -470,7 +474,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     }
   }
   const std::size_t ownFrom = out.size();
-  out.push_back(text(scene.missionName, missionPlace, kText, "mission"));
+  out.push_back(text(scene.missionName, missionPlace, kMapText, "mission"));
   if (!shownNotice.empty()) {
     // In a corner the route and the scale bar leave clear: in lines as wide
     // as the view, else half or a third as wide; where none is clear, at the top.
@@ -506,7 +510,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
       obstacles.addBox(textBox(lines[k], lineOf(first, k)));
-      out.push_back(text(lines[k], lineOf(first, k), kWarning, "notice"));
+      out.push_back(text(lines[k], lineOf(first, k), kMapWarning, "notice"));
     }
   }
 
@@ -515,13 +519,13 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   MapPrimitive route;
   route.kind = PrimitiveKind::Polyline;
   route.points = points;
-  route.stroke = kRoute;
+  route.stroke = kMapRoute;
   route.strokeWidth = 2;
   route.cls = "route";
   out.push_back(route);
   for (std::size_t k = 1; k < points.size(); ++k) {
     if (warned(*placed[k]))
-      out.push_back(line(points[k - 1], points[k], kWarning, 2, "leg warning"));
+      out.push_back(line(points[k - 1], points[k], kMapWarning, 2, "leg warning"));
   }
   for (std::size_t k = 1; k < points.size(); ++k) {
     const double dx = points[k].x - points[k - 1].x, dy = points[k].y - points[k - 1].y;
@@ -531,18 +535,18 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
                            (points[k].y + points[k - 1].y) / 2 + dy / length * 3};
     const bool warning = warned(*placed[k]);
     out.push_back(arrowhead(middle, dx / length, dy / length, kLegArrow,
-                            warning ? kWarning : kRoute, warning ? "leg warning" : "leg"));
+                            warning ? kMapWarning : kMapRoute, warning ? "leg warning" : "leg"));
   }
 
   // The heading from the Start point.
   if (heading) {
     const auto& [from, d] = *heading;
     const ViewPoint to{from.x + d.u * kHeadingLength, from.y - d.v * kHeadingLength};
-    MapPrimitive shaft = line(from, to, kStart, 2, "");
+    MapPrimitive shaft = line(from, to, kMapStart, 2, "");
     shaft.group = "heading";
     out.push_back(shaft);
     MapPrimitive head =
-        arrowhead({to.x + d.u * 8, to.y - d.v * 8}, d.u, -d.v, kHeadingArrow, kStart, "");
+        arrowhead({to.x + d.u * 8, to.y - d.v * 8}, d.u, -d.v, kHeadingArrow, kMapStart, "");
     head.group = "heading";
     out.push_back(head);
   }
@@ -571,7 +575,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
       ring.kind = PrimitiveKind::Circle;
       ring.points = {at(e)};
       ring.radius = kSelectionRadius;
-      ring.fill = kSelected;
+      ring.fill = kMapSelected;
       ring.cls = "selection";
       ring.data = {{"data-entry", entryText}};
       out.push_back(ring);
@@ -595,13 +599,13 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     point.points = {at(e)};
     point.radius = kMapPointRadius;
     point.fill = heightShade(e, scene.plan, heights);
-    point.stroke = warned(e) ? kWarning : e.start ? kStart : kOutline;
+    point.stroke = warned(e) ? kMapWarning : e.start ? kMapStart : kOutline;
     point.strokeWidth = e.start || warned(e) ? 3 : 1.5;
     out.push_back(point);
     if (!e.start) {
       const double away = &e == finish ? kFinishHalf + 2 : kCaptionAway;
       const TextPlace place = placeText(e.number, placesBeside(at(e), away), obstacles);
-      MapPrimitive number = text(e.number, place, kText, "number");
+      MapPrimitive number = text(e.number, place, kMapText, "number");
       number.data = {{"data-entry", entryText}};
       out.push_back(number);
     }
@@ -640,7 +644,7 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
   for (const OtherName& name : otherNames) {
     const TextPlace place =
         placeText(name.route->name, placesBeside(name.at, kCaptionAway), obstacles);
-    names.push_back(text(name.route->name, place, faint ? kOtherText : kText, "other-name"));
+    names.push_back(text(name.route->name, place, faint ? kOtherText : kMapText, "other-name"));
     names.back().layer = missionLayer(name.route->mission, name.route->name, false);
   }
   // Each at the end of its own layer, the last first so that the places stay.
@@ -654,10 +658,10 @@ MapPicture mapPicture(const MapScene& scene, double width, double height, const 
     const double y = height - 14;
     const ViewPoint end{kEdge + bar * view.scale(), y};
     if (finite(end)) {
-      MapPrimitive rule = line({kEdge, y}, end, kText, 2, "");
+      MapPrimitive rule = line({kEdge, y}, end, kMapText, 2, "");
       rule.group = "scale";
       out.push_back(rule);
-      MapPrimitive label = text(lengthText(bar), {{kEdge, y - 5}, TextAnchor::Start}, kText, "");
+      MapPrimitive label = text(lengthText(bar), {{kEdge, y - 5}, TextAnchor::Start}, kMapText, "");
       label.group = "scale";
       out.push_back(label);
     }

@@ -57,6 +57,20 @@ struct MapPrimitive {
   std::vector<std::pair<std::string, std::string>> layer;
 };
 
+// The colours the map and the height strip share.
+inline constexpr Colour kMapBackground{251, 251, 248};
+inline constexpr Colour kMapText{34, 34, 34};
+inline constexpr Colour kMapRoute{58, 110, 165};
+inline constexpr Colour kMapStart{27, 122, 27};
+inline constexpr Colour kMapSelected{255, 140, 0};
+inline constexpr Colour kMapWarning{217, 72, 15};
+
+// A text with its point on the baseline, and a line.
+MapPrimitive textPrimitive(std::string content, ViewPoint at, TextAnchor anchor, Colour colour,
+                           std::string cls);
+MapPrimitive linePrimitive(ViewPoint from, ViewPoint to, Colour colour, double width,
+                           std::string cls);
+
 struct MapPicture {
   double width = 0, height = 0;
   Colour background;  // under everything

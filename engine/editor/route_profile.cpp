@@ -17,13 +17,7 @@ constexpr double kTextDrop = 4;  // from a text's middle to its baseline
 constexpr double kPointRadius = 4;
 constexpr double kSelectionRadius = 7;
 
-constexpr Colour kBackground{251, 251, 248};
-constexpr Colour kText{34, 34, 34};
 constexpr Colour kFrame{200, 200, 196};
-constexpr Colour kRoute{58, 110, 165};
-constexpr Colour kStart{27, 122, 27};
-constexpr Colour kSelected{255, 140, 0};
-constexpr Colour kWarning{217, 72, 15};
 
 // Whether height text `a` lies below `b`: by their decimals where both read
 // as one, else by their numbers.
@@ -57,14 +51,7 @@ ViewPoint placeOf(const RouteProfile& profile, const ProfilePoint& p, const Plot
 }
 
 MapPrimitive label(std::string content, ViewPoint at, TextAnchor anchor, std::string cls) {
-  MapPrimitive t;
-  t.kind = PrimitiveKind::Text;
-  t.points = {at};
-  t.anchor = anchor;
-  t.text = std::move(content);
-  t.fill = kText;
-  t.cls = std::move(cls);
-  return t;
+  return textPrimitive(std::move(content), at, anchor, kMapText, std::move(cls));
 }
 
 MapPrimitive selectionRing(const ProfilePoint& p, ViewPoint at) {
@@ -72,7 +59,7 @@ MapPrimitive selectionRing(const ProfilePoint& p, ViewPoint at) {
   ring.kind = PrimitiveKind::Circle;
   ring.points = {at};
   ring.radius = kSelectionRadius;
-  ring.fill = kSelected;
+  ring.fill = kMapSelected;
   ring.cls = "profile-selection";
   ring.data = {{"data-entry", std::to_string(p.entry)}};
   ring.group = "profile";
@@ -84,7 +71,7 @@ MapPrimitive profilePoint(const ProfilePoint& p, ViewPoint at) {
   point.kind = PrimitiveKind::Circle;
   point.points = {at};
   point.radius = kPointRadius;
-  point.fill = p.warned ? kWarning : p.start ? kStart : kRoute;
+  point.fill = p.warned ? kMapWarning : p.start ? kMapStart : kMapRoute;
   point.stroke = Colour{255, 255, 255};
   point.strokeWidth = 1;
   point.cls =
@@ -141,7 +128,7 @@ MapPicture profilePicture(const RouteProfile& profile, int selected, double widt
   MapPicture picture;
   picture.width = width;
   picture.height = height;
-  picture.background = kBackground;
+  picture.background = kMapBackground;
   std::vector<MapPrimitive>& out = picture.primitives;
   const Plot plot = plotOf(profile, width, height, top);
 
@@ -174,19 +161,14 @@ MapPicture profilePicture(const RouteProfile& profile, int selected, double widt
     MapPrimitive line;
     line.kind = PrimitiveKind::Polyline;
     line.points = at;
-    line.stroke = kRoute;
+    line.stroke = kMapRoute;
     line.strokeWidth = 1.5;
     line.cls = "profile-line";
     out.push_back(line);
   }
   for (std::size_t k = 1; k < at.size(); ++k) {
     if (!profile.points[k].warned) continue;
-    MapPrimitive step;
-    step.kind = PrimitiveKind::Line;
-    step.points = {at[k - 1], at[k]};
-    step.stroke = kWarning;
-    step.strokeWidth = 2;
-    step.cls = "profile-step warning";
+    MapPrimitive step = linePrimitive(at[k - 1], at[k], kMapWarning, 2, "profile-step warning");
     step.data = {{"data-entry", std::to_string(profile.points[k].entry)}};
     out.push_back(step);
   }
