@@ -147,28 +147,24 @@ void checkpointChanges(const MissionValues& before, const MissionValues& after,
   const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
   SequenceMatch match = matchSequences(n, m, same);
   match.pairs.emplace_back(n, m);
+  // A record deleted from OLD or inserted into NEW, numbered as there.
+  const auto whole = [&](ChangeKind kind, int k, const std::vector<CheckpointValues>& records,
+                         std::vector<bool>& told) {
+    RouteChange change;
+    change.kind = kind;
+    change.number = k + 1;
+    change.values = records[static_cast<std::size_t>(k)].at;
+    changes.push_back(change);
+    told[static_cast<std::size_t>(k)] = true;
+  };
   int i = 0, j = 0;
   for (const auto& [matchedI, matchedJ] : match.pairs) {
     for (; i < matchedI && j < matchedJ; ++i, ++j) {
       addAxisChanges(changes, false, j + 1, a[static_cast<std::size_t>(i)].at,
                      b[static_cast<std::size_t>(j)].at);
     }
-    for (; i < matchedI; ++i) {
-      RouteChange change;
-      change.kind = ChangeKind::Deleted;
-      change.number = i + 1;
-      change.values = a[static_cast<std::size_t>(i)].at;
-      changes.push_back(change);
-      oldRecord[static_cast<std::size_t>(i)] = true;
-    }
-    for (; j < matchedJ; ++j) {
-      RouteChange change;
-      change.kind = ChangeKind::Inserted;
-      change.number = j + 1;
-      change.values = b[static_cast<std::size_t>(j)].at;
-      changes.push_back(change);
-      newRecord[static_cast<std::size_t>(j)] = true;
-    }
+    for (; i < matchedI; ++i) whole(ChangeKind::Deleted, i, a, oldRecord);
+    for (; j < matchedJ; ++j) whole(ChangeKind::Inserted, j, b, newRecord);
     i = matchedI + 1;
     j = matchedJ + 1;
   }
