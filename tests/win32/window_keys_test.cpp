@@ -145,9 +145,17 @@ TEST_F(WindowKeysTest, TypedTextInABoxGoesBackWhenTheBoxIsLeft) {
 // With hundreds of checkpoints the captions grow wider than the list: the
 // list keeps its size and scrolls sideways to the end of the widest one.
 TEST_F(WindowKeysTest, TheWholeOfTheWidestCaptionCanBeScrolledTo) {
+  // Captions of some forty characters, several times the list's width in any
+  // font a machine may have: a short caption such as "Checkpoint 800" can come
+  // out narrower than the list where the fonts are narrow.
+  KeyValues texts = englishTexts();
+  for (auto& [key, text] : texts) {
+    if (key == "Checkpoint") text = "Checkpoint of the longest route of all";
+  }
+  folder.writeLanguage("English.ini", texts);
   std::vector<Record> records;
   for (int k = 0; k < 800; ++k)
-    records.push_back({{std::to_string(k), "1", "2"}, std::to_string(k)});
+    records.push_back({{std::to_string(k), "1", "2"}, std::to_string(1000000000 + k)});
   writeBytes(script,
              joinLines(withMissionBlock(tenMissionScript(), 0,
                                         missionBlock(72, {"0", "0", "5"}, "-90", records))));
