@@ -1,13 +1,15 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
-#include <filesystem>
 #include <new>
 #include <random>
-#include <system_error>
+#include <string_view>
+#include <utility>
 
 #include "text/errors.h"
 #include "text/large_allocator.h"
@@ -15,8 +17,6 @@
 #include "text/temporary_name.h"
 
 namespace pennaril {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,41 +33,153 @@ struct WriteFailure {
   throw WriteFailure{std::move(reason)};
 }
 
-// The file that saving replaces and what is known of it beforehand.
+// An open file or folder, closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const { return descriptor_; }
+  void reset() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+  }
+
+ private:
+  int descriptor_ = -1;
+};
+
+// A folder opened only to reach what lies in it, which needs no right to read it.
+#ifdef O_PATH
+constexpr int kFolderToSearch = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderToSearch = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A path made short enough for one call: the rest of it, relative to `at`,
+// the folder that its first parts led to (held open) or the one it started from.
+struct ShortPath {
+  Descriptor held;
+  int at = AT_FDCWD;
+  std::string rest;
+};
+
+// A path longer than the system takes in one call (PATH_MAX) is opened a
+// part at a time, each part ending at a slash and relative to the folder
+// the part before it led to; the system resolves each part, its links and
+// ".." included, as it would have resolved the whole. False, with errno set,
+// when a part cannot be opened.
+bool shorten(int from, std::string_view path, ShortPath& shortPath) {
+  shortPath.held.reset();
+  shortPath.at = from;
+  while (path.size() >= PATH_MAX) {
+    const std::size_t cut = path.rfind('/', PATH_MAX - 1);
+    if (cut == std::string_view::npos || cut == 0) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const int next =
+        ::openat(shortPath.at, std::string(path.substr(0, cut)).c_str(), kFolderToSearch);
+    if (next < 0) return false;
+    shortPath.held = Descriptor(next);
+    shortPath.at = next;
+    path.remove_prefix(cut);
+    while (path.starts_with('/')) path.remove_prefix(1);
+  }
+  shortPath.rest = path.empty() ? "." : std::string(path);
+  return true;
+}
+
+// openat() for a path of any length; -1 with errno set on a failure.
+int openAnyLength(int from, std::string_view path, int flags, mode_t mode = 0) {
+  ShortPath shortPath;
+  if (!shorten(from, path, shortPath)) return -1;
+  return ::openat(shortPath.at, shortPath.rest.c_str(), flags, mode);
+}
+
+// The folder part of a path ("." for a bare name, "/" for one at the root) and its last name.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  std::string name = path.substr(slash + 1);
+  if (name.empty()) name = ".";
+  const std::size_t folderEnd = path.find_last_not_of('/', slash);
+  return {folderEnd == std::string::npos ? "/" : path.substr(0, folderEnd + 1), name};
+}
+
+// The path of `relative` as seen from the folder `base`, for messages.
+std::string joinPath(const std::string& base, const std::string& relative) {
+  if (relative.starts_with('/') || base == ".") return relative;
+  if (relative == ".") return base;
+  return base.ends_with('/') ? base + relative : base + "/" + relative;
+}
+
+// The most links followed one after another, as many as Linux follows.
+constexpr int kMostLinks = 40;
+
+// The file that saving replaces and what is known of it beforehand: its
+// folder, open, and its name there. The folder stays open so that every
+// later call is relative to it, whatever the length of its path.
 struct Target {
-  fs::path path;
-  fs::path folder;
+  Descriptor folder;
+  std::string folderPath;  // for messages
+  std::string name;
   bool exists = false;
   struct stat status {};
 };
 
-// A symbolic link is followed, so that the file it names is replaced, not the link.
-fs::path resolveTarget(const std::string& path) {
-  std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(path, error))) {
-    fs::path resolved = fs::weakly_canonical(path, error);
-    if (!error) return resolved;
-  }
-  return fs::path(path);
-}
-
-// Only a regular file, or a missing name, may be replaced: a rename over a
-// device, a pipe or a link to nothing would put a plain file in its place.
+// A symbolic link is followed one link at a time, each relative target
+// against the folder of its link, so that the file it names is replaced,
+// never the link. Only a regular file, or a missing name, may be replaced:
+// a rename over a device, a pipe or a link to nothing would put a plain
+// file in its place.
 Target inspectTarget(const std::string& path) {
   Target target;
-  target.path = resolveTarget(path);
-  target.folder = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
-  if (::stat(target.path.c_str(), &target.status) == 0) {
-    target.exists = true;
-    if (S_ISDIR(target.status.st_mode)) failWith(EISDIR);
-    if (!S_ISREG(target.status.st_mode)) failBecause("It is not a regular file");
-    return target;
+  Descriptor linkFolder;  // the folder of the link followed last
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    const bool followed = links > 0;
+    auto [folderPart, name] = splitPath(current);
+    const int from = followed ? linkFolder.get() : AT_FDCWD;
+    int folder = openAnyLength(from, folderPart, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be searched but not read still takes the file.
+    if (folder < 0 && errno == EACCES) folder = openAnyLength(from, folderPart, kFolderToSearch);
+    if (folder < 0) {
+      if (followed && errno == ENOENT) {
+        failBecause("It is not a regular file but a symbolic link to nothing");
+      }
+      failWith(errno);
+    }
+    target.folder = Descriptor(folder);
+    target.folderPath = followed ? joinPath(target.folderPath, folderPart) : folderPart;
+    target.name = name;
+    if (::fstatat(folder, name.c_str(), &target.status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) failWith(errno);
+      if (followed) failBecause("It is not a regular file but a symbolic link to nothing");
+      return target;
+    }
+    if (!S_ISLNK(target.status.st_mode)) break;
+    if (links == kMostLinks) failWith(ELOOP);
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+    if (length < 0) failWith(errno);
+    text.resize(static_cast<std::size_t>(length));
+    current = std::move(text);
+    linkFolder = std::move(target.folder);
   }
-  if (errno != ENOENT) failWith(errno);
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    failBecause("It is not a regular file but a symbolic link to nothing");
-  }
+  target.exists = true;
+  if (S_ISDIR(target.status.st_mode)) failWith(EISDIR);
+  if (!S_ISREG(target.status.st_mode)) failBecause("It is not a regular file");
   return target;
 }
 
@@ -76,14 +188,14 @@ void checkWritable(const Target& target) {
   if (!target.exists) return;
   // A file without any write permission is read-only, even to an administrator.
   if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failWith(EACCES);
-  const int probe = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int probe = ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC);
   if (probe < 0) failWith(errno);
   ::close(probe);
 }
 
 // Whether the folder takes a new file and a rename; a missing folder fails.
-bool folderIsWritable(const fs::path& folder) {
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+bool folderIsWritable(const Target& target) {
+  if (::faccessat(target.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) return true;
   if (errno == EACCES || errno == EROFS || errno == EPERM) return false;
   failWith(errno);
 }
@@ -94,18 +206,18 @@ std::uint64_t randomNumber() {
 }
 
 bool isTemporaryOf(const Target& target, const std::string& name) {
-  return isTemporaryNameOf<char>(target.path.filename().string(), name);
+  return isTemporaryNameOf<char>(target.name, name);
 }
 
 // Creates a new temporary file beside the target; never opens an existing one.
 // It is private until it has the old file's owner, group and mode; a new
 // target gets the mode the process gives new files.
-int createTemporary(const Target& target, fs::path& temporary) {
+int createTemporary(const Target& target, std::string& temporary) {
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary =
-        target.folder / temporaryName<char>(target.path.filename().string(), randomNumber());
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temporary = temporaryName<char>(target.name, randomNumber());
+    const int file = ::openat(target.folder.get(), temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (file >= 0) return file;
     if (errno != EEXIST) {
       temporary.clear();
@@ -129,26 +241,34 @@ void takeOwnerAndMode(int file, const Target& target) {
 }
 
 // The rename reaches the disk only with the folder's entries.
-void syncFolder(const fs::path& folder) {
-  const int handle = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) failWith(errno);
-  const int synced = ::fsync(handle);
+void syncFolder(const Target& target) {
+  const int synced = ::fsync(target.folder.get());
   const int error = errno;
-  ::close(handle);
   // Some file systems cannot sync a folder; the rename is then as safe as they make it.
   if (synced != 0 && error != EINVAL && error != ENOTSUP) failWith(error);
 }
 
 // Temporary files of this target that an interrupted earlier save left behind.
 void removeLeftoverTemporaries(const Target& target, std::time_t saveStarted) {
-  std::error_code error;
-  for (fs::directory_iterator it(target.folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    struct stat leftover {};
-    if (!isTemporaryOf(target, name) || ::lstat(it->path().c_str(), &leftover) != 0) continue;
-    if (S_ISREG(leftover.st_mode) && leftover.st_mtime < saveStarted) ::unlink(it->path().c_str());
+  const int listed = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* const folder = ::fdopendir(listed);
+  if (folder == nullptr) {
+    ::close(listed);
+    return;
   }
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    struct stat leftover {};
+    if (!isTemporaryOf(target, name) ||
+        ::fstatat(target.folder.get(), name.c_str(), &leftover, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
+    if (S_ISREG(leftover.st_mode) && leftover.st_mtime < saveStarted) {
+      ::unlinkat(target.folder.get(), name.c_str(), 0);
+    }
+  }
+  ::closedir(folder);
 }
 
 void writeAll(int file, std::string_view bytes) {
@@ -166,7 +286,8 @@ void writeInPlace(const Target& target, const std::function<void(FileSink&)>& pr
   std::string text;
   FileSink sink(text);
   produce(sink);
-  const int file = ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int file =
+      ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (file < 0) failWith(errno);
   try {
     writeAll(file, text);
@@ -180,7 +301,7 @@ void writeInPlace(const Target& target, const std::function<void(FileSink&)>& pr
 
 void writeThroughTemporary(const Target& target, const std::function<void(FileSink&)>& produce) {
   const std::time_t saveStarted = std::time(nullptr);
-  fs::path temporary;
+  std::string temporary;
   std::FILE* stream = nullptr;
   int file = -1;
   try {
@@ -196,13 +317,16 @@ void writeThroughTemporary(const Target& target, const std::function<void(FileSi
     const int closed = std::fclose(stream);
     stream = nullptr;
     if (closed != 0) failWith(errno);
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) failWith(errno);
+    if (::renameat(target.folder.get(), temporary.c_str(), target.folder.get(),
+                   target.name.c_str()) != 0) {
+      failWith(errno);
+    }
     temporary.clear();
-    syncFolder(target.folder);
+    syncFolder(target);
   } catch (...) {
     if (stream != nullptr) std::fclose(stream);
     if (file >= 0) ::close(file);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlinkat(target.folder.get(), temporary.c_str(), 0);
     throw;
   }
   removeLeftoverTemporaries(target, saveStarted);
@@ -225,12 +349,12 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
   try {
     const Target target = inspectTarget(path);
     checkWritable(target);
-    if (folderIsWritable(target.folder)) {
+    if (folderIsWritable(target)) {
       writeThroughTemporary(target, produce);
     } else if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
       writeInPlace(target, produce);
     } else {
-      failBecause("The folder \"" + target.folder.string() +
+      failBecause("The folder \"" + target.folderPath +
                   "\" is not writable, so the file cannot be replaced safely");
     }
   } catch (const WriteFailure& failure) {
@@ -250,7 +374,7 @@ void readFileInPieces(
   // Opened without waiting, so that a pipe nobody writes to reads as empty
   // instead of waiting for a writer; then read as usual, which waits for
   // what a writer that is there gives.
-  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int file = openAnyLength(AT_FDCWD, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) throw FileOpenError(path, systemReason(errno));
   std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece;
   try {
