@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <initializer_list>
 #include <new>
 #include <random>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "text/large_allocator.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
+#include "text/unfinished_save.h"
 
 namespace pennaril {
 
@@ -209,16 +213,39 @@ bool isTemporaryOf(const Target& target, const std::string& name) {
   return isTemporaryNameOf<char>(target.name, name);
 }
 
+// Holds back the signals that stop a command while it lives, so that none
+// comes between the making of the temporary file and its noting.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+  ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+
 // Creates a new temporary file beside the target; never opens an existing one.
 // It is private until it has the old file's owner, group and mode; a new
-// target gets the mode the process gives new files.
+// target gets the mode the process gives new files. It is noted as the save
+// that a signal's handler removes (unfinished_save.h).
 int createTemporary(const Target& target, std::string& temporary) {
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = temporaryName<char>(target.name, randomNumber());
+    const SignalsHeldBack held;
     const int file = ::openat(target.folder.get(), temporary.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (file >= 0) return file;
+    if (file >= 0) {
+      noteUnfinishedSave(target.folder.get(), temporary.c_str());
+      return file;
+    }
     if (errno != EEXIST) {
       temporary.clear();
       failWith(errno);
@@ -322,11 +349,15 @@ void writeThroughTemporary(const Target& target, const std::function<void(FileSi
       failWith(errno);
     }
     temporary.clear();
+    forgetUnfinishedSave();
     syncFolder(target);
   } catch (...) {
     if (stream != nullptr) std::fclose(stream);
     if (file >= 0) ::close(file);
-    if (!temporary.empty()) ::unlinkat(target.folder.get(), temporary.c_str(), 0);
+    if (!temporary.empty()) {
+      ::unlinkat(target.folder.get(), temporary.c_str(), 0);
+      forgetUnfinishedSave();
+    }
     throw;
   }
   removeLeftoverTemporaries(target, saveStarted);

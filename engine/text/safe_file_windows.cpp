@@ -14,6 +14,7 @@
 #include "text/errors.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
+#include "text/unfinished_save.h"
 #include "text/windows_text.h"
 
 namespace pennaril {
@@ -123,14 +124,16 @@ void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveS
 }
 
 // Creates a new temporary file; never opens an existing one. On failure
-// INVALID_HANDLE_VALUE, and `error` says why.
+// INVALID_HANDLE_VALUE, and `error` says why. It may be deleted while it is
+// open, so that a stop by Ctrl+C removes it (unfinished_save.h).
 HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = temporaryPath(target);
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = name;
+      noteUnfinishedSave(temporary);
       return file;
     }
     error = GetLastError();
@@ -255,10 +258,14 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     if (closed != 0) failWithLastError();
     putInPlace(temporary, target);
     temporary.clear();
+    forgetUnfinishedSave();
   } catch (...) {
     if (file != nullptr) std::fclose(file);
     // Removed under the very name it was created with.
-    if (!temporary.empty()) DeleteFileW(temporary.c_str());
+    if (!temporary.empty()) {
+      DeleteFileW(temporary.c_str());
+      forgetUnfinishedSave();
+    }
     try {
       throw;
     } catch (const WriteFailure& failure) {
