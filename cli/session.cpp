@@ -95,7 +95,8 @@ void Session::save(const std::string& target, std::ostream& out) {
     clearSelection(editor);
     showBlockWithoutSelection(editor.Form1);
     writeBack(editor.Document);
-    block->saveToFile(target, editor.Document.FileLines);
+    const std::string warning = block->saveToFile(target, editor.Document.FileLines);
+    if (!warning.empty()) user.warnAfterSave(warning);
     return;
   }
   // The values given were checked as they were typed, and --raw ones are

@@ -28,18 +28,19 @@ void writeBack(ScriptDocument& document) {
 }
 
 void saveToPath(Editor& editor, const std::string& path) {
+  std::string warning;
   {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
       writeBack(editor.Document);
       // A file of which the block alone was read gets the block written into its bytes.
       if (editor.Document.Around) {
-        editor.Document.Around->saveToFile(path, editor.Document.FileLines);
+        warning = editor.Document.Around->saveToFile(path, editor.Document.FileLines);
       } else {
-        editor.Document.FileLines.saveToFile(path);
+        warning = editor.Document.FileLines.saveToFile(path);
       }
     } else {
-      editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
+      warning = editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
   }
   // What is written is no longer pending: the title loses its "*" before the notice shows.
@@ -52,6 +53,7 @@ void saveToPath(Editor& editor, const std::string& path) {
   rememberRecentFile(editor, path);
   editor.ui.showMessage(editor.Texts.MB_Saved_Text, "", MessageIcon::Information,
                         MessageButtons::Ok);
+  if (!warning.empty()) editor.ui.warnAfterSave(warning);
 }
 
 void N3Click(Editor& editor) {

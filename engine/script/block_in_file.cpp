@@ -189,8 +189,8 @@ std::string BlockInFile::bytesWith(const LineList& block) const {
   return bytes;
 }
 
-void BlockInFile::saveToFile(const std::string& path, const LineList& block) const {
-  writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, block); });
+std::string BlockInFile::saveToFile(const std::string& path, const LineList& block) const {
+  return writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, block); });
 }
 
 }  // namespace pennaril

@@ -43,8 +43,9 @@ class BlockInFile {
   // The whole file in its encoding, with `block` in place of the block found.
   void writeTo(FileSink& sink, const LineList& block) const;
   std::string bytesWith(const LineList& block) const;
-  // Saves the whole file with `block` in place, as LineList::saveToFile does.
-  void saveToFile(const std::string& path, const LineList& block) const;
+  // Saves the whole file with `block` in place, as LineList::saveToFile does,
+  // and returns "" or its warning.
+  std::string saveToFile(const std::string& path, const LineList& block) const;
 
  private:
   BlockInFile() = default;

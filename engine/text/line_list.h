@@ -73,13 +73,15 @@ class LineList {
   std::string bytes(TextEncoding encoding) const;
   // Writes every line and CR LF in the remembered encoding, with its mark,
   // replacing the file only once the whole text is written (FileCreateError).
-  void saveToFile(const std::string& path) const;
+  // Returns "" or the warning of writeFileSafely.
+  std::string saveToFile(const std::string& path) const;
   // The same, in an encoding chosen by the caller.
-  void saveToFile(const std::string& path, TextEncoding encoding) const;
+  std::string saveToFile(const std::string& path, TextEncoding encoding) const;
   // The same, in the remembered encoding, doing what `lockedFolder` says
   // when the file's folder takes no temporary file.
-  void saveToFile(const std::string& path, LockedFolder lockedFolder) const;
-  void saveToFile(const std::string& path, TextEncoding encoding, LockedFolder lockedFolder) const;
+  std::string saveToFile(const std::string& path, LockedFolder lockedFolder) const;
+  std::string saveToFile(const std::string& path, TextEncoding encoding,
+                         LockedFolder lockedFolder) const;
 
  private:
   friend class LineSplitter;

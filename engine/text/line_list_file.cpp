@@ -162,23 +162,23 @@ std::string LineList::bytes(TextEncoding encoding) const {
   return bytes;
 }
 
-void LineList::saveToFile(const std::string& path) const {
-  saveToFile(path, encoding_);
+std::string LineList::saveToFile(const std::string& path) const {
+  return saveToFile(path, encoding_);
 }
 
-void LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
-  writeFileSafely(
+std::string LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
+  return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding_); }, lockedFolder);
 }
 
-void LineList::saveToFile(const std::string& path, TextEncoding encoding,
-                          LockedFolder lockedFolder) const {
-  writeFileSafely(
+std::string LineList::saveToFile(const std::string& path, TextEncoding encoding,
+                                 LockedFolder lockedFolder) const {
+  return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding); }, lockedFolder);
 }
 
-void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
-  writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
+std::string LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
+  return writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
 }
 
 void LineList::writeTo(FileSink& sink, TextEncoding encoding) const {

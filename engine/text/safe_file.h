@@ -7,20 +7,28 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pennaril {
 
-// The open file a writer fills, or the memory that holds the whole text
-// until it is written; write errors end the writing.
+// Where a writer's bytes go: an open C stream, the memory that holds the
+// whole text until it is written, or a function that writes them on (in
+// pieces of about kFilePieceBytes, the rest at finish()); write errors end
+// the writing.
 class FileSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
   explicit FileSink(std::string& text) : text_(&text) {}
+  explicit FileSink(std::function<void(std::string_view)> put) : put_(std::move(put)) {}
   void write(std::string_view bytes);
+  // Writes on what is still gathered for the function.
+  void finish();
 
  private:
   std::FILE* file_ = nullptr;
   std::string* text_ = nullptr;
+  std::function<void(std::string_view)> put_;
+  std::string gathered_;
 };
 
 // What saving does when the target's folder takes no temporary file.
@@ -37,8 +45,13 @@ enum class LockedFolder {
 // written. The temporary file has the old file's mode, owner and group from
 // the start and reaches the disk before it takes the old file's place;
 // temporary files that earlier saves of the target left behind go then.
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder = LockedFolder::Refuse);
+// Returns "" when all is done, or a warning naming `path` when the file has
+// taken its place but the system could not say that it is on the disk.
+std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                            LockedFolder lockedFolder = LockedFolder::Refuse);
+
+// The warning of a save whose file took its place but may not be on the disk yet.
+std::string notOnDiskYetWarning(std::string_view path, std::string_view reason);
 
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "text/errors.h"
+#include "text/file_calls.h"
 #include "text/large_allocator.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
@@ -37,6 +39,10 @@ struct WriteFailure {
   throw WriteFailure{std::move(reason)};
 }
 
+FileCalls& calls() {
+  return fileCalls();
+}
+
 // An open file or folder, closed when it goes.
 class Descriptor {
  public:
@@ -55,7 +61,7 @@ class Descriptor {
   ~Descriptor() { reset(); }
   int get() const { return descriptor_; }
   void reset() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0) calls().close(descriptor_);
     descriptor_ = -1;
   }
 
@@ -93,7 +99,7 @@ bool shorten(int from, std::string_view path, ShortPath& shortPath) {
       return false;
     }
     const int next =
-        ::openat(shortPath.at, std::string(path.substr(0, cut)).c_str(), kFolderToSearch);
+        calls().openat(shortPath.at, std::string(path.substr(0, cut)).c_str(), kFolderToSearch, 0);
     if (next < 0) return false;
     shortPath.held = Descriptor(next);
     shortPath.at = next;
@@ -108,7 +114,7 @@ bool shorten(int from, std::string_view path, ShortPath& shortPath) {
 int openAnyLength(int from, std::string_view path, int flags, mode_t mode = 0) {
   ShortPath shortPath;
   if (!shorten(from, path, shortPath)) return -1;
-  return ::openat(shortPath.at, shortPath.rest.c_str(), flags, mode);
+  return calls().openat(shortPath.at, shortPath.rest.c_str(), flags, mode);
 }
 
 // The folder part of a path ("." for a bare name, "/" for one at the root) and its last name.
@@ -192,14 +198,15 @@ void checkWritable(const Target& target) {
   if (!target.exists) return;
   // A file without any write permission is read-only, even to an administrator.
   if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failWith(EACCES);
-  const int probe = ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC);
+  const int probe =
+      calls().openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (probe < 0) failWith(errno);
-  ::close(probe);
+  calls().close(probe);
 }
 
 // Whether the folder takes a new file and a rename; a missing folder fails.
 bool folderIsWritable(const Target& target) {
-  if (::faccessat(target.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) return true;
+  if (calls().faccessat(target.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) return true;
   if (errno == EACCES || errno == EROFS || errno == EPERM) return false;
   failWith(errno);
 }
@@ -240,8 +247,8 @@ int createTemporary(const Target& target, std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = temporaryName<char>(target.name, randomNumber());
     const SignalsHeldBack held;
-    const int file = ::openat(target.folder.get(), temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int file = calls().openat(target.folder.get(), temporary.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (file >= 0) {
       noteUnfinishedSave(target.folder.get(), temporary.c_str());
       return file;
@@ -255,24 +262,30 @@ int createTemporary(const Target& target, std::string& temporary) {
   failWith(EEXIST);
 }
 
-// The owner and group are copied where the system allows it (the owner
-// only for an administrator); the mode follows them, since a change of
-// owner may clear some of its bits.
+// The owner and group are copied where the system allows it: the owner
+// only for an administrator, so a refusal to anyone else (EPERM) leaves the
+// group alone to try, while any other failure ends the save. The mode
+// follows them, since a change of owner may clear some of its bits.
 void takeOwnerAndMode(int file, const Target& target) {
   if (!target.exists) return;
   const struct stat& old = target.status;
-  if (::fchown(file, old.st_uid, old.st_gid) != 0) {
-    [[maybe_unused]] const int groupOnly = ::fchown(file, static_cast<uid_t>(-1), old.st_gid);
+  if (calls().fchown(file, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) failWith(errno);
+    [[maybe_unused]] const int groupOnly = calls().fchown(file, static_cast<uid_t>(-1), old.st_gid);
   }
-  if (::fchmod(file, old.st_mode & 07777) != 0) failWith(errno);
+  if (calls().fchmod(file, old.st_mode & 07777) != 0) failWith(errno);
 }
 
-// The rename reaches the disk only with the folder's entries.
-void syncFolder(const Target& target) {
-  const int synced = ::fsync(target.folder.get());
+// The rename reaches the disk only with the folder's entries. The file has
+// taken its place already: a failure here is a warning, "" when all is well.
+std::string syncFolder(const Target& target, const std::string& path) {
+  const int synced = calls().fsync(target.folder.get());
   const int error = errno;
   // Some file systems cannot sync a folder; the rename is then as safe as they make it.
-  if (synced != 0 && error != EINVAL && error != ENOTSUP) failWith(error);
+  if (synced != 0 && error != EINVAL && error != ENOTSUP) {
+    return notOnDiskYetWarning(path, systemReason(error));
+  }
+  return "";
 }
 
 // Temporary files of this target that an interrupted earlier save left behind.
@@ -298,62 +311,98 @@ void removeLeftoverTemporaries(const Target& target, std::time_t saveStarted) {
   ::closedir(folder);
 }
 
+// Writes a piece at a time, as reading reads them.
 void writeAll(int file, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    const ssize_t written =
+        calls().write(file, bytes.data(), std::min(bytes.size(), kFilePieceBytes));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) failWith(written < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
+// The whole file from its start, as the in-place writing found it.
+std::string readAll(int file) {
+  std::string bytes;
+  char piece[1 << 16];
+  while (true) {
+    const ssize_t got = calls().read(file, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failWith(errno);
+    if (got == 0) return bytes;
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
+}
+
+// Writes `bytes` over the whole file from its start and cuts it there.
+void writeOver(int file, std::string_view bytes) {
+  if (::lseek(file, 0, SEEK_SET) != 0) failWith(errno);
+  writeAll(file, bytes);
+  if (::ftruncate(file, static_cast<off_t>(bytes.size())) != 0) failWith(errno);
+  if (calls().fsync(file) != 0) failWith(errno);
+}
+
 // The whole text is made first, so that a refusal while encoding writes
-// nothing; only then is the file itself overwritten.
+// nothing; only then is the file itself overwritten. It is not emptied
+// first: the room of the old bytes stays, and a failure puts them back,
+// which takes no room the file did not have.
 void writeInPlace(const Target& target, const std::function<void(FileSink&)>& produce) {
   std::string text;
   FileSink sink(text);
   produce(sink);
-  const int file =
-      ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int file = calls().openat(target.folder.get(), target.name.c_str(), O_RDWR | O_CLOEXEC, 0);
   if (file < 0) failWith(errno);
+  std::string old;
   try {
-    writeAll(file, text);
-    if (::fsync(file) != 0) failWith(errno);
+    old = readAll(file);
   } catch (...) {
-    ::close(file);
+    calls().close(file);
     throw;
   }
-  if (::close(file) != 0) failWith(errno);
+  try {
+    writeOver(file, text);
+    const int closing = std::exchange(file, -1);
+    if (calls().close(closing) != 0) failWith(errno);
+  } catch (...) {
+    // Put back through a descriptor of its own when the first one is gone.
+    if (file < 0)
+      file = calls().openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    if (file >= 0) {
+      try {
+        writeOver(file, old);
+      } catch (const WriteFailure&) {
+        // the first failure is the one to tell of
+      }
+      calls().close(file);
+    }
+    throw;
+  }
 }
 
-void writeThroughTemporary(const Target& target, const std::function<void(FileSink&)>& produce) {
+std::string writeThroughTemporary(const Target& target, const std::string& path,
+                                  const std::function<void(FileSink&)>& produce) {
   const std::time_t saveStarted = std::time(nullptr);
   std::string temporary;
-  std::FILE* stream = nullptr;
   int file = -1;
+  std::string warning;
   try {
     file = createTemporary(target, temporary);
     takeOwnerAndMode(file, target);
-    stream = ::fdopen(file, "wb");
-    if (stream == nullptr) failWith(errno);
-    file = -1;
-    FileSink sink(stream);
+    FileSink sink([&](std::string_view bytes) { writeAll(file, bytes); });
     produce(sink);
-    if (std::fflush(stream) != 0) failWith(errno);
-    if (::fsync(::fileno(stream)) != 0) failWith(errno);
-    const int closed = std::fclose(stream);
-    stream = nullptr;
-    if (closed != 0) failWith(errno);
-    if (::renameat(target.folder.get(), temporary.c_str(), target.folder.get(),
-                   target.name.c_str()) != 0) {
+    sink.finish();
+    if (calls().fsync(file) != 0) failWith(errno);
+    if (calls().close(std::exchange(file, -1)) != 0) failWith(errno);
+    if (calls().renameat(target.folder.get(), temporary.c_str(), target.folder.get(),
+                         target.name.c_str()) != 0) {
       failWith(errno);
     }
     temporary.clear();
     forgetUnfinishedSave();
-    syncFolder(target);
+    warning = syncFolder(target, path);
   } catch (...) {
-    if (stream != nullptr) std::fclose(stream);
-    if (file >= 0) ::close(file);
+    if (file >= 0) calls().close(file);
     if (!temporary.empty()) {
       ::unlinkat(target.folder.get(), temporary.c_str(), 0);
       forgetUnfinishedSave();
@@ -361,33 +410,62 @@ void writeThroughTemporary(const Target& target, const std::function<void(FileSi
     throw;
   }
   removeLeftoverTemporaries(target, saveStarted);
+  return warning;
 }
 
 }  // namespace
 
+const FileCalls& systemFileCalls() {
+  static const FileCalls system = {
+      [](int folder, const char* name, int flags, mode_t mode) {
+        return ::openat(folder, name, flags, mode);
+      },
+      ::faccessat,
+      ::write,
+      ::read,
+      ::fstat,
+      ::fsync,
+      ::fchown,
+      ::fchmod,
+      ::renameat,
+      ::close,
+  };
+  return system;
+}
+
+FileCalls& fileCalls() {
+  static FileCalls inUse = systemFileCalls();
+  return inUse;
+}
+
 void FileSink::write(std::string_view bytes) {
   if (text_ != nullptr) {
     text_->append(bytes);
-    return;
-  }
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+  } else if (put_) {
+    // A large piece goes on as it is, without a copy.
+    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
+      put_(bytes);
+      return;
+    }
+    gathered_.append(bytes);
+    if (gathered_.size() >= kFilePieceBytes) finish();
+  } else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failWith(errno);
   }
 }
 
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder) {
+std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                            LockedFolder lockedFolder) {
   try {
     const Target target = inspectTarget(path);
     checkWritable(target);
-    if (folderIsWritable(target)) {
-      writeThroughTemporary(target, produce);
-    } else if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
+    if (folderIsWritable(target)) return writeThroughTemporary(target, path, produce);
+    if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
       writeInPlace(target, produce);
-    } else {
-      failBecause("The folder \"" + target.folderPath +
-                  "\" is not writable, so the file cannot be replaced safely");
+      return "";
     }
+    failBecause("The folder \"" + target.folderPath +
+                "\" is not writable, so the file cannot be replaced safely");
   } catch (const WriteFailure& failure) {
     throw FileCreateError(path, failure.reason);
   } catch (const FileCreateError&) {
@@ -410,7 +488,7 @@ void readFileInPieces(
   std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece;
   try {
     struct stat status {};
-    if (::fstat(file, &status) != 0) throw FileOpenError(path, systemReason(errno));
+    if (calls().fstat(file, &status) != 0) throw FileOpenError(path, systemReason(errno));
     if (S_ISDIR(status.st_mode)) throw FileOpenError(path, systemReason(EISDIR));
     if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode)) {
       throw FileOpenError(path, kDeviceReason);
@@ -429,7 +507,7 @@ void readFileInPieces(
       std::size_t got = 0;
       // A pipe gives its bytes in small parts; they are gathered into whole pieces.
       while (got < piece.size()) {
-        const ssize_t part = ::read(file, piece.data() + got, piece.size() - got);
+        const ssize_t part = calls().read(file, piece.data() + got, piece.size() - got);
         if (part < 0 && errno == EINTR) continue;
         if (part < 0) throw FileOpenError(path, systemReason(errno));
         if (part == 0) break;
@@ -441,10 +519,10 @@ void readFileInPieces(
       if (got < piece.size()) break;
     }
   } catch (...) {
-    ::close(file);
+    calls().close(file);
     throw;
   }
-  ::close(file);
+  calls().close(file);
 }
 
 }  // namespace pennaril

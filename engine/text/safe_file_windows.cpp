@@ -182,6 +182,16 @@ void FileSink::write(std::string_view bytes) {
     text_->append(bytes);
     return;
   }
+  if (put_) {
+    // A large piece goes on as it is, without a copy.
+    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
+      put_(bytes);
+      return;
+    }
+    gathered_.append(bytes);
+    if (gathered_.size() >= kFilePieceBytes) finish();
+    return;
+  }
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     // The C runtime's write failed; the system's error says why, if it kept one.
     const DWORD error = GetLastError();
@@ -225,8 +235,8 @@ std::wstring folderOfTarget(const std::wstring& target) {
 
 }  // namespace
 
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder) {
+std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                            LockedFolder lockedFolder) {
   const std::wstring target = resolveTarget(absoluteName(wideFromUtf8(path)));
   FILETIME saveStarted{};
   GetSystemTimeAsFileTime(&saveStarted);
@@ -241,7 +251,7 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
       if (lockedFolder == LockedFolder::WriteInPlace &&
           GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
         writeInPlace(target, produce);
-        return;
+        return "";
       }
       throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
                          "\" is not writable, so the file cannot be replaced safely"};
@@ -277,6 +287,9 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     }
   }
   removeLeftoverTemporaries(target, saveStarted);
+  // There is no folder to sync: the rename is as safe as ReplaceFileW and a
+  // MoveFileExW that writes through make it.
+  return "";
 }
 
 namespace {

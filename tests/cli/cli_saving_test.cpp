@@ -6,9 +6,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 
+#include "arguments.h"
 #include "cli_fixture.h"
+#include "commands.h"
 #include "deep_folder.h"
+#include "failing_file_calls.h"
+#include "text/errors.h"
 
 namespace pennaril {
 namespace {
@@ -30,6 +35,34 @@ TEST_F(CliTest, AnEditInPlaceThroughALinkWhosePathIsTooLongForTheSystemKeepsTheL
   EXPECT_TRUE(deep.isLink("link.txt"));
   EXPECT_EQ(deep.read("real.txt"), edited);
   EXPECT_EQ(deep.entries(), (Lines{"link.txt", "real.txt"})) << "no temporary file stays";
+}
+
+// The edit is in place but its folder could not be synced: the command is
+// done (exit code 0) and standard error warns, naming the file and the reason.
+TEST_F(CliTest, AnEditWhoseFolderCannotBeSyncedIsDoneWithAWarning) {
+  const std::string path = script();
+  const Lines edit = {"set", path, "-m", "1", "-c", "1", "--x", "5"};
+  Lines toCopy = edit;
+  toCopy.insert(toCopy.end(), {"-o", output()});
+  ASSERT_EQ(run(toCopy).exitCode, 0);
+  const std::string edited = readBytes(output());
+  Lines inPlace = edit;
+  inPlace.push_back("--in-place");
+  std::ostringstream out;
+  int exitCode = -1;
+  testing::internal::CaptureStderr();
+  {
+    // The second sync is the folder's, after the rename.
+    const test::FailingFileCalls failing({test::Call::Fsync, 2});
+    exitCode = cli::runCommand(cli::parseArguments(inPlace), out);
+    EXPECT_TRUE(test::faultSeen.struckAfterRename);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(readBytes(path), edited);
+  EXPECT_TRUE(err.starts_with("pennaril-cli: warning: ")) << err;
+  EXPECT_NE(err.find("\"" + path + "\""), std::string::npos) << err;
+  EXPECT_NE(err.find(systemReason(EIO) + "\n"), std::string::npos) << err;
 }
 
 // pennaril-cli started in the background with its output going to files.

@@ -15,6 +15,9 @@
 #include "program_folder.h"
 #include "script/script_document.h"
 #include "text/errors.h"
+#ifndef _WIN32
+#include "failing_file_calls.h"
+#endif
 
 namespace pennaril {
 namespace {
@@ -104,6 +107,31 @@ TEST_F(SavingTest, AnEditedBlockGoesBackInPlaceAndEveryOtherByteStays) {
     EXPECT_FALSE(hasPendingChange(editor.Document));
   }
 }
+
+#ifndef _WIN32
+// The file is in place but its folder could not be synced: the window says
+// it is saved, then warns that it may not be on the disk yet.
+TEST_F(SavingTest, ASaveWhoseFolderCannotBeSyncedIsSavedAndThenWarnedOf) {
+  const Lines lines = test::tenMissionScript();
+  open(lines, TextEncoding::Ansi, 2);
+  typeX(2, "-7,5");
+  const Lines expected = withBlock(lines, 2);
+  user.shown.clear();
+  {
+    // The second sync is the folder's, after the rename.
+    const test::FailingFileCalls failing({test::Call::Fsync, 2});
+    save(saved);
+    ASSERT_TRUE(test::faultSeen.struckAfterRename);
+  }
+  EXPECT_EQ(readBytes(saved), test::fileBytes(TextEncoding::Ansi, joinLines(expected)));
+  EXPECT_FALSE(hasPendingChange(editor.Document));
+  ASSERT_EQ(user.shown.size(), 2u);
+  EXPECT_EQ(user.shown[0].text, editor.Texts.MB_Saved_Text);
+  EXPECT_EQ(user.shown[1].icon, MessageIcon::Warning);
+  EXPECT_NE(user.shown[1].text.find("\"" + saved + "\""), std::string::npos) << user.shown[1].text;
+  EXPECT_NE(user.shown[1].text.find(systemReason(EIO)), std::string::npos) << user.shown[1].text;
+}
+#endif
 
 TEST_F(SavingTest, TwoSavesReplaceExactlyTheCurrentBlockEachTime) {
   const Lines script = test::tenMissionScript();
