@@ -1,35 +1,17 @@
 // The system calls that saving and reading a file make, in one table, so
 // that the tests can make any one of them fail at any time and see what a
 // failing machine leaves behind. Everything else uses the system's own.
+// POSIX systems only: safe_file_windows.cpp calls the system directly.
 #pragma once
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <sys/stat.h>
 #include <sys/types.h>
-#endif
 
 #include <cstddef>
 
 namespace pennaril {
 
 struct FileCalls {
-#ifdef _WIN32
-  HANDLE(WINAPI* createFile)
-  (LPCWSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security, DWORD creation,
-   DWORD flags, HANDLE model);
-  BOOL(WINAPI* writeFile)
-  (HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
-  BOOL(WINAPI* readFile)
-  (HANDLE file, LPVOID bytes, DWORD count, LPDWORD got, LPOVERLAPPED overlapped);
-  BOOL(WINAPI* flushFileBuffers)(HANDLE file);
-  BOOL(WINAPI* replaceFile)
-  (LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
-   LPVOID reserved);
-  BOOL(WINAPI* moveFileEx)(LPCWSTR from, LPCWSTR to, DWORD flags);
-  BOOL(WINAPI* closeHandle)(HANDLE handle);
-#else
   int (*openat)(int folder, const char* name, int flags, mode_t mode);
   int (*faccessat)(int folder, const char* name, int mode, int flags);
   ssize_t (*write)(int file, const void* bytes, std::size_t count);
@@ -40,7 +22,6 @@ struct FileCalls {
   int (*fchmod)(int file, mode_t mode);
   int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
   int (*close)(int file);
-#endif
 };
 
 // The system's own calls.
