@@ -366,8 +366,9 @@ void writeInPlace(const Target& target, const std::function<void(FileSink&)>& pr
     if (calls().close(closing) != 0) failWith(errno);
   } catch (...) {
     // Put back through a descriptor of its own when the first one is gone.
-    if (file < 0)
+    if (file < 0) {
       file = calls().openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    }
     if (file >= 0) {
       try {
         writeOver(file, old);
