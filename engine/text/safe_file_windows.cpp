@@ -2,16 +2,16 @@
 // name outside ASCII works. The temporary file is created exclusively and
 // put in place with ReplaceFileW, so that the new content keeps the old
 // file's attributes (hidden, system, archive) and security settings.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cwctype>
 #include <random>
+#include <utility>
 
 #include "text/errors.h"
+#include "text/file_calls.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
 #include "text/unfinished_save.h"
@@ -32,6 +32,10 @@ struct WriteFailure {
 
 [[noreturn]] void failWithLastError() {
   failWith(GetLastError());
+}
+
+FileCalls& calls() {
+  return fileCalls();
 }
 
 // A symbolic link is followed, so that the file it names is replaced, not the link.
@@ -66,10 +70,10 @@ void checkWritable(const std::wstring& target) {
   }
   // Another program may hold the file open in a way that forbids writing.
   const HANDLE probe =
-      CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      calls().CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) failWithLastError();
-  CloseHandle(probe);
+  calls().CloseHandle(probe);
 }
 
 std::uint64_t randomNumber() {
@@ -129,8 +133,8 @@ void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveS
 HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = temporaryPath(target);
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = calls().CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = name;
       noteUnfinishedSave(temporary);
@@ -143,19 +147,16 @@ HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWOR
   return INVALID_HANDLE_VALUE;
 }
 
-// A C stream on the handle, for the sink; the stream owns the handle from then on.
-std::FILE* streamOn(HANDLE file) {
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-  if (descriptor < 0) {
-    CloseHandle(file);
-    failWith(ERROR_INVALID_HANDLE);
+// Writes a piece at a time, as reading reads them; a write that puts only
+// part of its piece goes on with the rest.
+void writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const auto piece = static_cast<DWORD>(std::min(bytes.size(), kFilePieceBytes));
+    if (!calls().WriteFile(file, bytes.data(), piece, &put, nullptr)) failWithLastError();
+    if (put == 0) failWith(ERROR_WRITE_FAULT);
+    bytes.remove_prefix(put);
   }
-  std::FILE* stream = _fdopen(descriptor, "wb");
-  if (stream == nullptr) {
-    _close(descriptor);
-    failWith(ERROR_INVALID_HANDLE);
-  }
-  return stream;
 }
 
 void putInPlace(const std::wstring& temporary, const std::wstring& target) {
@@ -165,17 +166,32 @@ void putInPlace(const std::wstring& temporary, const std::wstring& target) {
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD attributes = (old & kept) != 0 ? old & kept : FILE_ATTRIBUTE_NORMAL;
-    if (!SetFileAttributesW(temporary.c_str(), attributes)) failWithLastError();
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
+    if (!calls().SetFileAttributesW(temporary.c_str(), attributes)) failWithLastError();
+    if (calls().ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
       return;
     }
     failWithLastError();
   }
-  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) failWithLastError();
+  if (!calls().MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    failWithLastError();
+  }
 }
 
 }  // namespace
+
+const FileCalls& systemFileCalls() {
+  static const FileCalls system = {
+      ::CreateFileW,        ::WriteFile,    ::ReadFile,    ::GetFileSizeEx, ::FlushFileBuffers,
+      ::SetFileAttributesW, ::ReplaceFileW, ::MoveFileExW, ::CloseHandle,
+  };
+  return system;
+}
+
+FileCalls& fileCalls() {
+  static FileCalls inUse = systemFileCalls();
+  return inUse;
+}
 
 void FileSink::write(std::string_view bytes) {
   if (text_ != nullptr) {
@@ -202,30 +218,65 @@ void FileSink::write(std::string_view bytes) {
 
 namespace {
 
+// The whole file from where it is read, as the in-place writing found it.
+std::string readAll(HANDLE file) {
+  std::string bytes;
+  std::string piece(std::size_t{1} << 16, '\0');
+  while (true) {
+    DWORD got = 0;
+    if (!calls().ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      failWithLastError();
+    }
+    if (got == 0) return bytes;
+    bytes.append(piece.data(), got);
+  }
+}
+
+// Writes `bytes` over the whole file from its start and cuts it there.
+void writeOver(HANDLE file, std::string_view bytes) {
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) failWithLastError();
+  writeAll(file, bytes);
+  if (!SetEndOfFile(file)) failWithLastError();
+  if (!calls().FlushFileBuffers(file)) failWithLastError();
+}
+
 // The folder takes no temporary file: only a file the caller allows (the
-// settings) is written over in place, its whole text made first.
+// settings) is written over in place, its whole text made first. It is not
+// emptied first: the room of the old bytes stays, and a failure puts them
+// back, which takes no room the file did not have.
 void writeInPlace(const std::wstring& target, const std::function<void(FileSink&)>& produce) {
   std::string text;
   FileSink memory(text);
   produce(memory);
-  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const auto open = [&](DWORD access) {
+    return calls().CreateFileW(target.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE file = open(GENERIC_READ | GENERIC_WRITE);
   if (file == INVALID_HANDLE_VALUE) failWithLastError();
-  std::size_t written = 0;
-  while (written < text.size()) {
-    DWORD put = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1 << 20));
-    if (!WriteFile(file, text.data() + written, chunk, &put, nullptr) || put == 0) {
-      const DWORD error = GetLastError();
-      CloseHandle(file);
-      failWith(error);
-    }
-    written += put;
+  std::string old;
+  try {
+    old = readAll(file);
+  } catch (...) {
+    calls().CloseHandle(file);
+    throw;
   }
-  const bool flushed = FlushFileBuffers(file);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  if (!flushed) failWith(error);
+  try {
+    writeOver(file, text);
+    if (!calls().CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE))) failWithLastError();
+  } catch (...) {
+    // Put back through a handle of its own when the first one is gone.
+    if (file == INVALID_HANDLE_VALUE) file = open(GENERIC_WRITE);
+    if (file != INVALID_HANDLE_VALUE) {
+      try {
+        writeOver(file, old);
+      } catch (const WriteFailure&) {
+        // the first failure is the one to tell of
+      }
+      calls().CloseHandle(file);
+    }
+    throw;
+  }
 }
 
 std::wstring folderOfTarget(const std::wstring& target) {
@@ -241,7 +292,7 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
   FILETIME saveStarted{};
   GetSystemTimeAsFileTime(&saveStarted);
   std::wstring temporary;
-  std::FILE* file = nullptr;
+  HANDLE file = INVALID_HANDLE_VALUE;
   try {
     checkWritable(target);
     DWORD error = ERROR_SUCCESS;
@@ -256,21 +307,17 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
       throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
                          "\" is not writable, so the file cannot be replaced safely"};
     }
-    file = streamOn(created);
-    FileSink sink(file);
+    file = created;
+    FileSink sink([&](std::string_view bytes) { writeAll(file, bytes); });
     produce(sink);
-    if (std::fflush(file) != 0) failWithLastError();
-    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
-      failWithLastError();
-    }
-    const int closed = std::fclose(file);
-    file = nullptr;
-    if (closed != 0) failWithLastError();
+    sink.finish();
+    if (!calls().FlushFileBuffers(file)) failWithLastError();
+    if (!calls().CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE))) failWithLastError();
     putInPlace(temporary, target);
     temporary.clear();
     forgetUnfinishedSave();
   } catch (...) {
-    if (file != nullptr) std::fclose(file);
+    if (file != INVALID_HANDLE_VALUE) calls().CloseHandle(file);
     // Removed under the very name it was created with.
     if (!temporary.empty()) {
       DeleteFileW(temporary.c_str());
@@ -328,8 +375,8 @@ void readFileInPieces(
   const std::wstring name = wideFromUtf8(path);
   if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
   // Others may read the file meanwhile, not write it.
-  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = calls().CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
   try {
     // NUL, CON, COM1 and the like are character devices: refused before any reading.
@@ -337,13 +384,15 @@ void readFileInPieces(
     if (type == FILE_TYPE_CHAR) throw FileOpenError(path, kDeviceReason);
     const bool regular = type == FILE_TYPE_DISK;
     LARGE_INTEGER size{};
-    const std::size_t fileSize =
-        regular && GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+    if (regular && !calls().GetFileSizeEx(file, &size)) {
+      throw FileOpenError(path, lastWindowsErrorReason());
+    }
+    const auto fileSize = static_cast<std::size_t>(size.QuadPart);
     std::string piece(kFilePieceBytes, '\0');
     std::size_t total = 0;
     while (true) {
       DWORD got = 0;
-      if (!ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      if (!calls().ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
         // The writer of a pipe closed its end: everything has been read.
         if (GetLastError() == ERROR_BROKEN_PIPE) break;
         throw FileOpenError(path, lastWindowsErrorReason());
@@ -354,10 +403,10 @@ void readFileInPieces(
       if (got == 0) break;
     }
   } catch (...) {
-    CloseHandle(file);
+    calls().CloseHandle(file);
     throw;
   }
-  CloseHandle(file);
+  calls().CloseHandle(file);
 }
 
 }  // namespace pennaril
