@@ -27,16 +27,53 @@ void writeBack(ScriptDocument& document) {
   document.BlockEnd = document.BlockStart + document.BlockLines.count() - 1;
 }
 
+namespace {
+
+// The kept copy of the file as it was before a write-back, to be put back
+// when the save fails: else the edit of the failed save would stay in
+// FileLines, and a later save would write it although the user dropped it.
+class FileLinesBefore {
+ public:
+  explicit FileLinesBefore(const ScriptDocument& document)
+      : start_(document.BlockStart), end_(document.BlockEnd), changes_(document.FileChanges) {
+    // The block's old lines alone, not the whole file: a large file is not copied.
+    if (document.BlockStart >= 0 && document.BlockWhole) {
+      for (int i = start_; i <= end_; ++i) block_.add(document.FileLines[i]);
+    }
+  }
+
+  // Puts the old lines back when the write-back took place.
+  void restore(ScriptDocument& document) const {
+    if (document.FileChanges == changes_) return;
+    document.FileLines.replaceLines(start_, document.BlockEnd, block_);
+    document.BlockEnd = end_;
+    document.FileChanges = changes_;
+  }
+
+ private:
+  int start_, end_;
+  unsigned long long changes_;
+  LineList block_;
+};
+
+}  // namespace
+
 void saveToPath(Editor& editor, const std::string& path) {
   {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
-      writeBack(editor.Document);
-      // A file of which the block alone was read gets the block written into its bytes.
-      if (editor.Document.Around) {
-        editor.Document.Around->saveToFile(path, editor.Document.FileLines);
-      } else {
-        editor.Document.FileLines.saveToFile(path);
+      const FileLinesBefore before(editor.Document);
+      try {
+        writeBack(editor.Document);
+        // A file of which the block alone was read gets the block written into its bytes.
+        if (editor.Document.Around) {
+          editor.Document.Around->saveToFile(path, editor.Document.FileLines);
+        } else {
+          editor.Document.FileLines.saveToFile(path);
+        }
+      } catch (...) {
+        before.restore(editor.Document);
+        throw;
       }
     } else {
       editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);

@@ -18,7 +18,8 @@ void writeBack(ScriptDocument& document);
 // Writes to `path`: FileLines with the block put back, in the encoding it was
 // read in, or the block alone in the ANSI code page when no file is open.
 // The block is then no longer pending, and the user is told that the file
-// was saved.
+// was saved. A save that fails leaves FileLines, BlockEnd and FileChanges
+// as they were, so that no later save writes what this one could not.
 void saveToPath(Editor& editor, const std::string& path);
 
 // The Save command. While a value of the selected entry is no number

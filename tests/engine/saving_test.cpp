@@ -490,6 +490,58 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
       << "the saved edit is in the file the block is cut from";
 }
 
+// A save that fails leaves the kept copy of the file as it was: an edit the
+// user then says No to is not written by the next save, whichever way the
+// failed save was asked for and whether the block alone or the whole file
+// was read.
+TEST_F(SavingTest, AnEditOfAFailedSaveThatIsThenDroppedIsNeverWritten) {
+  const std::string missing = folder.file("gone/script.txt");
+  auto pick = [&](int index) {
+    editor.Form1.ComboBox3.ItemIndex = index;
+    editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(index)]);
+    ComboBox3Click(editor);
+  };
+  const std::pair<const char*, std::function<void()>> failedSaves[] = {
+      {"Save",
+       [&] {
+         user.filesToSave = {missing};
+         N3Click(editor);
+       }},
+      {"Yes before Close file",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         user.filesToSave = {missing};
+         N4Click(editor);
+       }},
+      {"Yes before another mission",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         user.filesToSave = {missing};
+         pick(5);
+       }},
+  };
+  const Lines lines = test::tenMissionScript();
+  for (const bool wholeFile : {false, true}) {
+    for (const auto& [name, failedSave] : failedSaves) {
+      SCOPED_TRACE(std::string(name) + (wholeFile ? ", whole file read" : ", block alone read"));
+      open(lines, TextEncoding::Utf8);
+      if (wholeFile) openScriptFile(editor, script);
+      ASSERT_EQ(editor.Document.Around == nullptr, wholeFile);
+      typeX(1, "555");
+      EXPECT_THROW(failedSave(), FileCreateError);
+      user.answers = {MessageAnswer::No};
+      pick(3);
+      ASSERT_EQ(editor.Document.MissionLabel, missionLabel(3));
+      EXPECT_EQ(editor.Document.BlockLines.find("PushF 555"), -1);
+      typeX(1, "777");
+      const Lines expected = withBlock(lines, 3);
+      save(script);
+      EXPECT_EQ(readBytes(script), test::fileBytes(TextEncoding::Utf8, joinLines(expected)));
+      EXPECT_EQ(test::linesOf(wholeFileOf(editor.Document)), expected);
+    }
+  }
+}
+
 // A value of the selected entry that is no number is never written: Save
 // and the Yes of the question show the incomplete-values warning instead.
 TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
