@@ -39,6 +39,7 @@ struct LanguageTexts {
   std::string MB_Saved_Text;
   std::string MB_SavingFile_Text;
   std::string MB_Replace_Text;
+  std::string MB_IntoScript_Text;
   std::string MB_FileMissing_Text;
   std::string MB_SettingsNotWritten_Text;
 };

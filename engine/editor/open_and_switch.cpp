@@ -111,15 +111,15 @@ bool settlePendingChange(Editor& editor) {
   if (!hasPendingChangeApartFromTags(editor.Document)) return true;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return true;
-  std::optional<std::string> path;
+  std::optional<SaveTarget> target;
   if (answer == MessageAnswer::Yes) {
     if (selectedValuesCanBeSaved(editor.Form1)) {
-      path = chooseSaveTarget(editor);
+      target = chooseSaveTarget(editor);
     } else {
       warnIncompleteValues(editor);
     }
   }
-  if (!path) {
+  if (!target) {
     showCurrentMission(editor);
     return false;
   }
@@ -128,7 +128,7 @@ bool settlePendingChange(Editor& editor) {
   const SelectionSnapshot before(editor);
   try {
     untagAll(editor.Document.BlockLines);
-    saveToPath(editor, *path);
+    saveToTarget(editor, *target);
   } catch (...) {
     before.restore(editor);
     showCurrentMission(editor);

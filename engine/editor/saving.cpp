@@ -4,6 +4,7 @@
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
 #include "editor/recent_files.h"
+#include "editor/saving_into_script.h"
 #include "editor/window_texts.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
@@ -103,21 +104,21 @@ void N3Click(Editor& editor) {
     warnIncompleteValues(editor);
     return;
   }
-  const auto path = chooseSaveTarget(editor);
-  if (!path) return;
+  const auto target = chooseSaveTarget(editor);
+  if (!target) return;
   // A save that fails leaves the selection, tags and fields as they were.
   const SelectionSnapshot before(editor);
   try {
     clearSelection(editor);
     showBlockWithoutSelection(editor.Form1);
-    saveToPath(editor, *path);
+    saveToTarget(editor, *target);
   } catch (...) {
     before.restore(editor);
     throw;
   }
 }
 
-std::optional<std::string> chooseSaveTarget(Editor& editor) {
+std::optional<SaveTarget> chooseSaveTarget(Editor& editor) {
   FileDialogModel& dialog = editor.Form1.SaveDialog1;
   // The dialog offers the file the block came from, so that Enter saves in
   // place; after Create, it opens in the folder last used.
@@ -126,14 +127,34 @@ std::optional<std::string> chooseSaveTarget(Editor& editor) {
                                                        : folderOf(editor.Document.FilePath);
   for (;;) {
     auto path = editor.ui.chooseFileToSave(dialog);
-    if (!path) return path;
+    if (!path) return std::nullopt;
     dialog.FileName = *path;
     // Another file that exists is replaced only when the user says so.
-    if (*path == editor.Document.FilePath || !fileExists(*path)) return path;
+    if (*path == editor.Document.FilePath || !fileExists(*path)) return SaveTarget{*path};
+    // A block of no file saved onto a script would replace all its
+    // missions: the user says whether it goes into the script instead.
+    if (canSaveIntoScript(editor, *path)) {
+      switch (askHowToSaveOntoScript(editor, *path)) {
+        case MessageAnswer::Yes:
+          return SaveTarget{*path, true};
+        case MessageAnswer::No:
+          return SaveTarget{*path};
+        default:
+          return std::nullopt;
+      }
+    }
     const MessageAnswer answer = editor.ui.showMessage(
         replaceAll(editor.Texts.MB_Replace_Text, "%s", fileNameOf(*path)),
         withoutAccessKeys(editor.Form1.N3.Caption), MessageIcon::Warning, MessageButtons::YesNo);
-    if (answer == MessageAnswer::Yes) return path;
+    if (answer == MessageAnswer::Yes) return SaveTarget{*path};
+  }
+}
+
+void saveToTarget(Editor& editor, const SaveTarget& target) {
+  if (target.intoScript) {
+    saveIntoScript(editor, target.path);
+  } else {
+    saveToPath(editor, target.path);
   }
 }
 
@@ -157,10 +178,10 @@ PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
     warnIncompleteValues(editor);
     return PromptOutcome::Stop;
   }
-  const auto path = chooseSaveTarget(editor);
-  if (!path) return PromptOutcome::Stop;
+  const auto target = chooseSaveTarget(editor);
+  if (!target) return PromptOutcome::Stop;
   emptyValueFields(editor.Form1);
-  saveToPath(editor, *path);
+  saveToTarget(editor, *target);
   // Emptied only once the file is written: a failed save keeps the list to edit on.
   editor.Form1.ListBox1.Clear();
   editor.Document.FileLines.clear();

@@ -33,8 +33,23 @@ bool hasPendingChangeApartFromTags(const ScriptDocument& document);
 // Asks whether to save the pending change: Yes, No or Cancel.
 MessageAnswer askToSaveChanges(Editor& editor);
 
+// The file chosen to save to, and whether the block goes into the script it
+// holds (saveIntoScript) rather than replacing it whole.
+struct SaveTarget {
+  std::string path;
+  bool intoScript = false;
+};
+
 // Asks for the file to save to; the dialog keeps the name last chosen.
-std::optional<std::string> chooseSaveTarget(Editor& editor);
+// Another file that exists is replaced only when the user says so. When the
+// block belongs to no file and the chosen one holds a script, the question
+// names the file and the block's mission: Yes puts the block into the
+// script in that mission's place, No replaces the whole file, Cancel saves
+// nothing. For any other file that exists, No shows the dialog again.
+std::optional<SaveTarget> chooseSaveTarget(Editor& editor);
+
+// Saves to the target chosen: into the script it holds, or the whole file.
+void saveToTarget(Editor& editor, const SaveTarget& target);
 
 enum class PromptOutcome { GoOn, Stop };
 

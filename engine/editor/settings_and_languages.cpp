@@ -235,6 +235,7 @@ void applyLanguage(Editor& editor) {
   editor.Texts.MB_Saved_Text = texts.value("MB_Saved_Text");
   editor.Texts.MB_SavingFile_Text = texts.value("MB_SavingFile_Text");
   editor.Texts.MB_Replace_Text = texts.value("MB_Replace_Text");
+  editor.Texts.MB_IntoScript_Text = texts.value("MB_IntoScript_Text");
   editor.Texts.MB_FileMissing_Text = texts.value("MB_FileMissing_Text");
   editor.Texts.MB_SettingsNotWritten_Text = texts.value("MB_SettingsNotWritten_Text");
   form.N5.Caption = texts.value("Recent");

@@ -37,6 +37,7 @@ KeyValues englishTexts() {
           {"Redo", "&Redo"},
           {"NewBlock", "New mission"},
           {"MB_Replace_Text", "Replace %s?"},
+          {"MB_IntoScript_Text", "%1: Yes into %2, No whole, Cancel nothing"},
           {"MB_FileMissing_Text", "%s is gone"},
           {"MB_SettingsNotWritten_Text", "Settings not saved"},
           {"HintAdd", "Adds a checkpoint"},

@@ -186,10 +186,12 @@ TEST_F(SavingTest, CreateThenSaveWritesTheThirtyFiveTemplateLinesInAnsi) {
     EXPECT_EQ(editor.Document.BlockLines[0], label) << boxText;
     EXPECT_EQ(editor.Form1.ListBox1.Items, (Lines{"Start", "Checkpoint 1"}));
     EXPECT_FALSE(hasPendingChange(editor.Document));
-    save(saved);
+    // A file of its own: saved onto the block saved before, Yes would put the block into it.
+    const std::string file = folder.file(boxText + ".txt");
+    save(file);
     std::string expected = label + "\r\n";
     for (std::string_view line : kNewBlockTemplate) expected += std::string(line) + "\r\n";
-    EXPECT_EQ(readBytes(saved), expected);
+    EXPECT_EQ(readBytes(file), expected);
   }
 }
 
