@@ -24,8 +24,7 @@ void checkOutput(const Arguments& a) {
   const std::string& out = *a.output;
   if (a.into && a.force) throw UsageError("give --into or --force, not both", a.command);
   if (a.into && out == "-") {
-    throw UsageError("--into needs a script to put the block into, not standard output",
-                     a.command);
+    throw UsageError("--into needs a script to put the block into, not standard output", a.command);
   }
   std::error_code unknown;
   const bool exists = out != "-" && fs::exists(fs::symlink_status(pathFromUtf8(out), unknown));

@@ -31,9 +31,9 @@ bool canSaveIntoScript(const Editor& editor, const std::string& path) {
 MessageAnswer askHowToSaveOntoScript(Editor& editor, const std::string& path) {
   const auto mission = static_cast<std::size_t>(missionOfLabelLine(editor.Document.MissionLabel));
   // The mission first: a file name may hold "%2", no mission's name holds "%1".
-  const std::string text = replaceAll(
-      replaceAll(editor.Texts.MB_IntoScript_Text, "%2", kMissionNames[mission]), "%1",
-      fileNameOf(path));
+  const std::string text =
+      replaceAll(replaceAll(editor.Texts.MB_IntoScript_Text, "%2", kMissionNames[mission]), "%1",
+                 fileNameOf(path));
   return editor.ui.showMessage(text, withoutAccessKeys(editor.Form1.N3.Caption),
                                MessageIcon::Warning, MessageButtons::YesNoCancel);
 }

@@ -52,9 +52,9 @@ class SavingOntoFilesTest : public QObject {
   static Lines sampleWithX(int k, const std::string& x) {
     test::MissionParts parts = test::tenMissionParts(k);
     parts.records[0].at.x = x;
-    return test::withMissionBlock(test::tenMissionScript(), k,
-                                  test::missionBlock(72 + k, parts.start, parts.angle,
-                                                     parts.records));
+    return test::withMissionBlock(
+        test::tenMissionScript(), k,
+        test::missionBlock(72 + k, parts.start, parts.angle, parts.records));
   }
 
  private slots:

@@ -28,8 +28,9 @@ TEST_F(CliTest, NewIntoPutsTheBlockInPlaceOfItsMissionsBlockInTheFilesEncoding) 
       const Outcome r = run({"new", "-m", kMissionNamesForTest[k], "-o", path, "--into"});
       EXPECT_EQ(r.exitCode, 0) << r.err;
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(readBytes(path),
-                fileBytes(encoding, joinLines(withMissionBlock(tenMissionScript(), k, newBlock(k)))));
+      EXPECT_EQ(
+          readBytes(path),
+          fileBytes(encoding, joinLines(withMissionBlock(tenMissionScript(), k, newBlock(k)))));
     }
   }
 }
@@ -76,21 +77,27 @@ TEST_F(CliTest, NewIntoRefusesWhatItCannotPutTheBlockInto) {
     int exitCode;
     std::string err;
   } cases[] = {
-      {{"new", "-m", "1", "-o", notes}, 3,
+      {{"new", "-m", "1", "-o", notes},
+       3,
        "pennaril-cli: \"" + notes + "\" exists already; give --force to replace it.\n"},
-      {{"new", "-m", "1", "-o", notes, "--into"}, 3,
+      {{"new", "-m", "1", "-o", notes, "--into"},
+       3,
        "pennaril-cli: \"" + notes +
            "\" holds no script to put the new block into; give --force to replace it.\n"},
-      {{"new", "-m", "1", "-o", dir.path("missing.txt"), "--into"}, 3,
+      {{"new", "-m", "1", "-o", dir.path("missing.txt"), "--into"},
+       3,
        "pennaril-cli: \"" + dir.path("missing.txt") +
            "\" does not exist; --into puts the new block into a script already there.\n"},
-      {{"new", "-m", "5", "-o", noEnd, "--into"}, 3,
+      {{"new", "-m", "5", "-o", noEnd, "--into"},
+       3,
        "pennaril-cli: " + noEnd +
            ": The file holds no mission block ending in \"Jump @Label3382\", so the new block "
            "\":Label3376\" has no block to follow.\n"},
-      {{"new", "-m", "1", "-o", path, "--into", "--force"}, 2,
+      {{"new", "-m", "1", "-o", path, "--into", "--force"},
+       2,
        "pennaril-cli: give --into or --force, not both\n"},
-      {{"new", "-m", "1", "-o", "-", "--into"}, 2,
+      {{"new", "-m", "1", "-o", "-", "--into"},
+       2,
        "pennaril-cli: --into needs a script to put the block into, not standard output\n"},
   };
   const std::string scriptBytes = readBytes(path);

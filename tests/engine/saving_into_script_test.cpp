@@ -84,8 +84,8 @@ TEST_F(SavingIntoScriptTest, YesPutsTheNewBlockInPlaceOfItsMissionsBlock) {
   for (TextEncoding encoding : kAllEncodings) {
     for (const int k : {0, 4, 9}) {
       for (const auto& [way, save] : ways) {
-        SCOPED_TRACE(std::string(encodingName(encoding)) + ", mission " + std::to_string(k) +
-                     ", " + way);
+        SCOPED_TRACE(std::string(encodingName(encoding)) + ", mission " + std::to_string(k) + ", " +
+                     way);
         test::writeBytes(script, test::fileBytes(encoding, joinLines(test::tenMissionScript())));
         create(k);
         typeX("7,5");
@@ -95,9 +95,9 @@ TEST_F(SavingIntoScriptTest, YesPutsTheNewBlockInPlaceOfItsMissionsBlock) {
                   test::fileBytes(encoding, joinLines(test::withMissionBlock(
                                                 test::tenMissionScript(), k, newBlock(k, "7,5")))));
         const auto question =
-            std::find_if(user.shown.begin(), user.shown.end(),
-                         [](const auto& box) { return box.buttons == MessageButtons::YesNoCancel &&
-                                                      box.icon == MessageIcon::Warning; });
+            std::find_if(user.shown.begin(), user.shown.end(), [](const auto& box) {
+              return box.buttons == MessageButtons::YesNoCancel && box.icon == MessageIcon::Warning;
+            });
         ASSERT_NE(question, user.shown.end());
         EXPECT_EQ(question->text, "script.txt: Yes into " + std::string(kMissionNames[k]) +
                                       ", No whole, Cancel nothing");
@@ -132,11 +132,10 @@ TEST_F(SavingIntoScriptTest, AfterYesTheScriptIsOpenAtTheNewBlocksMission) {
   editor.Form1.ComboBox3.ItemIndex = 5;
   editor.Form1.ComboBox3.Text = std::string(kMissionNames[5]);
   ComboBox3Click(editor);
-  EXPECT_EQ(test::linesOf(editor.Document.BlockLines),
-            [&] {
-              const test::MissionParts parts = test::tenMissionParts(5);
-              return test::missionBlock(77, parts.start, parts.angle, parts.records);
-            }());
+  EXPECT_EQ(test::linesOf(editor.Document.BlockLines), [&] {
+    const test::MissionParts parts = test::tenMissionParts(5);
+    return test::missionBlock(77, parts.start, parts.angle, parts.records);
+  }());
   EXPECT_EQ(test::linesOf(wholeFileOf(editor.Document)), expected);
 }
 
@@ -168,7 +167,8 @@ TEST_F(SavingIntoScriptTest, AMissionWithoutABlockGetsItAfterTheLastBlock) {
 // No replaces the whole file with the block, as Save did before; Cancel
 // writes nothing and leaves the new block as it was, with no file.
 TEST_F(SavingIntoScriptTest, NoReplacesTheWholeFileAndCancelWritesNothing) {
-  const std::string before = test::fileBytes(TextEncoding::Utf8, joinLines(test::tenMissionScript()));
+  const std::string before =
+      test::fileBytes(TextEncoding::Utf8, joinLines(test::tenMissionScript()));
   test::writeBytes(script, before);
   create(9);
   typeX("4");
