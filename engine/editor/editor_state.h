@@ -45,6 +45,10 @@ struct LanguageTexts {
 
 // The program's folder and its settings file.
 struct ProgramSettings {
+  // Whether a save over the file opened may replace it when another program
+  // changed its stamp but left its bytes as they were: the windows do; the
+  // command line, which reads and writes in one go, refuses any change.
+  bool SaveOverSameBytes = true;
   // The folder that holds the program, its settings file and its "languages".
   std::string ProgramFolder;
   // Where start-up found the settings file and the language files (see

@@ -11,6 +11,7 @@
 #include "text/errors.h"
 #include "text/file_names.h"
 #include "text/text_compare.h"
+#include "text/whole_file.h"
 
 namespace pennaril {
 
@@ -27,21 +28,49 @@ void writeBack(ScriptDocument& document) {
   document.BlockEnd = document.BlockStart + document.BlockLines.count() - 1;
 }
 
+namespace {
+
+// The version of the file opened that a save there may replace: the one
+// read at Open or written by the last save. The window also takes the file
+// as it is now when it still holds those bytes, whatever its stamp says (a
+// program wrote the same bytes again); the command line, which reads and
+// writes in one go, takes the version read alone.
+std::optional<FileStamp> versionToReplace(const Editor& editor, const std::string& path) {
+  const ScriptDocument& document = editor.Document;
+  if (path != document.FilePath || !document.ReadVersion) return std::nullopt;
+  if (editor.Settings.SaveOverSameBytes) {
+    WholeFile now;
+    if (now.read(path) && now.stamp().size == document.ReadVersion->stamp.size &&
+        digestOf(now.bytes()) == document.ReadVersion->digest) {
+      return now.stamp();
+    }
+  }
+  return document.ReadVersion->stamp;
+}
+
+}  // namespace
+
 void saveToPath(Editor& editor, const std::string& path) {
+  // Saved over the file it came from, the save replaces only the version read.
+  const std::optional<FileStamp> readAs = versionToReplace(editor, path);
+  // The version written, which the next save there replaces; a block made
+  // by Create and saved alone leaves none.
+  std::optional<FileVersion> written;
   {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
       writeBack(editor.Document);
       // A file of which the block alone was read gets the block written into its bytes.
       if (editor.Document.Around) {
-        editor.Document.Around->saveToFile(path, editor.Document.FileLines);
+        written = editor.Document.Around->saveToFile(path, editor.Document.FileLines, readAs);
       } else {
-        editor.Document.FileLines.saveToFile(path);
+        written = editor.Document.FileLines.saveToFile(path, readAs);
       }
     } else {
       editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
     }
   }
+  editor.Document.ReadVersion = written;
   // What is written is no longer pending: the title loses its "*" before the notice shows.
   editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
   // Saved elsewhere, the block belongs to that file now, with a history of its own.

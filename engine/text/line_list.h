@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/file_stamp.h"
 #include "text/large_allocator.h"
 #include "text/text_encoding.h"
 
@@ -60,9 +62,11 @@ class LineList {
   // Whether the file last loaded had no byte-order mark but looked like UTF-16.
   bool looksLikeUtf16WithoutMark() const { return looksLikeUtf16_; }
 
-  // Reads the file, deciding its encoding by its byte-order mark. On failure
-  // (FileOpenError) the list keeps its lines and encoding.
-  void loadFromFile(const std::string& path);
+  // Reads the file, deciding its encoding by its byte-order mark, and
+  // returns the version read. A file that changes while it is
+  // read is read again, as readFileInPieces says. On failure (FileOpenError,
+  // FileChangedWhileReadError) the list keeps its lines and encoding.
+  FileVersion loadFromFile(const std::string& path);
   // Reads the whole bytes of a file that has no path, such as standard
   // input; `name` stands for it in messages (FileOpenError).
   void loadFromBytes(std::string_view bytes, const std::string& name);
@@ -80,6 +84,10 @@ class LineList {
   // when the file's folder takes no temporary file.
   void saveToFile(const std::string& path, LockedFolder lockedFolder) const;
   void saveToFile(const std::string& path, TextEncoding encoding, LockedFolder lockedFolder) const;
+  // The same, in the remembered encoding, over the version of the file
+  // that `readAs` stamps, as writeFileSafely says; returns the version
+  // written.
+  FileVersion saveToFile(const std::string& path, const std::optional<FileStamp>& readAs) const;
 
  private:
   friend class LineSplitter;

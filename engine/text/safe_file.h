@@ -5,8 +5,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/content_digest.h"
+#include "text/file_stamp.h"
 
 namespace pennaril {
 
@@ -17,10 +21,13 @@ class FileSink {
   explicit FileSink(std::FILE* file) : file_(file) {}
   explicit FileSink(std::string& text) : text_(&text) {}
   void write(std::string_view bytes);
+  // The digest of everything written so far.
+  std::uint64_t digest() const { return digest_.value(); }
 
  private:
   std::FILE* file_ = nullptr;
   std::string* text_ = nullptr;
+  ContentDigest digest_;
 };
 
 // What saving does when the target's folder takes no temporary file.
@@ -37,8 +44,14 @@ enum class LockedFolder {
 // written. The temporary file has the old file's mode, owner and group from
 // the start and reaches the disk before it takes the old file's place;
 // temporary files that earlier saves of the target left behind go then.
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder = LockedFolder::Refuse);
+// With `readAs`, the stamp of the target as it was read (a default stamp when
+// it was not there), a target whose stamp is another just before the
+// temporary file would replace it stops the save with
+// FileChangedSinceReadError, the temporary file removed. Returns the version
+// of the file written.
+FileVersion writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                            LockedFolder lockedFolder = LockedFolder::Refuse,
+                            const std::optional<FileStamp>& readAs = std::nullopt);
 
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises
@@ -46,9 +59,16 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
 // A device is refused before anything is read; a pipe is read up to
 // kPipeReadLimit bytes and refused beyond; a named pipe that nobody writes
 // to reads as empty at once, one with a writer gives what the writer writes.
-void readFileInPieces(
+// A regular file whose stamp after the read is not the one before, or whose
+// name leads to another file by then, is read again from its start, at most
+// kReadsAgainOnChange times, `startOver` called first so that the consumer
+// forgets what it got; FileChangedWhileReadError when it changed every time,
+// or at once without `startOver`. Returns the version of the file as read
+// (with a default stamp for a pipe).
+FileVersion readFileInPieces(
     const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver = {});
 
 // The size of one piece read or written at a time.
 inline constexpr std::size_t kFilePieceBytes = 1 << 20;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "text/errors.h"
+#include "text/file_stamp_posix.h"
 #include "text/large_allocator.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
@@ -162,24 +163,39 @@ void writeAll(int file, std::string_view bytes) {
 
 // The whole text is made first, so that a refusal while encoding writes
 // nothing; only then is the file itself overwritten.
-void writeInPlace(const Target& target, const std::function<void(FileSink&)>& produce) {
+// A target that is not the version read is left as it is.
+void checkUnchanged(const Target& target, const std::string& path,
+                    const std::optional<FileStamp>& readAs) {
+  if (readAs && stampOfFile(target.path.string()) != *readAs) throw FileChangedSinceReadError(path);
+}
+
+FileVersion writeInPlace(const Target& target, const std::string& path,
+                         const std::function<void(FileSink&)>& produce,
+                         const std::optional<FileStamp>& readAs) {
   std::string text;
   FileSink sink(text);
   produce(sink);
+  checkUnchanged(target, path, readAs);
   const int file = ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (file < 0) failWith(errno);
+  FileVersion written{{}, sink.digest()};
   try {
     writeAll(file, text);
     if (::fsync(file) != 0) failWith(errno);
+    written.stamp = stampOfOpenFile(file);
   } catch (...) {
     ::close(file);
     throw;
   }
   if (::close(file) != 0) failWith(errno);
+  return written;
 }
 
-void writeThroughTemporary(const Target& target, const std::function<void(FileSink&)>& produce) {
+FileVersion writeThroughTemporary(const Target& target, const std::string& path,
+                                  const std::function<void(FileSink&)>& produce,
+                                  const std::optional<FileStamp>& readAs) {
   const std::time_t saveStarted = std::time(nullptr);
+  FileVersion written;
   fs::path temporary;
   std::FILE* stream = nullptr;
   int file = -1;
@@ -191,13 +207,19 @@ void writeThroughTemporary(const Target& target, const std::function<void(FileSi
     file = -1;
     FileSink sink(stream);
     produce(sink);
+    written.digest = sink.digest();
     if (std::fflush(stream) != 0) failWith(errno);
     if (::fsync(::fileno(stream)) != 0) failWith(errno);
+    // As late as can be: what another program wrote since the read stays.
+    checkUnchanged(target, path, readAs);
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) failWith(errno);
+    temporary.clear();
+    // Taken from the file itself once the rename has given it its change
+    // time; closing it then has nothing left to write.
+    written.stamp = stampOfOpenFile(::fileno(stream));
     const int closed = std::fclose(stream);
     stream = nullptr;
     if (closed != 0) failWith(errno);
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) failWith(errno);
-    temporary.clear();
     syncFolder(target.folder);
   } catch (...) {
     if (stream != nullptr) std::fclose(stream);
@@ -206,11 +228,13 @@ void writeThroughTemporary(const Target& target, const std::function<void(FileSi
     throw;
   }
   removeLeftoverTemporaries(target, saveStarted);
+  return written;
 }
 
 }  // namespace
 
 void FileSink::write(std::string_view bytes) {
+  digest_.add(bytes);
   if (text_ != nullptr) {
     text_->append(bytes);
     return;
@@ -220,15 +244,15 @@ void FileSink::write(std::string_view bytes) {
   }
 }
 
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder) {
+FileVersion writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                            LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   try {
     const Target target = inspectTarget(path);
     checkWritable(target);
     if (folderIsWritable(target.folder)) {
-      writeThroughTemporary(target, produce);
+      return writeThroughTemporary(target, path, produce, readAs);
     } else if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
-      writeInPlace(target, produce);
+      return writeInPlace(target, path, produce, readAs);
     } else {
       failBecause("The folder \"" + target.folder.string() +
                   "\" is not writable, so the file cannot be replaced safely");
@@ -237,6 +261,8 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     throw FileCreateError(path, failure.reason);
   } catch (const FileCreateError&) {
     throw;
+  } catch (const FileChangedSinceReadError&) {
+    throw;
   } catch (const std::bad_alloc&) {
     throw FileCreateError(path, "Not enough memory");
   } catch (const std::exception& other) {
@@ -244,15 +270,22 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
   }
 }
 
-void readFileInPieces(
+namespace {
+
+// One read of the file at `path`, as readFileInPieces says; false when a
+// regular file changed while it was read. `version` gets the file's version.
+bool readPiecesOnce(
     const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume, int read,
+    FileVersion& version) {
   // Opened without waiting, so that a pipe nobody writes to reads as empty
   // instead of waiting for a writer; then read as usual, which waits for
   // what a writer that is there gives.
   const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) throw FileOpenError(path, systemReason(errno));
   std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece;
+  ContentDigest digest;
+  bool same = true;
   try {
     struct stat status {};
     if (::fstat(file, &status) != 0) throw FileOpenError(path, systemReason(errno));
@@ -265,6 +298,7 @@ void readFileInPieces(
       throw FileOpenError(path, systemReason(errno));
     }
     const bool regular = S_ISREG(status.st_mode);
+    if (regular) waitForWriteUnderWay(file);
     const std::size_t fileSize = regular ? static_cast<std::size_t>(status.st_size) : 0;
     // A small file takes a buffer of its own size, one byte more to see its end
     // at once; a large one reads through a buffer on huge pages.
@@ -282,14 +316,39 @@ void readFileInPieces(
       }
       total += got;
       if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
+      digest.add(std::string_view(piece.data(), got));
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got < piece.size()) break;
+    }
+    version.digest = digest.value();
+    if (regular) {
+      // The file as it was opened, read to its end, and still the file its name leads to.
+      afterFileRead(path, read);
+      const FileStamp stamp = stampOfStatus(status);
+      version.stamp = stamp;
+      same = total == fileSize && stampOfOpenFile(file) == stamp && stampOfFile(path) == stamp;
     }
   } catch (...) {
     ::close(file);
     throw;
   }
   ::close(file);
+  return same;
+}
+
+}  // namespace
+
+FileVersion readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver) {
+  for (int read = 0; read <= kReadsAgainOnChange; ++read) {
+    FileVersion version;
+    if (readPiecesOnce(path, consume, read, version)) return version;
+    if (!startOver) break;
+    startOver();
+  }
+  throw FileChangedWhileReadError(path);
 }
 
 }  // namespace pennaril
