@@ -35,7 +35,7 @@ int missionIndex(const Arguments& a) {
 }
 
 Session::Session() {
-  editor.Settings.SaveOverSameBytes = false;
+  editor.Settings.SaveKeepsOutsideChanges = false;
   editor.Texts.StartCaption = "Start";
   editor.Texts.CheckpointPrefix = "Checkpoint ";
   editor.Texts.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";

@@ -132,7 +132,11 @@ bool settlePendingChange(Editor& editor) {
   const SelectionSnapshot before(editor);
   try {
     untagAll(editor.Document.BlockLines);
-    saveToPath(editor, *path);
+    if (!saveToPath(editor, *path)) {
+      before.restore(editor);
+      showCurrentMission(editor);
+      return false;
+    }
   } catch (...) {
     before.restore(editor);
     showCurrentMission(editor);

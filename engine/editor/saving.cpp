@@ -1,13 +1,16 @@
 #include "editor/saving.h"
 
 #include "editor/busy_cursor.h"
+#include "editor/changes_window.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/control_states.h"
 #include "editor/recent_files.h"
 #include "editor/window_texts.h"
 #include "script/line_tags.h"
 #include "script/missing_lines.h"
+#include "script/route_diff.h"
 #include "script/script_document.h"
+#include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/file_names.h"
 #include "text/text_compare.h"
@@ -30,29 +33,97 @@ void writeBack(ScriptDocument& document) {
 
 namespace {
 
-// The version of the file opened that a save there may replace: the one
-// read at Open or written by the last save. The window also takes the file
-// as it is now when it still holds those bytes, whatever its stamp says (a
-// program wrote the same bytes again); the command line, which reads and
-// writes in one go, takes the version read alone.
-std::optional<FileStamp> versionToReplace(const Editor& editor, const std::string& path) {
-  const ScriptDocument& document = editor.Document;
-  if (path != document.FilePath || !document.ReadVersion) return std::nullopt;
-  if (editor.Settings.SaveOverSameBytes) {
-    WholeFile now;
-    if (now.read(path) && now.stamp().size == document.ReadVersion->stamp.size &&
-        digestOf(now.bytes()) == document.ReadVersion->digest) {
-      return now.stamp();
-    }
+// What a save over the file opened does about the file as it is now.
+enum class OutsideChange {
+  None,       // the file holds what was read or last saved: saved as usual
+  Elsewhere,  // others changed the file: the edited block goes into it as it is now
+  Gone,       // the file is no longer there: the whole file is written anew
+  Cancelled,  // the block itself changed there and the user kept it: nothing written
+};
+
+// The block as it lies in the file read at Open or written by the last save.
+LineList blockAsRead(const ScriptDocument& document) {
+  LineList block;
+  for (int i = document.BlockStart; i <= document.BlockEnd; ++i) {
+    block.add(document.FileLines[i]);
   }
-  return document.ReadVersion->stamp;
+  return block;
+}
+
+// The lines that tell what another program changed in the mission's block.
+std::string changedLines(const Editor& editor, const LineList& before, const LineList& now) {
+  const DiffWords words = diffWords(editor.Languages.LanguageList);
+  const MissionDiff diff =
+      diffBlocks(before, now, missionOfLabelLine(editor.Document.MissionLabel));
+  std::string text;
+  for (const std::string& line : describeMission(diff, words, "", "")) text += line + "\n";
+  return text;
+}
+
+// Compares the file opened with the version read at Open or written by the
+// last save, before the block is written back. When another program changed
+// it, FileLines becomes the file as it is now with the block as it was read
+// in its place, so that writing back puts the edit into that file; `readAs`
+// gets the version the save then replaces. The command line leaves every
+// change to the check before the rename.
+OutsideChange settleOutsideChange(Editor& editor, const std::string& path,
+                                  std::optional<FileStamp>& readAs) {
+  ScriptDocument& document = editor.Document;
+  if (path != document.FilePath || !document.ReadVersion) return OutsideChange::None;
+  readAs = document.ReadVersion->stamp;
+  if (!editor.Settings.SaveKeepsOutsideChanges || document.FileLines.empty() ||
+      !document.BlockWhole) {
+    return OutsideChange::None;
+  }
+  WholeFile now;
+  if (!now.read(path)) {
+    if (stampOfFile(path).present) return OutsideChange::None;  // the save says why it cannot
+    // Deleted or renamed: written anew, as long as nothing takes its name meanwhile.
+    readAs = FileStamp{};
+    return OutsideChange::Gone;
+  }
+  readAs = now.stamp();
+  if (now.stamp().size == document.ReadVersion->stamp.size &&
+      digestOf(now.bytes()) == document.ReadVersion->digest) {
+    return OutsideChange::None;
+  }
+  ScriptDocument current;
+  current.FileLines.loadFromBytes(now.bytes(), path);
+  current.MissionLabel = document.MissionLabel;
+  const LineList before = blockAsRead(document);
+  try {
+    cutOutBlock(current);
+  } catch (const EditorError&) {
+    // No block of the mission to put the edit in place of.
+    throw FileChangedSinceReadError(path);
+  }
+  if (current.BlockLines.text() != before.text()) {
+    const std::string question =
+        replaceAll(editor.Texts.MB_BlockChangedOutside_Text, "%s", fileNameOf(path)) + "\n" +
+        changedLines(editor, before, current.BlockLines) + "\n" +
+        editor.Texts.MB_PutEditInPlace_Text;
+    const MessageAnswer answer =
+        editor.ui.showMessage(question, withoutAccessKeys(editor.Form1.N3.Caption),
+                              MessageIcon::Question, MessageButtons::OkCancel);
+    if (answer != MessageAnswer::Ok) return OutsideChange::Cancelled;
+  }
+  // The file as it is now, the block as it lies there to be replaced by the edit.
+  document.FileLines = std::move(current.FileLines);
+  document.BlockStart = current.BlockStart;
+  document.BlockEnd = current.BlockEnd;
+  document.Around.reset();
+  ++document.FileChanges;
+  return OutsideChange::Elsewhere;
 }
 
 }  // namespace
 
-void saveToPath(Editor& editor, const std::string& path) {
-  // Saved over the file it came from, the save replaces only the version read.
-  const std::optional<FileStamp> readAs = versionToReplace(editor, path);
+bool saveToPath(Editor& editor, const std::string& path) {
+  // Saved over the file it came from, the save replaces only the version
+  // read, or the one it finds there now when the user or the merge allows it.
+  std::optional<FileStamp> readAs;
+  const OutsideChange change = settleOutsideChange(editor, path, readAs);
+  if (change == OutsideChange::Cancelled) return false;
   // The version written, which the next save there replaces; a block made
   // by Create and saved alone leaves none.
   std::optional<FileVersion> written;
@@ -79,8 +150,12 @@ void saveToPath(Editor& editor, const std::string& path) {
   editor.Document.NewBlock = false;
   editor.Document.LastFolder = folderOf(path);
   rememberRecentFile(editor, path);
-  editor.ui.showMessage(editor.Texts.MB_Saved_Text, "", MessageIcon::Information,
-                        MessageButtons::Ok);
+  const std::string& notice = change == OutsideChange::Elsewhere
+                                  ? editor.Texts.MB_SavedKeepingOthers_Text
+                              : change == OutsideChange::Gone ? editor.Texts.MB_SavedAnew_Text
+                                                              : editor.Texts.MB_Saved_Text;
+  editor.ui.showMessage(notice, "", MessageIcon::Information, MessageButtons::Ok);
+  return true;
 }
 
 void N3Click(Editor& editor) {
@@ -102,7 +177,8 @@ void N3Click(Editor& editor) {
   try {
     clearSelection(editor);
     showBlockWithoutSelection(editor.Form1);
-    saveToPath(editor, *path);
+    // Nothing written leaves everything as it was, as a failed save does.
+    if (!saveToPath(editor, *path)) before.restore(editor);
   } catch (...) {
     before.restore(editor);
     throw;
@@ -152,7 +228,7 @@ PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
   const auto path = chooseSaveTarget(editor);
   if (!path) return PromptOutcome::Stop;
   emptyValueFields(editor.Form1);
-  saveToPath(editor, *path);
+  if (!saveToPath(editor, *path)) return PromptOutcome::Stop;
   // Emptied only once the file is written: a failed save keeps the list to edit on.
   editor.Form1.ListBox1.Clear();
   editor.Document.FileLines.clear();

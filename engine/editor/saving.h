@@ -19,7 +19,20 @@ void writeBack(ScriptDocument& document);
 // read in, or the block alone in the ANSI code page when no file is open.
 // The block is then no longer pending, and the user is told that the file
 // was saved.
-void saveToPath(Editor& editor, const std::string& path);
+//
+// Saved over the file opened (FilePath), the file is first compared with the
+// bytes read at Open or written by the last save. When another program
+// changed it and the mission's block there is still the block as it was read,
+// the edited block goes into the file as it is now, every other change kept,
+// and the notice says so; when the block itself changed there, a question
+// tells how (in the words of the changes window) and offers to put this edit
+// in place of it, the rest of the file as it is now (Ok), or to write nothing
+// (Cancel: returns false). A file no longer there is written anew, the whole
+// file as the window has it, and the notice says it was not there. A file
+// whose mission block is gone refuses the save (FileChangedSinceReadError).
+// The save itself then replaces only the version just read. Returns whether
+// the file was written.
+bool saveToPath(Editor& editor, const std::string& path);
 
 // The Save command. While a value of the selected entry is no number
 // (selectedValuesCanBeSaved), it shows the incomplete-values warning instead
