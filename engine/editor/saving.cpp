@@ -64,8 +64,8 @@ void N3Click(Editor& editor) {
   }
   // Nothing is written while a value typed into the selected entry is no
   // number: the warning, and the fields keep their text to be finished.
-  if (!selectedValuesCanBeSaved(editor.Form1)) {
-    warnIncompleteValues(editor);
+  if (const auto refusal = saveRefusal(editor)) {
+    warnIncompleteValues(editor, *refusal);
     return;
   }
   const auto path = chooseSaveTarget(editor);
@@ -113,13 +113,13 @@ bool hasPendingChangeApartFromTags(const ScriptDocument& document) {
   return !sameWithoutTags(document.BlockLines, document.SnapshotLines);
 }
 
-PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
+PromptOutcome saveChangesPrompt(Editor& editor, const std::optional<std::string>& refusal) {
   if (!hasPendingChange(editor.Document)) return PromptOutcome::GoOn;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return PromptOutcome::GoOn;
   if (answer != MessageAnswer::Yes) return PromptOutcome::Stop;
-  if (!valuesCanBeSaved) {
-    warnIncompleteValues(editor);
+  if (refusal) {
+    warnIncompleteValues(editor, *refusal);
     return PromptOutcome::Stop;
   }
   const auto path = chooseSaveTarget(editor);
