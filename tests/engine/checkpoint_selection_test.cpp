@@ -312,6 +312,20 @@ TEST(FieldHoldingSaveBack, IsTheFirstFieldTypedIntoThatHoldsNoNumber) {
   }
 }
 
+TEST_F(SelectionTest, TheSaveWarningNamesTheFieldAsTheWindowLabelsIt) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "90", test::numberedRecords(2)));
+  editor.Languages.LanguageList.add("TurningAngle=Angle of the start");
+  select(0);
+  EXPECT_EQ(saveRefusal(editor), std::nullopt);
+  editor.Form1.Edit1.Text = "-";
+  // A language file without the named warning: the incomplete-values one.
+  EXPECT_EQ(saveRefusal(editor), "Incomplete values");
+  editor.Texts.MB_ValueNoNumber_Text = "%2 in %1";
+  EXPECT_EQ(saveRefusal(editor), "- in Angle of the start");
+  editor.Form1.LabeledEdit3.Text = "3,";
+  EXPECT_EQ(saveRefusal(editor), "3, in Z") << "the first field that holds Save back";
+}
+
 TEST_F(SelectionTest, AMereSelectionIsNoPendingChangeOnceTheTagsAreGone) {
   setBlock(missionBlock(72, {"-1", "2", "3"}, "-45", test::numberedRecords(3)));
   select(0);
