@@ -102,7 +102,8 @@ void Session::save(const std::string& target, std::ostream& out) {
     if (target == editor.Document.FilePath && editor.Document.ReadVersion) {
       readAs = editor.Document.ReadVersion->stamp;
     }
-    block->saveToFile(target, editor.Document.FileLines, readAs);
+    const SavedFile saved = block->saveToFile(target, editor.Document.FileLines, readAs);
+    if (!saved.warning.empty()) user.warnAfterSave(saved.warning);
     return;
   }
   // The values given were checked as they were typed, and --raw ones are

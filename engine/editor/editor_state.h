@@ -33,6 +33,7 @@ struct LanguageTexts {
   std::string StartCaption;      // the Start entry of the checkpoint list
   std::string CheckpointPrefix;  // put before the number of every other entry
   std::string MB_CheckpParam_Text;
+  std::string MB_ValueNoNumber_Text;  // "%1" the field's label, "%2" its text
   std::string MB_Recalculation_Text1;
   std::string MB_Recalculation_Text2;
   std::string MB_SaveChanges_Text;

@@ -117,10 +117,10 @@ bool settlePendingChange(Editor& editor) {
   if (answer == MessageAnswer::No) return true;
   std::optional<std::string> path;
   if (answer == MessageAnswer::Yes) {
-    if (selectedValuesCanBeSaved(editor.Form1)) {
-      path = chooseSaveTarget(editor);
+    if (const auto refusal = saveRefusal(editor)) {
+      warnIncompleteValues(editor, *refusal);
     } else {
-      warnIncompleteValues(editor);
+      path = chooseSaveTarget(editor);
     }
   }
   if (!path) {

@@ -13,6 +13,7 @@
 #include "script/script_layout.h"
 #include "text/errors.h"
 #include "text/file_names.h"
+#include "text/safe_file.h"
 #include "text/text_compare.h"
 #include "text/whole_file.h"
 
@@ -126,22 +127,23 @@ bool saveToPath(Editor& editor, const std::string& path) {
   if (change == OutsideChange::Cancelled) return false;
   // The version written, which the next save there replaces; a block made
   // by Create and saved alone leaves none.
-  std::optional<FileVersion> written;
+  SavedFile saved;
   {
     BusyCursor busy(editor.ui);
     if (!editor.Document.FileLines.empty()) {
       writeBack(editor.Document);
       // A file of which the block alone was read gets the block written into its bytes.
       if (editor.Document.Around) {
-        written = editor.Document.Around->saveToFile(path, editor.Document.FileLines, readAs);
+        saved = editor.Document.Around->saveToFile(path, editor.Document.FileLines, readAs);
       } else {
-        written = editor.Document.FileLines.saveToFile(path, readAs);
+        saved = editor.Document.FileLines.saveToFile(path, readAs);
       }
+      editor.Document.ReadVersion = saved.version;
     } else {
-      editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
+      saved = editor.Document.BlockLines.saveToFile(path, TextEncoding::Ansi);
+      editor.Document.ReadVersion.reset();
     }
   }
-  editor.Document.ReadVersion = written;
   // What is written is no longer pending: the title loses its "*" before the notice shows.
   editor.Document.SnapshotLines.setText(editor.Document.BlockLines.text());
   // Saved elsewhere, the block belongs to that file now, with a history of its own.
@@ -155,6 +157,7 @@ bool saveToPath(Editor& editor, const std::string& path) {
                               : change == OutsideChange::Gone ? editor.Texts.MB_SavedAnew_Text
                                                               : editor.Texts.MB_Saved_Text;
   editor.ui.showMessage(notice, "", MessageIcon::Information, MessageButtons::Ok);
+  if (!saved.warning.empty()) editor.ui.warnAfterSave(saved.warning);
   return true;
 }
 
@@ -166,8 +169,8 @@ void N3Click(Editor& editor) {
   }
   // Nothing is written while a value typed into the selected entry is no
   // number: the warning, and the fields keep their text to be finished.
-  if (!selectedValuesCanBeSaved(editor.Form1)) {
-    warnIncompleteValues(editor);
+  if (const auto refusal = saveRefusal(editor)) {
+    warnIncompleteValues(editor, *refusal);
     return;
   }
   const auto path = chooseSaveTarget(editor);
@@ -216,13 +219,13 @@ bool hasPendingChangeApartFromTags(const ScriptDocument& document) {
   return !sameWithoutTags(document.BlockLines, document.SnapshotLines);
 }
 
-PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved) {
+PromptOutcome saveChangesPrompt(Editor& editor, const std::optional<std::string>& refusal) {
   if (!hasPendingChange(editor.Document)) return PromptOutcome::GoOn;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return PromptOutcome::GoOn;
   if (answer != MessageAnswer::Yes) return PromptOutcome::Stop;
-  if (!valuesCanBeSaved) {
-    warnIncompleteValues(editor);
+  if (refusal) {
+    warnIncompleteValues(editor, *refusal);
     return PromptOutcome::Stop;
   }
   const auto path = chooseSaveTarget(editor);

@@ -3,6 +3,7 @@
 // Create, Close file, the mission switch and closing the window ask first.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -34,9 +35,8 @@ void writeBack(ScriptDocument& document);
 // the file was written.
 bool saveToPath(Editor& editor, const std::string& path);
 
-// The Save command. While a value of the selected entry is no number
-// (selectedValuesCanBeSaved), it shows the incomplete-values warning instead
-// and writes nothing.
+// The Save command. While a value typed into the selected entry is no
+// number (saveRefusal), it shows that warning instead and writes nothing.
 void N3Click(Editor& editor);
 
 // Whether the block, its tags set aside, differs from its snapshot.
@@ -53,9 +53,9 @@ enum class PromptOutcome { GoOn, Stop };
 // After the closing head: asks whether to save a pending change. Yes saves
 // to the file chosen in the save dialog and empties the three document
 // lists; Cancel, or Yes with the dialog cancelled, stops the command.
-// `valuesCanBeSaved` tells whether the entry selected before the closing
-// head held values that may be saved; when not, Yes shows the
-// incomplete-values warning and stops the command, before any dialog.
-PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved);
+// `refusal` is the saveRefusal of the entry selected before the closing
+// head emptied the fields; with one, Yes shows it and stops the command,
+// before any dialog.
+PromptOutcome saveChangesPrompt(Editor& editor, const std::optional<std::string>& refusal);
 
 }  // namespace pennaril

@@ -229,6 +229,7 @@ void applyLanguage(Editor& editor) {
   editor.Texts.StartCaption = texts.value("Start");
   editor.Texts.CheckpointPrefix = texts.value("Checkpoint") + " ";
   editor.Texts.MB_CheckpParam_Text = texts.value("MB_CheckpParam_Text");
+  editor.Texts.MB_ValueNoNumber_Text = texts.value("MB_ValueNoNumber_Text");
   editor.Texts.MB_Recalculation_Text1 = texts.value("MB_Recalculation_Text1");
   editor.Texts.MB_Recalculation_Text2 = texts.value("MB_Recalculation_Text2");
   editor.Texts.MB_SaveChanges_Text = texts.value("MB_SaveChanges_Text");

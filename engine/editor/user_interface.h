@@ -50,6 +50,11 @@ class UserInterface {
     (void)dialog;
     return false;
   }
+  // Tells that the file just saved is in place but may not be on the disk
+  // yet; the save is done. A window shows it after the saved notice.
+  virtual void warnAfterSave(const std::string& text) {
+    showMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+  }
   // Puts both forms on the clipboard at once.
   virtual void copyToClipboard(const ClipboardData& data) { (void)data; }
   virtual ClipboardData clipboardData() { return {}; }

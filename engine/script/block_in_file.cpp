@@ -189,8 +189,8 @@ std::string BlockInFile::bytesWith(const LineList& block) const {
   return bytes;
 }
 
-FileVersion BlockInFile::saveToFile(const std::string& path, const LineList& block,
-                                    const std::optional<FileStamp>& readAs) const {
+SavedFile BlockInFile::saveToFile(const std::string& path, const LineList& block,
+                                  const std::optional<FileStamp>& readAs) const {
   return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, block); }, LockedFolder::Refuse, readAs);
 }

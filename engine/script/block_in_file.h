@@ -50,9 +50,9 @@ class BlockInFile {
   std::string bytesWith(const LineList& block) const;
   // Saves the whole file with `block` in place, as LineList::saveToFile does,
   // over the version of the file that `readAs` stamps (writeFileSafely);
-  // returns the version written.
-  FileVersion saveToFile(const std::string& path, const LineList& block,
-                         const std::optional<FileStamp>& readAs = std::nullopt) const;
+  // returns what writeFileSafely returns: the version written and its warning.
+  SavedFile saveToFile(const std::string& path, const LineList& block,
+                       const std::optional<FileStamp>& readAs = std::nullopt) const;
 
  private:
   BlockInFile() = default;

@@ -9,12 +9,11 @@
 
 #include "text/file_stamp.h"
 #include "text/large_allocator.h"
+#include "text/safe_file.h"
 #include "text/text_encoding.h"
 
 namespace pennaril {
 
-enum class LockedFolder;  // safe_file.h
-class FileSink;
 
 // An ordered list of lines indexed from 0. A line index outside the list
 // raises ListIndexError. The list also remembers the encoding of the file it
@@ -77,17 +76,18 @@ class LineList {
   std::string bytes(TextEncoding encoding) const;
   // Writes every line and CR LF in the remembered encoding, with its mark,
   // replacing the file only once the whole text is written (FileCreateError).
-  void saveToFile(const std::string& path) const;
+  // Returns what writeFileSafely returns: the version written and its warning.
+  SavedFile saveToFile(const std::string& path) const;
   // The same, in an encoding chosen by the caller.
-  void saveToFile(const std::string& path, TextEncoding encoding) const;
+  SavedFile saveToFile(const std::string& path, TextEncoding encoding) const;
   // The same, in the remembered encoding, doing what `lockedFolder` says
   // when the file's folder takes no temporary file.
-  void saveToFile(const std::string& path, LockedFolder lockedFolder) const;
-  void saveToFile(const std::string& path, TextEncoding encoding, LockedFolder lockedFolder) const;
+  SavedFile saveToFile(const std::string& path, LockedFolder lockedFolder) const;
+  SavedFile saveToFile(const std::string& path, TextEncoding encoding,
+                       LockedFolder lockedFolder) const;
   // The same, in the remembered encoding, over the version of the file
-  // that `readAs` stamps, as writeFileSafely says; returns the version
-  // written.
-  FileVersion saveToFile(const std::string& path, const std::optional<FileStamp>& readAs) const;
+  // that `readAs` stamps, as writeFileSafely says.
+  SavedFile saveToFile(const std::string& path, const std::optional<FileStamp>& readAs) const;
 
  private:
   friend class LineSplitter;

@@ -178,29 +178,29 @@ std::string LineList::bytes(TextEncoding encoding) const {
   return bytes;
 }
 
-void LineList::saveToFile(const std::string& path) const {
-  saveToFile(path, encoding_);
+SavedFile LineList::saveToFile(const std::string& path) const {
+  return saveToFile(path, encoding_);
 }
 
-void LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
-  writeFileSafely(
+SavedFile LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
+  return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding_); }, lockedFolder);
 }
 
-FileVersion LineList::saveToFile(const std::string& path,
-                                 const std::optional<FileStamp>& readAs) const {
+SavedFile LineList::saveToFile(const std::string& path,
+                               const std::optional<FileStamp>& readAs) const {
   return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding_); }, LockedFolder::Refuse, readAs);
 }
 
-void LineList::saveToFile(const std::string& path, TextEncoding encoding,
-                          LockedFolder lockedFolder) const {
-  writeFileSafely(
+SavedFile LineList::saveToFile(const std::string& path, TextEncoding encoding,
+                               LockedFolder lockedFolder) const {
+  return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding); }, lockedFolder);
 }
 
-void LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
-  writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
+SavedFile LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
+  return writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
 }
 
 void LineList::writeTo(FileSink& sink, TextEncoding encoding) const {

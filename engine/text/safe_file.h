@@ -8,26 +8,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/content_digest.h"
 #include "text/file_stamp.h"
 
 namespace pennaril {
 
-// The open file a writer fills, or the memory that holds the whole text
-// until it is written; write errors end the writing.
+// Where a writer's bytes go: an open C stream, the memory that holds the
+// whole text until it is written, or a function that writes them on (in
+// pieces of about kFilePieceBytes, the rest at finish()); write errors end
+// the writing.
 class FileSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
   explicit FileSink(std::string& text) : text_(&text) {}
+  explicit FileSink(std::function<void(std::string_view)> put) : put_(std::move(put)) {}
   void write(std::string_view bytes);
+  // Writes on what is still gathered for the function.
+  void finish();
   // The digest of everything written so far.
   std::uint64_t digest() const { return digest_.value(); }
 
  private:
   std::FILE* file_ = nullptr;
   std::string* text_ = nullptr;
+  std::function<void(std::string_view)> put_;
+  std::string gathered_;
   ContentDigest digest_;
+};
+
+// What a save leaves: the version of the file written, and a warning that
+// names the file when it has taken its place but the system could not say
+// that it is on the disk yet; empty when all is done.
+struct SavedFile {
+  FileVersion version;
+  std::string warning;
 };
 
 // What saving does when the target's folder takes no temporary file.
@@ -47,11 +63,13 @@ enum class LockedFolder {
 // With `readAs`, the stamp of the target as it was read (a default stamp when
 // it was not there), a target whose stamp is another just before the
 // temporary file would replace it stops the save with
-// FileChangedSinceReadError, the temporary file removed. Returns the version
-// of the file written.
-FileVersion writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                            LockedFolder lockedFolder = LockedFolder::Refuse,
-                            const std::optional<FileStamp>& readAs = std::nullopt);
+// FileChangedSinceReadError, the temporary file removed.
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder = LockedFolder::Refuse,
+                          const std::optional<FileStamp>& readAs = std::nullopt);
+
+// The warning of a save whose file took its place but may not be on the disk yet.
+std::string notOnDiskYetWarning(std::string_view path, std::string_view reason);
 
 // Reads the file at `path` piece by piece; `consume` gets each piece, and the
 // first call also learns the file's size (0 when unknown). Raises

@@ -15,6 +15,7 @@
 #include "text/file_stamp_windows.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
+#include "text/unfinished_save.h"
 #include "text/windows_text.h"
 
 namespace pennaril {
@@ -124,14 +125,16 @@ void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveS
 }
 
 // Creates a new temporary file; never opens an existing one. On failure
-// INVALID_HANDLE_VALUE, and `error` says why.
+// INVALID_HANDLE_VALUE, and `error` says why. It may be deleted while it is
+// open, so that a stop by Ctrl+C removes it (unfinished_save.h).
 HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = temporaryPath(target);
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = name;
+      noteUnfinishedSave(temporary);
       return file;
     }
     error = GetLastError();
@@ -179,6 +182,16 @@ void FileSink::write(std::string_view bytes) {
   digest_.add(bytes);
   if (text_ != nullptr) {
     text_->append(bytes);
+    return;
+  }
+  if (put_) {
+    // A large piece goes on as it is, without a copy.
+    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
+      put_(bytes);
+      return;
+    }
+    gathered_.append(bytes);
+    if (gathered_.size() >= kFilePieceBytes) finish();
     return;
   }
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
@@ -237,8 +250,8 @@ std::wstring folderOfTarget(const std::wstring& target) {
 
 }  // namespace
 
-FileVersion writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                            LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   const std::wstring target = resolveTarget(absoluteName(wideFromUtf8(path)));
   FILETIME saveStarted{};
   GetSystemTimeAsFileTime(&saveStarted);
@@ -253,7 +266,7 @@ FileVersion writeFileSafely(const std::string& path, const std::function<void(Fi
       if (error != ERROR_ACCESS_DENIED) failWith(error);
       if (lockedFolder == LockedFolder::WriteInPlace &&
           GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return writeInPlace(target, path, produce, readAs);
+        return SavedFile{writeInPlace(target, path, produce, readAs), ""};
       }
       throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
                          "\" is not writable, so the file cannot be replaced safely"};
@@ -273,10 +286,14 @@ FileVersion writeFileSafely(const std::string& path, const std::function<void(Fi
     checkUnchanged(target, path, readAs);
     putInPlace(temporary, target);
     temporary.clear();
+    forgetUnfinishedSave();
   } catch (...) {
     if (file != nullptr) std::fclose(file);
     // Removed under the very name it was created with.
-    if (!temporary.empty()) DeleteFileW(temporary.c_str());
+    if (!temporary.empty()) {
+      DeleteFileW(temporary.c_str());
+      forgetUnfinishedSave();
+    }
     try {
       throw;
     } catch (const WriteFailure& failure) {
@@ -292,7 +309,9 @@ FileVersion writeFileSafely(const std::string& path, const std::function<void(Fi
   // The replacing may give the file another index: the stamp is the target's now.
   written.stamp = stampOfFile(utf8FromWide(target));
   removeLeftoverTemporaries(target, saveStarted);
-  return written;
+  // There is no folder to sync: the rename is as safe as ReplaceFileW and a
+  // MoveFileExW that writes through make it.
+  return SavedFile{written, ""};
 }
 
 namespace {

@@ -292,14 +292,14 @@ TEST(SaveAfterChange, ASaveOverTheVersionReadGoesOnAndTellsTheVersionWritten) {
   EXPECT_EQ(version.digest, digestOf(script("first")));
   for (const char* edit : {"; one", "; two"}) {
     lines.add(edit);
-    version = lines.saveToFile(path, version.stamp);
+    version = lines.saveToFile(path, version.stamp).version;
     EXPECT_EQ(readBytes(path), lines.bytes());
     // The next save replaces the version this one wrote.
     EXPECT_EQ(version.stamp, stampOfFile(path));
     EXPECT_EQ(version.digest, digestOf(readBytes(path)));
   }
   // A file not there when it was read may be written while it is still not there.
-  const FileVersion created = lines.saveToFile(dir.path("new.txt"), FileStamp{});
+  const FileVersion created = lines.saveToFile(dir.path("new.txt"), FileStamp{}).version;
   EXPECT_EQ(readBytes(dir.path("new.txt")), lines.bytes());
   EXPECT_EQ(created.stamp, stampOfFile(dir.path("new.txt")));
   EXPECT_THROW(lines.saveToFile(dir.path("new.txt"), FileStamp{}), FileChangedSinceReadError);

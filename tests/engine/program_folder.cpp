@@ -23,6 +23,7 @@ KeyValues englishTexts() {
           {"Checkpoint", "Checkpoint"},
           {"MB_Attention", "Attention"},
           {"MB_CheckpParam_Text", "Incomplete values"},
+          {"MB_ValueNoNumber_Text", "%1 holds \"%2\": no number"},
           {"MB_Recalculation_Text1", "Automatic renumbering is on"},
           {"MB_Recalculation_Text2", "No need"},
           {"MB_SaveChanges_Text", "Save changes?"},
