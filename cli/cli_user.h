@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/user_interface.h"
+#include "standard_streams.h"
 
 namespace pennaril::cli {
 
@@ -35,6 +36,8 @@ class CommandLineUser : public UserInterface {
   std::optional<std::string> chooseFileToSave(const FileDialogModel&) override {
     return saveTarget;
   }
+  // The file is saved: the command is done, and standard error tells the rest.
+  void warnAfterSave(const std::string& text) override { writeErrorLines("warning: " + text); }
   void beep() override {}
   void setBusyCursor(bool) override {}
   void openWebPage(const std::string&) override {}

@@ -8,6 +8,7 @@
 #include "editor/window_texts.h"
 #include "error_report.h"
 #include "help_texts.h"
+#include "interruption.h"
 #include "standard_output.h"
 #include "standard_streams.h"
 
@@ -20,6 +21,7 @@ namespace {
 // Runs the tool on the words after the program name, all UTF-8.
 int runTool(const std::vector<std::string>& words) {
   using namespace pennaril::cli;
+  removeUnfinishedSaveOnInterrupt();
   const StandardStreams streams;
   Arguments arguments;
   try {

@@ -3,6 +3,7 @@
 // Create, Close file, the mission switch and closing the window ask first.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -18,13 +19,25 @@ void writeBack(ScriptDocument& document);
 // Writes to `path`: FileLines with the block put back, in the encoding it was
 // read in, or the block alone in the ANSI code page when no file is open.
 // The block is then no longer pending, and the user is told that the file
-// was saved. A save that fails leaves FileLines, BlockEnd and FileChanges
-// as they were, so that no later save writes what this one could not.
-void saveToPath(Editor& editor, const std::string& path);
+// was saved.
+//
+// Saved over the file opened (FilePath), the file is first compared with the
+// bytes read at Open or written by the last save. When another program
+// changed it and the mission's block there is still the block as it was read,
+// the edited block goes into the file as it is now, every other change kept,
+// and the notice says so; when the block itself changed there, a question
+// tells how (in the words of the changes window) and offers to put this edit
+// in place of it, the rest of the file as it is now (Ok), or to write nothing
+// (Cancel: returns false). A file no longer there is written anew, the whole
+// file as the window has it, and the notice says it was not there. A file
+// whose mission block is gone refuses the save (FileChangedSinceReadError).
+// The save itself then replaces only the version just read. Returns whether
+// the file was written. A save that fails leaves FileLines, BlockEnd and
+// FileChanges as they were, so that no later save writes what this one could not.
+bool saveToPath(Editor& editor, const std::string& path);
 
-// The Save command. While a value of the selected entry is no number
-// (selectedValuesCanBeSaved), it shows the incomplete-values warning instead
-// and writes nothing.
+// The Save command. While a value typed into the selected entry is no
+// number (saveRefusal), it shows that warning instead and writes nothing.
 void N3Click(Editor& editor);
 
 // Whether the block, its tags set aside, differs from its snapshot.
@@ -49,16 +62,17 @@ struct SaveTarget {
 std::optional<SaveTarget> chooseSaveTarget(Editor& editor);
 
 // Saves to the target chosen: into the script it holds, or the whole file.
-void saveToTarget(Editor& editor, const SaveTarget& target);
+// Returns whether the file was written (saveToPath).
+bool saveToTarget(Editor& editor, const SaveTarget& target);
 
 enum class PromptOutcome { GoOn, Stop };
 
 // After the closing head: asks whether to save a pending change. Yes saves
 // to the file chosen in the save dialog and empties the three document
 // lists; Cancel, or Yes with the dialog cancelled, stops the command.
-// `valuesCanBeSaved` tells whether the entry selected before the closing
-// head held values that may be saved; when not, Yes shows the
-// incomplete-values warning and stops the command, before any dialog.
-PromptOutcome saveChangesPrompt(Editor& editor, bool valuesCanBeSaved);
+// `refusal` is the saveRefusal of the entry selected before the closing
+// head emptied the fields; with one, Yes shows it and stops the command,
+// before any dialog.
+PromptOutcome saveChangesPrompt(Editor& editor, const std::optional<std::string>& refusal);
 
 }  // namespace pennaril

@@ -38,7 +38,7 @@ MessageAnswer askHowToSaveOntoScript(Editor& editor, const std::string& path) {
                                MessageIcon::Warning, MessageButtons::YesNoCancel);
 }
 
-void saveIntoScript(Editor& editor, const std::string& path) {
+bool saveIntoScript(Editor& editor, const std::string& path) {
   // The block alone, with no file around it: little to copy, and all that
   // is put back when the save goes no further.
   const ScriptDocument before = editor.Document;
@@ -46,14 +46,23 @@ void saveIntoScript(Editor& editor, const std::string& path) {
     {
       BusyCursor busy(editor.ui);
       editor.Document.Around.reset();
-      editor.Document.FileLines.loadFromFile(path);
+      // The script belongs to the save from here: it replaces only the version
+      // read now, and leaves what another program writes meanwhile.
+      editor.Document.ReadVersion = editor.Document.FileLines.loadFromFile(path);
+      editor.Document.FilePath = path;
       putBlockIntoScript(editor.Document);
     }
-    saveToPath(editor, path);
+    if (!saveToPath(editor, path)) {
+      editor.Document = before;
+      return false;
+    }
   } catch (...) {
     editor.Document = before;
     throw;
   }
+  // The block belongs to the script now, with a history of its own.
+  editor.History.start(editor);
+  return true;
 }
 
 }  // namespace pennaril

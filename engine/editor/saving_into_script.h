@@ -28,7 +28,7 @@ MessageAnswer askHowToSaveOntoScript(Editor& editor, const std::string& path);
 // mark; every other line stays as it was. The block then belongs to that
 // file, which is open at its mission, as after Open. When the block cannot
 // be put in or the file cannot be written, nothing is written and the
-// document stays as it was.
-void saveIntoScript(Editor& editor, const std::string& path);
+// document stays as it was. Returns whether the file was written (saveToPath).
+bool saveIntoScript(Editor& editor, const std::string& path);
 
 }  // namespace pennaril

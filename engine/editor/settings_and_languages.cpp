@@ -229,10 +229,15 @@ void applyLanguage(Editor& editor) {
   editor.Texts.StartCaption = texts.value("Start");
   editor.Texts.CheckpointPrefix = texts.value("Checkpoint") + " ";
   editor.Texts.MB_CheckpParam_Text = texts.value("MB_CheckpParam_Text");
+  editor.Texts.MB_ValueNoNumber_Text = texts.value("MB_ValueNoNumber_Text");
   editor.Texts.MB_Recalculation_Text1 = texts.value("MB_Recalculation_Text1");
   editor.Texts.MB_Recalculation_Text2 = texts.value("MB_Recalculation_Text2");
   editor.Texts.MB_SaveChanges_Text = texts.value("MB_SaveChanges_Text");
   editor.Texts.MB_Saved_Text = texts.value("MB_Saved_Text");
+  editor.Texts.MB_SavedKeepingOthers_Text = texts.value("MB_SavedKeepingOthers_Text");
+  editor.Texts.MB_SavedAnew_Text = texts.value("MB_SavedAnew_Text");
+  editor.Texts.MB_BlockChangedOutside_Text = texts.value("MB_BlockChangedOutside_Text");
+  editor.Texts.MB_PutEditInPlace_Text = texts.value("MB_PutEditInPlace_Text");
   editor.Texts.MB_SavingFile_Text = texts.value("MB_SavingFile_Text");
   editor.Texts.MB_Replace_Text = texts.value("MB_Replace_Text");
   editor.Texts.MB_IntoScript_Text = texts.value("MB_IntoScript_Text");

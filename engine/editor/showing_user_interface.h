@@ -37,6 +37,10 @@ class ShowingUserInterface : public UserInterface {
     show();
     return inner_.askFields(dialog);
   }
+  void warnAfterSave(const std::string& text) override {
+    show();
+    inner_.warnAfterSave(text);
+  }
   void copyToClipboard(const ClipboardData& data) override { inner_.copyToClipboard(data); }
   ClipboardData clipboardData() override { return inner_.clipboardData(); }
 

@@ -11,7 +11,7 @@
 namespace pennaril {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // A dialog of captioned text fields with OK and Cancel.
@@ -49,6 +49,11 @@ class UserInterface {
   virtual bool askFields(FieldsDialog& dialog) {
     (void)dialog;
     return false;
+  }
+  // Tells that the file just saved is in place but may not be on the disk
+  // yet; the save is done. A window shows it after the saved notice.
+  virtual void warnAfterSave(const std::string& text) {
+    showMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
   }
   // Puts both forms on the clipboard at once.
   virtual void copyToClipboard(const ClipboardData& data) { (void)data; }

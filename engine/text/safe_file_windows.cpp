@@ -12,8 +12,10 @@
 #include <random>
 
 #include "text/errors.h"
+#include "text/file_stamp_windows.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
+#include "text/unfinished_save.h"
 #include "text/windows_text.h"
 
 namespace pennaril {
@@ -123,14 +125,16 @@ void removeLeftoverTemporaries(const std::wstring& target, const FILETIME& saveS
 }
 
 // Creates a new temporary file; never opens an existing one. On failure
-// INVALID_HANDLE_VALUE, and `error` says why.
+// INVALID_HANDLE_VALUE, and `error` says why. It may be deleted while it is
+// open, so that a stop by Ctrl+C removes it (unfinished_save.h).
 HANDLE createTemporary(const std::wstring& target, std::wstring& temporary, DWORD& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = temporaryPath(target);
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = name;
+      noteUnfinishedSave(temporary);
       return file;
     }
     error = GetLastError();
@@ -175,8 +179,19 @@ void putInPlace(const std::wstring& temporary, const std::wstring& target) {
 }  // namespace
 
 void FileSink::write(std::string_view bytes) {
+  digest_.add(bytes);
   if (text_ != nullptr) {
     text_->append(bytes);
+    return;
+  }
+  if (put_) {
+    // A large piece goes on as it is, without a copy.
+    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
+      put_(bytes);
+      return;
+    }
+    gathered_.append(bytes);
+    if (gathered_.size() >= kFilePieceBytes) finish();
     return;
   }
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
@@ -189,12 +204,23 @@ void FileSink::write(std::string_view bytes) {
 
 namespace {
 
+// A target that is not the version read is left as it is.
+void checkUnchanged(const std::wstring& target, const std::string& path,
+                    const std::optional<FileStamp>& readAs) {
+  if (readAs && stampOfFile(utf8FromWide(target)) != *readAs) {
+    throw FileChangedSinceReadError(path);
+  }
+}
+
 // The folder takes no temporary file: only a file the caller allows (the
 // settings) is written over in place, its whole text made first.
-void writeInPlace(const std::wstring& target, const std::function<void(FileSink&)>& produce) {
+FileVersion writeInPlace(const std::wstring& target, const std::string& path,
+                         const std::function<void(FileSink&)>& produce,
+                         const std::optional<FileStamp>& readAs) {
   std::string text;
   FileSink memory(text);
   produce(memory);
+  checkUnchanged(target, path, readAs);
   const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) failWithLastError();
@@ -211,8 +237,10 @@ void writeInPlace(const std::wstring& target, const std::function<void(FileSink&
   }
   const bool flushed = FlushFileBuffers(file);
   const DWORD error = GetLastError();
+  const FileVersion version{stampOfOpenFile(file), memory.digest()};
   CloseHandle(file);
   if (!flushed) failWith(error);
+  return version;
 }
 
 std::wstring folderOfTarget(const std::wstring& target) {
@@ -222,13 +250,14 @@ std::wstring folderOfTarget(const std::wstring& target) {
 
 }  // namespace
 
-void writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                     LockedFolder lockedFolder) {
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   const std::wstring target = resolveTarget(absoluteName(wideFromUtf8(path)));
   FILETIME saveStarted{};
   GetSystemTimeAsFileTime(&saveStarted);
   std::wstring temporary;
   std::FILE* file = nullptr;
+  FileVersion written;
   try {
     checkWritable(target);
     DWORD error = ERROR_SUCCESS;
@@ -237,8 +266,7 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
       if (error != ERROR_ACCESS_DENIED) failWith(error);
       if (lockedFolder == LockedFolder::WriteInPlace &&
           GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        writeInPlace(target, produce);
-        return;
+        return SavedFile{writeInPlace(target, path, produce, readAs), ""};
       }
       throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
                          "\" is not writable, so the file cannot be replaced safely"};
@@ -246,6 +274,7 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     file = streamOn(created);
     FileSink sink(file);
     produce(sink);
+    written.digest = sink.digest();
     if (std::fflush(file) != 0) failWithLastError();
     if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
       failWithLastError();
@@ -253,23 +282,36 @@ void writeFileSafely(const std::string& path, const std::function<void(FileSink&
     const int closed = std::fclose(file);
     file = nullptr;
     if (closed != 0) failWithLastError();
+    // As late as can be: what another program wrote since the read stays.
+    checkUnchanged(target, path, readAs);
     putInPlace(temporary, target);
     temporary.clear();
+    forgetUnfinishedSave();
   } catch (...) {
     if (file != nullptr) std::fclose(file);
     // Removed under the very name it was created with.
-    if (!temporary.empty()) DeleteFileW(temporary.c_str());
+    if (!temporary.empty()) {
+      DeleteFileW(temporary.c_str());
+      forgetUnfinishedSave();
+    }
     try {
       throw;
     } catch (const WriteFailure& failure) {
       throw FileCreateError(path, failure.reason);
     } catch (const FileCreateError&) {
       throw;
+    } catch (const FileChangedSinceReadError&) {
+      throw;
     } catch (const std::exception& other) {
       throw FileCreateError(path, other.what());
     }
   }
+  // The replacing may give the file another index: the stamp is the target's now.
+  written.stamp = stampOfFile(utf8FromWide(target));
   removeLeftoverTemporaries(target, saveStarted);
+  // There is no folder to sync: the rename is as safe as ReplaceFileW and a
+  // MoveFileExW that writes through make it.
+  return SavedFile{written, ""};
 }
 
 namespace {
@@ -302,15 +344,19 @@ bool namesDevice(const std::wstring& path) {
 
 }  // namespace
 
-void readFileInPieces(
-    const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
-  const std::wstring name = wideFromUtf8(path);
-  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
+namespace {
+
+// One read of the file at `path`, as readFileInPieces says; false when a
+// file on disk changed while it was read. `version` gets the file's version.
+bool readPiecesOnce(
+    const std::string& path, const std::wstring& name,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume, int read,
+    FileVersion& version) {
   // Others may read the file meanwhile, not write it.
   const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
+  bool same = true;
   try {
     // NUL, CON, COM1 and the like are character devices: refused before any reading.
     const DWORD type = GetFileType(file);
@@ -319,7 +365,9 @@ void readFileInPieces(
     LARGE_INTEGER size{};
     const std::size_t fileSize =
         regular && GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
+    const FileStamp before = regular ? stampOfOpenFile(file) : FileStamp{};
     std::string piece(kFilePieceBytes, '\0');
+    ContentDigest digest;
     std::size_t total = 0;
     while (true) {
       DWORD got = 0;
@@ -330,14 +378,41 @@ void readFileInPieces(
       }
       total += got;
       if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
+      digest.add(std::string_view(piece.data(), got));
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got == 0) break;
+    }
+    version.digest = digest.value();
+    if (regular) {
+      // The file as it was opened, read to its end, and still the file its name leads to.
+      afterFileRead(path, read);
+      version.stamp = before;
+      same = before.present && total == fileSize && stampOfOpenFile(file) == before &&
+             stampOfFile(path) == before;
     }
   } catch (...) {
     CloseHandle(file);
     throw;
   }
   CloseHandle(file);
+  return same;
+}
+
+}  // namespace
+
+FileVersion readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver) {
+  const std::wstring name = wideFromUtf8(path);
+  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
+  for (int read = 0; read <= kReadsAgainOnChange; ++read) {
+    FileVersion version;
+    if (readPiecesOnce(path, name, consume, read, version)) return version;
+    if (!startOver) break;
+    startOver();
+  }
+  throw FileChangedWhileReadError(path);
 }
 
 }  // namespace pennaril

@@ -6,18 +6,21 @@
 #ifdef __linux__
 #include <sys/sysmacros.h>
 #endif
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
 #include "text/errors.h"
 #include "text/file_path.h"
 #ifndef _WIN32
+#include "deep_folder.h"
 #include "locked_folder.h"
 #endif
 #include "script_fixtures.h"
@@ -134,6 +137,48 @@ TEST(SafeFile, KeepsThePermissionsOfTheOldFileAndFollowsALink) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
+
+// A link is followed one link at a time, each relative target against the
+// folder of its link, however long the paths: the link stays, its final
+// target takes the edit, and a loop of links fails as the system's own loop does.
+TEST(SafeFile, ALinkIsWrittenThroughWhateverTheLengthOfItsPath) {
+  TempDir dir;
+  const test::DeepFolder deep(dir.root());
+  ASSERT_GT(deep.path().size(), std::size_t{4096});
+  const std::string lastFolder = fs::path(deep.path()).filename().string();
+  deep.write("real.txt", "old");
+  deep.link("link.txt", "second.txt");
+  deep.link("second.txt", "../" + lastFolder + "/real.txt");
+  deep.link("loop-a.txt", "loop-b.txt");
+  deep.link("loop-b.txt", "loop-a.txt");
+  const std::vector<std::string> names = {"link.txt", "loop-a.txt", "loop-b.txt", "real.txt",
+                                          "second.txt"};
+
+  // A short name in a current folder whose own path is too long for the system.
+  const int before = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::fchdir(deep.folder()), 0);
+  std::string relativeError;
+  try {
+    writeText("link.txt", "new by a short name");
+  } catch (const std::exception& error) {
+    relativeError = error.what();
+  }
+  ASSERT_EQ(::fchdir(before), 0);
+  ::close(before);
+  EXPECT_EQ(relativeError, "");
+  EXPECT_EQ(deep.read("real.txt"), "new by a short name");
+  EXPECT_TRUE(deep.isLink("link.txt") && deep.isLink("second.txt")) << "the links stay";
+
+  writeText(deep.path("link.txt"), "new by the whole path");
+  EXPECT_EQ(deep.read("real.txt"), "new by the whole path");
+  EXPECT_TRUE(deep.isLink("link.txt") && deep.isLink("second.txt")) << "the links stay";
+  EXPECT_EQ(deep.entries(), names) << "no temporary file stays";
+
+  EXPECT_EQ(createErrorOf([&] { writeText(deep.path("loop-a.txt"), "new"); }),
+            "Cannot create file \"" + deep.path("loop-a.txt") + "\". " + systemReason(ELOOP));
+  EXPECT_TRUE(deep.isLink("loop-a.txt") && deep.isLink("loop-b.txt"));
+  EXPECT_EQ(deep.entries(), names) << "no temporary file stays";
+}
 
 // The temporary file of a save that is still writing: the folder's one entry
 // that starts with ".NAME.".
