@@ -225,7 +225,9 @@ void TForm1::createControls() {
   Button1 = button(GroupBox1, 127, 24, 75, 25);
   Button2 = button(GroupBox1, 127, 55, 75, 25);
   // One control: the caption wraps inside it and a click anywhere on it works the box.
-  CheckBox1 = place(new WrappingCheckBox(GroupBox1), 127, 128, 75, 28);
+  // Two lines of the caption fit in any common desktop font, whose lines may
+  // be up to 20 pixels apart; the box's middle stays where the design has it.
+  CheckBox1 = place(new WrappingCheckBox(GroupBox1), 127, 122, 75, 40);
   CheckBox1->setCursor(Qt::PointingHandCursor);
   Button3 = button(GroupBox1, 127, 200, 75, 25);
   // Delete keeps its own font in the window-text colour.

@@ -396,8 +396,9 @@ void TForm3::loadBackground() {
     // then made a picture.
     std::string bytes;
     try {
-      readFileInPieces(settings_.imagePath,
-                       [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+      readFileInPieces(
+          settings_.imagePath, [&](std::string_view piece, std::size_t) { bytes.append(piece); },
+          [&] { bytes.clear(); });
       image_ = QImage::fromData(
           QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     } catch (const std::exception&) {

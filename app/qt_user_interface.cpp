@@ -77,6 +77,7 @@ MessageAnswer QtUserInterface::showMessage(const std::string& text, const std::s
   if (buttons == MessageButtons::YesNoCancel) {
     shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
+  if (buttons == MessageButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
   // A notice without a caption of its own shows the program's name, as the
   // system's message box does.
   const QString title =
@@ -89,9 +90,14 @@ MessageAnswer QtUserInterface::showMessage(const std::string& text, const std::s
       return MessageAnswer::No;
     case QMessageBox::Cancel:
       return MessageAnswer::Cancel;
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
     default:
+      // Closed without a button: the answer that changes nothing.
       if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
-      return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
+      return buttons == MessageButtons::YesNoCancel || buttons == MessageButtons::OkCancel
+                 ? MessageAnswer::Cancel
+                 : MessageAnswer::Ok;
   }
 }
 

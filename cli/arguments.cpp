@@ -29,7 +29,7 @@ const std::map<std::string, CommandSpec>& commands() {
       {"renumber", {{"mission", "output", "in-place"}, 1, 1}},
       {"import",
        {{"mission", "from", "output", "in-place", "raw", "allow-empty", "with-start"}, 1, 1}},
-      {"new", {{"mission", "output", "force"}, 0, 0}},
+      {"new", {{"mission", "output", "force", "into"}, 0, 0}},
       {"check", {{"format", "route", "strict", "heading-zero", "clockwise"}, 1, 1000000}},
       {"diff", {{"mission", "format"}, 2, 2}},
       {"show", {{}, 1, 1}},
@@ -272,6 +272,7 @@ Arguments parseArguments(const std::vector<std::string>& words) {
       if (option == "renumber") arguments.renumber = true;
       if (option == "allow-empty") arguments.allowEmpty = true;
       if (option == "force") arguments.force = true;
+      if (option == "into") arguments.into = true;
       if (option == "route") arguments.route = true;
       if (option == "strict") arguments.strict = true;
       if (option == "embed") arguments.embed = true;

@@ -47,6 +47,7 @@ struct Arguments {
   bool renumber = false;
   bool allowEmpty = false;
   bool force = false;
+  bool into = false;  // new: the block into the script OUT holds
   bool help = false;
 };
 

@@ -14,11 +14,18 @@ class CommandLineUser : public UserInterface {
  public:
   // The file that Save writes to.
   std::string saveTarget;
+  // Saved onto a script, a block of no file goes into it (new --into)
+  // rather than replacing it whole (new --force).
+  bool intoScript = false;
 
   MessageAnswer showMessage(const std::string& text, const std::string&, MessageIcon icon,
                             MessageButtons buttons) override {
     // -o names the file to write: replacing it is what was asked for.
     if (buttons == MessageButtons::YesNo) return MessageAnswer::Yes;
+    // The question whether a new block goes into the script it is saved onto.
+    if (buttons == MessageButtons::YesNoCancel && icon == MessageIcon::Warning) {
+      return intoScript ? MessageAnswer::Yes : MessageAnswer::No;
+    }
     // A warning would stop the window's command: it stops this one too.
     if (icon == MessageIcon::Warning || icon == MessageIcon::Error) throw std::runtime_error(text);
     return icon == MessageIcon::Question ? MessageAnswer::No : MessageAnswer::Ok;

@@ -81,15 +81,18 @@ SvgBackground svgBackground(const Arguments& a) {
     if (path == "-" || a.embed) {
       bytes = readWholeFile(path);
     } else {
-      readFileInPieces(path, [&](std::string_view piece, std::size_t) {
-        bytes.append(piece);
-        try {
-          picture = readPictureHeader(bytes);
-        } catch (const FormatError&) {
-          return;  // not yet, or never: the next piece tells
-        }
-        throw HeaderFound{};
-      });
+      readFileInPieces(
+          path,
+          [&](std::string_view piece, std::size_t) {
+            bytes.append(piece);
+            try {
+              picture = readPictureHeader(bytes);
+            } catch (const FormatError&) {
+              return;  // not yet, or never: the next piece tells
+            }
+            throw HeaderFound{};
+          },
+          [&] { bytes.clear(); });
     }
   } catch (const HeaderFound&) {
   }

@@ -193,17 +193,23 @@ const std::map<std::string, std::string>& commandHelps() {
            "  pennaril-cli aim-start script.txt -m Docking --in-place\n"
            "  pennaril-cli aim-start script.txt -m 1 --clockwise --heading-zero 90 -o "
            "edited.txt\n"},
-      {"new", std::string("pennaril-cli new -m MISSION -o OUT [--force]\n"
+      {"new", std::string("pennaril-cli new -m MISSION -o OUT [--force | --into]\n"
                           "  Writes a new mission block with a Start record and one checkpoint at\n"
-                          "  0, 0, 0.\n\n"
+                          "  0, 0, 0. A file OUT that exists is left alone unless an option says\n"
+                          "  what to do with it.\n\n"
                           "Options:\n") +
                   kMissionOption +
                   "  -o, --output OUT       the file to write (- writes to standard output)\n"
-                  "  --force                replace OUT when it exists\n" +
+                  "  --force                replace OUT when it exists, a script too: the\n"
+                  "                         whole file becomes the new block\n"
+                  "  --into                 put the new block into the script OUT holds, in\n"
+                  "                         place of the mission's block, or after the last\n"
+                  "                         block when it has none; every other line stays\n" +
                   kHelpOption +
                   "\nExamples:\n"
                   "  pennaril-cli new -m \"Take Off\" -o take-off.txt\n"
-                  "  pennaril-cli new -m 10 -o -\n"},
+                  "  pennaril-cli new -m 10 -o -\n"
+                  "  pennaril-cli new -m Docking -o script.txt --into\n"},
       {"map",
        std::string(
            "pennaril-cli map FILE -m MISSION -o OUT.svg [--plan xy|xz|yz] [--size WxH]\n"

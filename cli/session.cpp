@@ -35,6 +35,7 @@ int missionIndex(const Arguments& a) {
 }
 
 Session::Session() {
+  editor.Settings.SaveKeepsOutsideChanges = false;
   editor.Texts.StartCaption = "Start";
   editor.Texts.CheckpointPrefix = "Checkpoint ";
   editor.Texts.MB_CheckpParam_Text = "The values of the selected checkpoint are incomplete";
@@ -51,7 +52,8 @@ void Session::open(const std::string& file, int mission, bool wholeFile) {
   }
   const std::string name = file == "-" ? std::string(kStandardInputName) : file;
   if (block) {
-    openScriptBlock(editor, name, block->lines());
+    openScriptBlock(editor, name, block->lines(),
+                    file == "-" ? std::nullopt : std::optional<FileVersion>(block->version()));
   } else if (file == "-") {
     openScriptBytes(editor, input, name);
   } else {
@@ -95,8 +97,13 @@ void Session::save(const std::string& target, std::ostream& out) {
     clearSelection(editor);
     showBlockWithoutSelection(editor.Form1);
     writeBack(editor.Document);
-    const std::string warning = block->saveToFile(target, editor.Document.FileLines);
-    if (!warning.empty()) user.warnAfterSave(warning);
+    // Written over the file read, the save replaces only the version read.
+    std::optional<FileStamp> readAs;
+    if (target == editor.Document.FilePath && editor.Document.ReadVersion) {
+      readAs = editor.Document.ReadVersion->stamp;
+    }
+    const SavedFile saved = block->saveToFile(target, editor.Document.FileLines, readAs);
+    if (!saved.warning.empty()) user.warnAfterSave(saved.warning);
     return;
   }
   // The values given were checked as they were typed, and --raw ones are
@@ -139,7 +146,9 @@ std::string target(const Arguments& a) {
 std::string readWholeFile(const std::string& path) {
   if (path == "-") return readStandardInput();
   std::string bytes;
-  readFileInPieces(path, [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+  readFileInPieces(
+      path, [&](std::string_view piece, std::size_t) { bytes.append(piece); },
+      [&] { bytes.clear(); });
   return bytes;
 }
 

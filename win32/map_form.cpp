@@ -489,8 +489,9 @@ void TForm3::loadBackground() {
     // changed or removed.
     std::string bytes;
     try {
-      readFileInPieces(settings_.imagePath,
-                       [&](std::string_view piece, std::size_t) { bytes.append(piece); });
+      readFileInPieces(
+          settings_.imagePath, [&](std::string_view piece, std::size_t) { bytes.append(piece); },
+          [&] { bytes.clear(); });
     } catch (const std::exception&) {
       bytes.clear();
     }

@@ -36,6 +36,8 @@ UINT buttonFlag(MessageButtons buttons) {
       return MB_YESNO;
     case MessageButtons::YesNoCancel:
       return MB_YESNOCANCEL;
+    case MessageButtons::OkCancel:
+      return MB_OKCANCEL;
     case MessageButtons::Ok:
       break;
   }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr std::string_view kCountMarker = "PushS 7861";
 void emptyCoordinateFields(FormModel& form) {
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
+  form.LabeledEdit1.fill("");
+  form.LabeledEdit2.fill("");
+  form.LabeledEdit3.fill("");
 }
 
 // The number Add gives a new record: one more than the highest in the block,
@@ -66,7 +66,7 @@ void Button1Click(Editor& editor) {
   const long long number = nextRecordNumber(block);
 
   emptyCoordinateFields(form);
-  form.Edit1.Text.clear();
+  form.Edit1.fill("");
   untagAll(block);
   form.Button2.Enabled = true;
   const int entries = static_cast<int>(form.ListBox1.Items.size());
@@ -80,7 +80,10 @@ void Button1Click(Editor& editor) {
     block.insert(marker - 1 + static_cast<int>(k), record[k]);
   }
   editor.Selection.XValue = editor.Selection.YValue = editor.Selection.ZValue = "0";
-  form.LabeledEdit1.Text = form.LabeledEdit2.Text = form.LabeledEdit3.Text = "0";
+  // The new record's values are the program's, not typed by the user.
+  for (EditModel* field : {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3}) {
+    field->fill("0");
+  }
   editor.Selection.SelectedIndex = entries;
   // The new entry is the selected one: typing goes into it, and leaving it
   // asks for complete values like any selected checkpoint.

@@ -1,6 +1,8 @@
 #include "editor/checkpoint_selection.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "editor/control_states.h"
 #include "editor/value_entry.h"
@@ -23,16 +25,22 @@ constexpr int kStartRecordLines = 8;
 // A record's coordinate lines lie within the seven lines before its number line.
 constexpr int kRecordLinesBeforeNumber = 7;
 
+// A field holds the entry back while the user's typing left it incomplete;
+// the text it was filled with, even an empty one, never does.
+bool typedComplete(const EditModel& field) {
+  return !field.typedInto() || isComplete(field);
+}
+
 bool coordinatesComplete(const FormModel& form) {
-  return isComplete(form.LabeledEdit1) && isComplete(form.LabeledEdit2) &&
-         isComplete(form.LabeledEdit3);
+  return typedComplete(form.LabeledEdit1) && typedComplete(form.LabeledEdit2) &&
+         typedComplete(form.LabeledEdit3);
 }
 
 // Shows the value of line `j` in the field and marks the line with the tag.
 void showAndTag(LineList& block, int j, EditModel& field, std::string& value,
                 std::string_view tag) {
   const LineValue shown = valueOfLine(block, j);
-  field.Text = shown.shown();
+  field.fill(shown.shown());
   value = shown.magnitude;
   block.put(j, replaceFirst(block[j], "PushF " + value, std::string(tag) + " " + value));
 }
@@ -79,9 +87,22 @@ bool leavingIsRefused(const Editor& editor) {
   const FormModel& form = editor.Form1;
   if (!form.GroupBox3.Enabled) return false;
   if (editor.Selection.SelectedNumber == -1) {
-    return !coordinatesComplete(form) || (form.GroupBox5.Enabled && !isComplete(form.Edit1));
+    return !coordinatesComplete(form) || (form.GroupBox5.Enabled && !typedComplete(form.Edit1));
   }
   return editor.Selection.SelectedNumber >= 0 && !coordinatesComplete(form);
+}
+
+// X, Y, Z and the angle, in the order Tab moves between them.
+std::array<const EditModel*, 4> valueFields(const FormModel& form) {
+  return {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3, &form.Edit1};
+}
+
+// The label the window shows at value field `field`: the coordinates' are the
+// same in every language, the angle's is its group's caption.
+std::string valueFieldLabel(const Editor& editor, int field) {
+  constexpr std::array<std::string_view, 3> kCoordinateLabels = {"X", "Y", "Z"};
+  if (field < 3) return std::string(kCoordinateLabels[static_cast<std::size_t>(field)]);
+  return editor.Languages.LanguageList.value("TurningAngle");
 }
 
 int countStartMarkers(const LineList& block) {
@@ -98,18 +119,34 @@ bool isComplete(const EditModel& field) {
   return !field.Text.empty() && field.Text != "-";
 }
 
-bool selectedValuesCanBeSaved(const FormModel& form) {
-  if (!form.GroupBox3.Enabled) return true;
-  for (const EditModel* field : {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3}) {
-    if (!isNumberWithDecimalComma(field->Text)) return false;
+int fieldHoldingSaveBack(const FormModel& form) {
+  if (!form.GroupBox3.Enabled) return -1;
+  const auto fields = valueFields(form);
+  const int typeable = form.GroupBox5.Enabled ? 4 : 3;
+  for (int k = 0; k < typeable; ++k) {
+    const EditModel& field = *fields[static_cast<std::size_t>(k)];
+    if (field.typedInto() && !isNumberWithDecimalComma(field.Text)) return k;
   }
-  return !form.GroupBox5.Enabled || isNumberWithDecimalComma(form.Edit1.Text);
+  return -1;
 }
 
-void warnIncompleteValues(Editor& editor) {
-  editor.ui.showMessage(editor.Texts.MB_CheckpParam_Text,
-                        editor.Languages.LanguageList.value("MB_Attention"), MessageIcon::Warning,
-                        MessageButtons::Ok);
+bool selectedValuesCanBeSaved(const FormModel& form) {
+  return fieldHoldingSaveBack(form) < 0;
+}
+
+std::optional<std::string> saveRefusal(const Editor& editor) {
+  const int field = fieldHoldingSaveBack(editor.Form1);
+  if (field < 0) return std::nullopt;
+  const std::string& text = valueFields(editor.Form1)[static_cast<std::size_t>(field)]->Text;
+  // A language file without the named warning still tells that the values are incomplete.
+  const std::string& warning = editor.Texts.MB_ValueNoNumber_Text;
+  if (warning.empty()) return editor.Texts.MB_CheckpParam_Text;
+  return replaceFirst(replaceFirst(warning, "%1", valueFieldLabel(editor, field)), "%2", text);
+}
+
+void warnIncompleteValues(Editor& editor, const std::string& text) {
+  editor.ui.showMessage(text, editor.Languages.LanguageList.value("MB_Attention"),
+                        MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void ListBox1MouseEnter(Editor& editor) {
@@ -172,7 +209,7 @@ void ListBox1Click(Editor& editor) {
   FormModel& form = editor.Form1;
   if (leavingIsRefused(editor)) {
     form.ListBox1.ItemIndex = editor.Selection.SelectedNumber + 1;
-    warnIncompleteValues(editor);
+    warnIncompleteValues(editor, editor.Texts.MB_CheckpParam_Text);
     return;
   }
   selectEntry(editor, form.ListBox1.ItemIndex);

@@ -1,6 +1,7 @@
-// Selecting an entry of the checkpoint list: the entry being left must have
-// complete values; the new entry's coordinate lines (and the Start entry's
-// angle line) are tagged and their values shown in the fields.
+// Selecting an entry of the checkpoint list: what the user typed into the
+// entry being left must be complete; the new entry's coordinate lines (and
+// the Start entry's angle line) are tagged and their values shown in the
+// fields.
 //
 // Entry 0 is the Start entry. Every other entry stands for the record whose
 // number line made it when the list was built (or that Add wrote for it),
@@ -11,6 +12,7 @@
 // with; records numbered out of order or with gaps are still found.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ namespace pennaril {
 void ListBox1MouseEnter(Editor& editor);
 
 // The user clicked an entry (ListBox1.ItemIndex), whether or not it was
-// highlighted already. A refused selection puts the entry being left back
-// and shows the warning.
+// highlighted already. The selection is refused while a field of the entry
+// being left that the user typed into is empty or a lone minus sign (the
+// file's own values, even incomplete ones, never keep it): the entry being
+// left is put back and MB_CheckpParam_Text shown.
 void ListBox1Click(Editor& editor);
 
 // The accepted part of a click on entry `position`: it becomes the selected
@@ -51,15 +55,28 @@ void recaptionEntries(Editor& editor);
 // A field counts as complete when it is neither empty nor only a minus sign.
 bool isComplete(const EditModel& field);
 
-// Whether the values of the selected entry may be saved: every field the user
-// can type into (X, Y and Z while their group is enabled, the angle while its
-// group is enabled too) reads as a number with the decimal comma. An empty
-// field, a lone minus sign, "1,", ",5" or "1,2,3" holds Save and the Yes of
-// the save-changes question back.
+// The value field of the selected entry that holds Save back: 0 to 3 for X,
+// Y, Z and the angle, or -1 for none. It is the first field the user can
+// type into (X, Y and Z while their group is enabled, the angle while its
+// group is enabled too) that the user has typed into since it was filled
+// and that reads as no number with the decimal comma: empty, a lone minus
+// sign, "1,", ",5", "1,2,3" or "1.5". A field still showing the text its
+// line held when it was filled never holds Save back, whatever that text:
+// the file's own values are saved as they stand.
+int fieldHoldingSaveBack(const FormModel& form);
+
+// Whether the values of the selected entry may be saved: no field holds
+// Save back. Otherwise Save and the Yes of the save-changes question give
+// the warning of saveRefusal and write nothing.
 bool selectedValuesCanBeSaved(const FormModel& form);
 
-// The warning that the values of the selected entry are incomplete.
-void warnIncompleteValues(Editor& editor);
+// The warning that stands for Save while a field holds it back: the field's
+// label as the window shows it and its text, in MB_ValueNoNumber_Text; none
+// while the values may be saved.
+std::optional<std::string> saveRefusal(const Editor& editor);
+
+// Shows `text` as the warning about the values of the selected entry.
+void warnIncompleteValues(Editor& editor, const std::string& text);
 
 // What a command that asks the user first changes before the question: the
 // selection, the tags, the fields and their states. A command that stops

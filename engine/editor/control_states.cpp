@@ -23,10 +23,10 @@ void showNoDocument(FormModel& form) {
 }
 
 void emptyValueFields(FormModel& form) {
-  form.LabeledEdit1.Text.clear();
-  form.LabeledEdit2.Text.clear();
-  form.LabeledEdit3.Text.clear();
-  form.Edit1.Text.clear();
+  form.LabeledEdit1.fill("");
+  form.LabeledEdit2.fill("");
+  form.LabeledEdit3.fill("");
+  form.Edit1.fill("");
 }
 
 }  // namespace pennaril

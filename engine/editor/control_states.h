@@ -15,7 +15,7 @@ void showBlockWithoutSelection(FormModel& form);
 // commands off and greyed, the settings group too.
 void showNoDocument(FormModel& form);
 
-// Empties X, Y, Z and the angle.
+// Empties X, Y, Z and the angle; none of them then holds the user's typing.
 void emptyValueFields(FormModel& form);
 
 }  // namespace pennaril

@@ -33,18 +33,33 @@ struct LanguageTexts {
   std::string StartCaption;      // the Start entry of the checkpoint list
   std::string CheckpointPrefix;  // put before the number of every other entry
   std::string MB_CheckpParam_Text;
+  std::string MB_ValueNoNumber_Text;  // "%1" the field's label, "%2" its text
   std::string MB_Recalculation_Text1;
   std::string MB_Recalculation_Text2;
   std::string MB_SaveChanges_Text;
   std::string MB_Saved_Text;
+  // Saved over a file another program changed elsewhere meanwhile, or one
+  // that was no longer there; the question when the mission's block itself
+  // changed there ("%s" the file's name), and the offer that follows the
+  // changes.
+  std::string MB_SavedKeepingOthers_Text;
+  std::string MB_SavedAnew_Text;
+  std::string MB_BlockChangedOutside_Text;
+  std::string MB_PutEditInPlace_Text;
   std::string MB_SavingFile_Text;
   std::string MB_Replace_Text;
+  std::string MB_IntoScript_Text;
   std::string MB_FileMissing_Text;
   std::string MB_SettingsNotWritten_Text;
 };
 
 // The program's folder and its settings file.
 struct ProgramSettings {
+  // Whether a save over the file opened that another program changed since
+  // keeps that program's changes, asking when they touch the mission's block
+  // (the windows), or is refused (the command line, which reads and writes
+  // in one go).
+  bool SaveKeepsOutsideChanges = true;
   // The folder that holds the program, its settings file and its "languages".
   std::string ProgramFolder;
   // Where start-up found the settings file and the language files (see

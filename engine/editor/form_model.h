@@ -30,10 +30,18 @@ struct ComboBoxModel {
   int ItemIndex = -1;  // the entry the user picked, -1 for typed text
 };
 
-// Hint: the tooltip, one short sentence; none when empty.
+// Hint: the tooltip, one short sentence; none when empty. Filled: the text
+// the program last put into the field from the block (a selection, Add,
+// Undo, a route command); a Text that differs from it is the user's typing.
 struct EditModel {
   std::string Text;
   std::string Hint;
+  std::string Filled;
+
+  // The field shows `text` as the program's, not the user's.
+  void fill(const std::string& text) { Text = Filled = text; }
+  // Whether the user changed the text since the program last filled it.
+  bool typedInto() const { return Text != Filled; }
 };
 
 struct ButtonModel {

@@ -34,11 +34,11 @@ void closingHead(Editor& editor) {
 PromptOutcome closeCurrentBlock(Editor& editor) {
   const SelectionSnapshot before(editor);
   // The closing head empties the fields: whether they may be saved is seen first.
-  const bool valuesCanBeSaved = selectedValuesCanBeSaved(editor.Form1);
+  const std::optional<std::string> refusal = saveRefusal(editor);
   closingHead(editor);
   PromptOutcome outcome = PromptOutcome::Stop;
   try {
-    outcome = saveChangesPrompt(editor, valuesCanBeSaved);
+    outcome = saveChangesPrompt(editor, refusal);
   } catch (...) {
     before.restore(editor);
     throw;

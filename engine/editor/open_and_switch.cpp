@@ -61,7 +61,7 @@ void openScript(Editor& editor, const std::string& path, Load load) {
 void openScriptFile(Editor& editor, const std::string& path) {
   openScript(editor, path, [&] {
     editor.Document.Around.reset();
-    editor.Document.FileLines.loadFromFile(path);
+    editor.Document.ReadVersion = editor.Document.FileLines.loadFromFile(path);
   });
 }
 
@@ -75,6 +75,7 @@ void openScriptFileForBlock(Editor& editor, const std::string& path) {
   auto around = std::make_shared<const BlockInFile>(std::move(*found));
   openScript(editor, path, [&] {
     editor.Document.FileLines = around->lines();
+    editor.Document.ReadVersion = around->version();
     editor.Document.Around = std::move(around);
   });
 }
@@ -82,13 +83,16 @@ void openScriptFileForBlock(Editor& editor, const std::string& path) {
 void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& name) {
   openScript(editor, name, [&] {
     editor.Document.Around.reset();
+    editor.Document.ReadVersion.reset();
     editor.Document.FileLines.loadFromBytes(bytes, name);
   });
 }
 
-void openScriptBlock(Editor& editor, const std::string& path, LineList block) {
+void openScriptBlock(Editor& editor, const std::string& path, LineList block,
+                     const std::optional<FileVersion>& version) {
   openScript(editor, path, [&] {
     editor.Document.Around.reset();
+    editor.Document.ReadVersion = version;
     editor.Document.FileLines = std::move(block);
   });
 }
@@ -111,15 +115,15 @@ bool settlePendingChange(Editor& editor) {
   if (!hasPendingChangeApartFromTags(editor.Document)) return true;
   const MessageAnswer answer = askToSaveChanges(editor);
   if (answer == MessageAnswer::No) return true;
-  std::optional<std::string> path;
+  std::optional<SaveTarget> target;
   if (answer == MessageAnswer::Yes) {
-    if (selectedValuesCanBeSaved(editor.Form1)) {
-      path = chooseSaveTarget(editor);
+    if (const auto refusal = saveRefusal(editor)) {
+      warnIncompleteValues(editor, *refusal);
     } else {
-      warnIncompleteValues(editor);
+      target = chooseSaveTarget(editor);
     }
   }
-  if (!path) {
+  if (!target) {
     showCurrentMission(editor);
     return false;
   }
@@ -128,7 +132,11 @@ bool settlePendingChange(Editor& editor) {
   const SelectionSnapshot before(editor);
   try {
     untagAll(editor.Document.BlockLines);
-    saveToPath(editor, *path);
+    if (!saveToTarget(editor, *target)) {
+      before.restore(editor);
+      showCurrentMission(editor);
+      return false;
+    }
   } catch (...) {
     before.restore(editor);
     showCurrentMission(editor);

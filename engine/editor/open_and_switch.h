@@ -2,6 +2,7 @@
 // block of the mission the mission box shows and listing its checkpoints.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,10 @@ void openScriptBytes(Editor& editor, std::string_view bytes, const std::string& 
 // Open of a file of which only the mission's block was read (BlockInFile):
 // FileLines holds that block alone, so that writing back puts the edited
 // block in its place, and the caller writes it into the whole file.
-void openScriptBlock(Editor& editor, const std::string& path, LineList block);
+// `version` is the version of the file read (BlockInFile::version), none
+// for bytes that came from no file.
+void openScriptBlock(Editor& editor, const std::string& path, LineList block,
+                     const std::optional<FileVersion>& version = std::nullopt);
 
 // The mission switch: the user picked a mission in the mission box. With a
 // pending change it asks first whether to save: Yes saves and switches, No

@@ -189,8 +189,10 @@ std::string BlockInFile::bytesWith(const LineList& block) const {
   return bytes;
 }
 
-std::string BlockInFile::saveToFile(const std::string& path, const LineList& block) const {
-  return writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, block); });
+SavedFile BlockInFile::saveToFile(const std::string& path, const LineList& block,
+                                  const std::optional<FileStamp>& readAs) const {
+  return writeFileSafely(
+      path, [&](FileSink& sink) { writeTo(sink, block); }, LockedFolder::Refuse, readAs);
 }
 
 }  // namespace pennaril

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/content_digest.h"
 #include "text/line_list.h"
 #include "text/whole_file.h"
 
@@ -21,7 +22,8 @@ class BlockInFile {
   // Reads the file at `path` and finds the block labelled `label` in it.
   // Returns nothing in every case left to loading the whole file, which
   // then gives its usual result or message: a file that cannot be read at
-  // once, and the cases find() leaves.
+  // once, and the cases find() leaves. A file that changes each time it is
+  // read raises FileChangedWhileReadError (WholeFile::read).
   static std::optional<BlockInFile> read(const std::string& path, std::string_view label);
 
   // Finds the block labelled `label` in `bytes`, a whole file with its
@@ -40,12 +42,17 @@ class BlockInFile {
   int firstLine() const;
   // The whole file's bytes as read, its byte-order mark first.
   std::string_view fileBytes() const { return file_.bytes(); }
+  // The version of the file read: its stamp (a default one for bytes that
+  // read() did not read) and the digest of its bytes.
+  FileVersion version() const { return {file_.stamp(), digestOf(fileBytes())}; }
   // The whole file in its encoding, with `block` in place of the block found.
   void writeTo(FileSink& sink, const LineList& block) const;
   std::string bytesWith(const LineList& block) const;
   // Saves the whole file with `block` in place, as LineList::saveToFile does,
-  // and returns "" or its warning.
-  std::string saveToFile(const std::string& path, const LineList& block) const;
+  // over the version of the file that `readAs` stamps (writeFileSafely);
+  // returns what writeFileSafely returns: the version written and its warning.
+  SavedFile saveToFile(const std::string& path, const LineList& block,
+                       const std::optional<FileStamp>& readAs = std::nullopt) const;
 
  private:
   BlockInFile() = default;

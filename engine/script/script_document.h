@@ -10,6 +10,7 @@
 
 #include "script/block_in_file.h"
 #include "script/script_layout.h"
+#include "text/file_stamp.h"
 #include "text/line_list.h"
 
 namespace pennaril {
@@ -41,6 +42,10 @@ struct ScriptDocument {
   // into these bytes in the block's place. The whole file's lines are
   // decoded only when something needs them (loadWholeFile). Null otherwise.
   std::shared_ptr<const BlockInFile> Around;
+  // The version of FilePath as read at Open or written by the last save, so
+  // that a save there replaces nothing another program wrote since; none
+  // when the script came from no file (standard input).
+  std::optional<FileVersion> ReadVersion;
   // Counts the times FileLines was loaded or had the block written back:
   // what is worked out of the whole file keeps while it stays the same.
   unsigned long long FileChanges = 0;

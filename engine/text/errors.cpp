@@ -26,6 +26,13 @@ FileOpenError::FileOpenError(std::string_view path, std::string_view reason)
 FileCreateError::FileCreateError(std::string_view path, std::string_view reason)
     : EditorError("Cannot create file " + quoted(path) + ". " + std::string(reason)) {}
 
+FileChangedWhileReadError::FileChangedWhileReadError(std::string_view path)
+    : EditorError(quoted(path) + " changed while it was read; nothing was written") {}
+
+FileChangedSinceReadError::FileChangedSinceReadError(std::string_view path)
+    : EditorError(quoted(path) +
+                  " was changed by another program while it was edited; nothing was written") {}
+
 NotEnoughMemoryError::NotEnoughMemoryError(std::string_view path, unsigned long long fileBytes)
     : EditorError("Not enough memory to read " + quoted(path) + " (" +
                   std::to_string(std::max(1ULL, (fileBytes + (1ULL << 19)) >> 20)) + " MB).") {}

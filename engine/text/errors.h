@@ -54,6 +54,21 @@ class FileCreateError : public EditorError {
   FileCreateError(std::string_view path, std::string_view reason);
 };
 
+// A file that went on changing while it was read, each time it was read:
+// "FILE changed while it was read; nothing was written".
+class FileChangedWhileReadError : public EditorError {
+ public:
+  explicit FileChangedWhileReadError(std::string_view path);
+};
+
+// A save whose target another program changed, replaced or removed since it
+// was read: "FILE was changed by another program while it was edited;
+// nothing was written".
+class FileChangedSinceReadError : public EditorError {
+ public:
+  explicit FileChangedSinceReadError(std::string_view path);
+};
+
 // A file that does not fit into the memory left: "Not enough memory to read
 // "FILE" (N MB).", with the file's size.
 class NotEnoughMemoryError : public EditorError {

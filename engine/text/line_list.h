@@ -2,17 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/file_stamp.h"
 #include "text/large_allocator.h"
+#include "text/safe_file.h"
 #include "text/text_encoding.h"
 
 namespace pennaril {
 
-enum class LockedFolder;  // safe_file.h
-class FileSink;
 
 // An ordered list of lines indexed from 0. A line index outside the list
 // raises ListIndexError. The list also remembers the encoding of the file it
@@ -60,9 +61,11 @@ class LineList {
   // Whether the file last loaded had no byte-order mark but looked like UTF-16.
   bool looksLikeUtf16WithoutMark() const { return looksLikeUtf16_; }
 
-  // Reads the file, deciding its encoding by its byte-order mark. On failure
-  // (FileOpenError) the list keeps its lines and encoding.
-  void loadFromFile(const std::string& path);
+  // Reads the file, deciding its encoding by its byte-order mark, and
+  // returns the version read. A file that changes while it is
+  // read is read again, as readFileInPieces says. On failure (FileOpenError,
+  // FileChangedWhileReadError) the list keeps its lines and encoding.
+  FileVersion loadFromFile(const std::string& path);
   // Reads the whole bytes of a file that has no path, such as standard
   // input; `name` stands for it in messages (FileOpenError).
   void loadFromBytes(std::string_view bytes, const std::string& name);
@@ -73,15 +76,18 @@ class LineList {
   std::string bytes(TextEncoding encoding) const;
   // Writes every line and CR LF in the remembered encoding, with its mark,
   // replacing the file only once the whole text is written (FileCreateError).
-  // Returns "" or the warning of writeFileSafely.
-  std::string saveToFile(const std::string& path) const;
+  // Returns what writeFileSafely returns: the version written and its warning.
+  SavedFile saveToFile(const std::string& path) const;
   // The same, in an encoding chosen by the caller.
-  std::string saveToFile(const std::string& path, TextEncoding encoding) const;
+  SavedFile saveToFile(const std::string& path, TextEncoding encoding) const;
   // The same, in the remembered encoding, doing what `lockedFolder` says
   // when the file's folder takes no temporary file.
-  std::string saveToFile(const std::string& path, LockedFolder lockedFolder) const;
-  std::string saveToFile(const std::string& path, TextEncoding encoding,
-                         LockedFolder lockedFolder) const;
+  SavedFile saveToFile(const std::string& path, LockedFolder lockedFolder) const;
+  SavedFile saveToFile(const std::string& path, TextEncoding encoding,
+                       LockedFolder lockedFolder) const;
+  // The same, in the remembered encoding, over the version of the file
+  // that `readAs` stamps, as writeFileSafely says.
+  SavedFile saveToFile(const std::string& path, const std::optional<FileStamp>& readAs) const;
 
  private:
   friend class LineSplitter;

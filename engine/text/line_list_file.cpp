@@ -37,8 +37,9 @@ void decodeLines(std::string_view bytes, TextEncoding encoding, LineSplitter& sp
 
 }  // namespace
 
-void LineList::loadFromFile(const std::string& path) {
+FileVersion LineList::loadFromFile(const std::string& path) {
   LineList loaded;
+  FileVersion version;
   // A file in an 8-bit encoding is read whole as it is; its lines are then
   // found in place when its bytes are already the text (ASCII, valid
   // UTF-8), and decoded otherwise. UTF-16 is decoded piece by piece.
@@ -48,44 +49,58 @@ void LineList::loadFromFile(const std::string& path) {
   std::optional<TextDecoder> decoder;
   std::string decoded;
   try {
-    readFileInPieces(path, [&](std::string_view piece, std::size_t fileSize) {
-      if (!detected) {
-        detected = detectEncoding(piece);
-        loaded.encoding_ = detected->encoding;
-        wholeBytes = detected->encoding != TextEncoding::Utf16LE &&
-                     detected->encoding != TextEncoding::Utf16BE;
-        if (wholeBytes) {
-          loaded.text_.reserve(std::max(fileSize, piece.size()));
-        } else {
-          splitter.emplace(loaded);
-          decoder.emplace(detected->encoding);
-          piece.remove_prefix(detected->markLength);
-          decoded.reserve(piece.size() * 3 / 2 + 16);
-          decoder->decode(piece, decoded);
-          splitter->feed(decoded);
-          decoded.clear();
-          // The first piece tells how much text and how many lines the whole
-          // file will make; room for that is taken at once, so the buffers
-          // do not double past it.
-          if (fileSize > kFilePieceBytes && !piece.empty()) {
-            const double scale = static_cast<double>(fileSize) / static_cast<double>(piece.size());
-            splitter->reserve(static_cast<std::size_t>(scale * splitter->textBytes() * 1.02) + 64,
-                              static_cast<std::size_t>(scale * splitter->lines() * 1.02) + 16);
+    // A file read again starts from nothing.
+    const auto startOver = [&] {
+      splitter.reset();
+      decoder.reset();
+      decoded.clear();
+      detected.reset();
+      wholeBytes = false;
+      loaded = LineList();
+    };
+    version = readFileInPieces(
+        path,
+        [&](std::string_view piece, std::size_t fileSize) {
+          if (!detected) {
+            detected = detectEncoding(piece);
+            loaded.encoding_ = detected->encoding;
+            wholeBytes = detected->encoding != TextEncoding::Utf16LE &&
+                         detected->encoding != TextEncoding::Utf16BE;
+            if (wholeBytes) {
+              loaded.text_.reserve(std::max(fileSize, piece.size()));
+            } else {
+              splitter.emplace(loaded);
+              decoder.emplace(detected->encoding);
+              piece.remove_prefix(detected->markLength);
+              decoded.reserve(piece.size() * 3 / 2 + 16);
+              decoder->decode(piece, decoded);
+              splitter->feed(decoded);
+              decoded.clear();
+              // The first piece tells how much text and how many lines the whole
+              // file will make; room for that is taken at once, so the buffers
+              // do not double past it.
+              if (fileSize > kFilePieceBytes && !piece.empty()) {
+                const double scale =
+                    static_cast<double>(fileSize) / static_cast<double>(piece.size());
+                splitter->reserve(
+                    static_cast<std::size_t>(scale * splitter->textBytes() * 1.02) + 64,
+                    static_cast<std::size_t>(scale * splitter->lines() * 1.02) + 16);
+              }
+              return;
+            }
           }
-          return;
-        }
-      }
-      if (wholeBytes) {
-        if (loaded.text_.size() + piece.size() > UINT32_MAX) {
-          throw std::length_error("the text is too large for the editor to hold");
-        }
-        loaded.text_.append(piece);
-      } else {
-        decoder->decode(piece, decoded);
-        splitter->feed(decoded);
-        decoded.clear();
-      }
-    });
+          if (wholeBytes) {
+            if (loaded.text_.size() + piece.size() > UINT32_MAX) {
+              throw std::length_error("the text is too large for the editor to hold");
+            }
+            loaded.text_.append(piece);
+          } else {
+            decoder->decode(piece, decoded);
+            splitter->feed(decoded);
+            decoded.clear();
+          }
+        },
+        startOver);
     if (wholeBytes) loaded.looksLikeUtf16_ = pennaril::looksLikeUtf16WithoutMark(loaded.text_);
     if (!detected) {
       // An empty file: no lines, the ANSI code page.
@@ -119,6 +134,7 @@ void LineList::loadFromFile(const std::string& path) {
   garbage_ = loaded.garbage_;
   encoding_ = loaded.encoding_;
   looksLikeUtf16_ = loaded.looksLikeUtf16_;
+  return version;
 }
 
 void LineList::loadFromBytes(std::string_view bytes, const std::string& name) {
@@ -162,22 +178,28 @@ std::string LineList::bytes(TextEncoding encoding) const {
   return bytes;
 }
 
-std::string LineList::saveToFile(const std::string& path) const {
+SavedFile LineList::saveToFile(const std::string& path) const {
   return saveToFile(path, encoding_);
 }
 
-std::string LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
+SavedFile LineList::saveToFile(const std::string& path, LockedFolder lockedFolder) const {
   return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding_); }, lockedFolder);
 }
 
-std::string LineList::saveToFile(const std::string& path, TextEncoding encoding,
-                                 LockedFolder lockedFolder) const {
+SavedFile LineList::saveToFile(const std::string& path,
+                               const std::optional<FileStamp>& readAs) const {
+  return writeFileSafely(
+      path, [&](FileSink& sink) { writeTo(sink, encoding_); }, LockedFolder::Refuse, readAs);
+}
+
+SavedFile LineList::saveToFile(const std::string& path, TextEncoding encoding,
+                               LockedFolder lockedFolder) const {
   return writeFileSafely(
       path, [&](FileSink& sink) { writeTo(sink, encoding); }, lockedFolder);
 }
 
-std::string LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
+SavedFile LineList::saveToFile(const std::string& path, TextEncoding encoding) const {
   return writeFileSafely(path, [&](FileSink& sink) { writeTo(sink, encoding); });
 }
 

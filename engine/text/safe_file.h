@@ -5,9 +5,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "text/content_digest.h"
+#include "text/file_stamp.h"
 
 namespace pennaril {
 
@@ -23,12 +27,23 @@ class FileSink {
   void write(std::string_view bytes);
   // Writes on what is still gathered for the function.
   void finish();
+  // The digest of everything written so far.
+  std::uint64_t digest() const { return digest_.value(); }
 
  private:
   std::FILE* file_ = nullptr;
   std::string* text_ = nullptr;
   std::function<void(std::string_view)> put_;
   std::string gathered_;
+  ContentDigest digest_;
+};
+
+// What a save leaves: the version of the file written, and a warning that
+// names the file when it has taken its place but the system could not say
+// that it is on the disk yet; empty when all is done.
+struct SavedFile {
+  FileVersion version;
+  std::string warning;
 };
 
 // What saving does when the target's folder takes no temporary file.
@@ -45,10 +60,13 @@ enum class LockedFolder {
 // written. The temporary file has the old file's mode, owner and group from
 // the start and reaches the disk before it takes the old file's place;
 // temporary files that earlier saves of the target left behind go then.
-// Returns "" when all is done, or a warning naming `path` when the file has
-// taken its place but the system could not say that it is on the disk.
-std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                            LockedFolder lockedFolder = LockedFolder::Refuse);
+// With `readAs`, the stamp of the target as it was read (a default stamp when
+// it was not there), a target whose stamp is another just before the
+// temporary file would replace it stops the save with
+// FileChangedSinceReadError, the temporary file removed.
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder = LockedFolder::Refuse,
+                          const std::optional<FileStamp>& readAs = std::nullopt);
 
 // The warning of a save whose file took its place but may not be on the disk yet.
 std::string notOnDiskYetWarning(std::string_view path, std::string_view reason);
@@ -59,9 +77,16 @@ std::string notOnDiskYetWarning(std::string_view path, std::string_view reason);
 // A device is refused before anything is read; a pipe is read up to
 // kPipeReadLimit bytes and refused beyond; a named pipe that nobody writes
 // to reads as empty at once, one with a writer gives what the writer writes.
-void readFileInPieces(
+// A regular file whose stamp after the read is not the one before, or whose
+// name leads to another file by then, is read again from its start, at most
+// kReadsAgainOnChange times, `startOver` called first so that the consumer
+// forgets what it got; FileChangedWhileReadError when it changed every time,
+// or at once without `startOver`. Returns the version of the file as read
+// (with a default stamp for a pipe).
+FileVersion readFileInPieces(
     const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume);
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver = {});
 
 // The size of one piece read or written at a time.
 inline constexpr std::size_t kFilePieceBytes = 1 << 20;

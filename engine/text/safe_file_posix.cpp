@@ -17,6 +17,7 @@
 
 #include "text/errors.h"
 #include "text/file_calls.h"
+#include "text/file_stamp_posix.h"
 #include "text/large_allocator.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
@@ -115,6 +116,18 @@ int openAnyLength(int from, std::string_view path, int flags, mode_t mode = 0) {
   ShortPath shortPath;
   if (!shorten(from, path, shortPath)) return -1;
   return calls().openat(shortPath.at, shortPath.rest.c_str(), flags, mode);
+}
+
+// The stamp of what `path` leads to now, whatever the length of the path; a
+// default stamp when nothing is there.
+FileStamp stampOfName(const std::string& path) {
+  ShortPath shortPath;
+  struct stat status {};
+  if (!shorten(AT_FDCWD, path, shortPath) ||
+      ::fstatat(shortPath.at, shortPath.rest.c_str(), &status, 0) != 0) {
+    return {};
+  }
+  return stampOfStatus(status);
 }
 
 // The folder part of a path ("." for a bare name, "/" for one at the root) and its last name.
@@ -343,16 +356,35 @@ void writeOver(int file, std::string_view bytes) {
   if (calls().fsync(file) != 0) failWith(errno);
 }
 
+// The stamp of the file the target names now; a default stamp when none is there.
+FileStamp stampAt(const Target& target) {
+  struct stat status {};
+  return ::fstatat(target.folder.get(), target.name.c_str(), &status, 0) == 0
+             ? stampOfStatus(status)
+             : FileStamp{};
+}
+
+// A target that is not the version read is left as it is.
+void checkUnchanged(const Target& target, const std::string& path,
+                    const std::optional<FileStamp>& readAs) {
+  if (readAs && stampAt(target) != *readAs) throw FileChangedSinceReadError(path);
+}
+
 // The whole text is made first, so that a refusal while encoding writes
 // nothing; only then is the file itself overwritten. It is not emptied
 // first: the room of the old bytes stays, and a failure puts them back,
 // which takes no room the file did not have.
-void writeInPlace(const Target& target, const std::function<void(FileSink&)>& produce) {
+SavedFile writeInPlace(const Target& target, const std::string& path,
+                       const std::function<void(FileSink&)>& produce,
+                       const std::optional<FileStamp>& readAs) {
   std::string text;
   FileSink sink(text);
   produce(sink);
+  checkUnchanged(target, path, readAs);
   int file = calls().openat(target.folder.get(), target.name.c_str(), O_RDWR | O_CLOEXEC, 0);
   if (file < 0) failWith(errno);
+  SavedFile saved;
+  saved.version.digest = sink.digest();
   std::string old;
   try {
     old = readAll(file);
@@ -362,6 +394,7 @@ void writeInPlace(const Target& target, const std::function<void(FileSink&)>& pr
   }
   try {
     writeOver(file, text);
+    saved.version.stamp = stampOfOpenFile(file);
     const int closing = std::exchange(file, -1);
     if (calls().close(closing) != 0) failWith(errno);
   } catch (...) {
@@ -379,29 +412,36 @@ void writeInPlace(const Target& target, const std::function<void(FileSink&)>& pr
     }
     throw;
   }
+  return saved;
 }
 
-std::string writeThroughTemporary(const Target& target, const std::string& path,
-                                  const std::function<void(FileSink&)>& produce) {
+SavedFile writeThroughTemporary(const Target& target, const std::string& path,
+                                const std::function<void(FileSink&)>& produce,
+                                const std::optional<FileStamp>& readAs) {
   const std::time_t saveStarted = std::time(nullptr);
   std::string temporary;
   int file = -1;
-  std::string warning;
+  SavedFile saved;
   try {
     file = createTemporary(target, temporary);
     takeOwnerAndMode(file, target);
     FileSink sink([&](std::string_view bytes) { writeAll(file, bytes); });
     produce(sink);
     sink.finish();
+    saved.version.digest = sink.digest();
     if (calls().fsync(file) != 0) failWith(errno);
     if (calls().close(std::exchange(file, -1)) != 0) failWith(errno);
+    // As late as can be: what another program wrote since the read stays.
+    checkUnchanged(target, path, readAs);
     if (calls().renameat(target.folder.get(), temporary.c_str(), target.folder.get(),
                          target.name.c_str()) != 0) {
       failWith(errno);
     }
     temporary.clear();
     forgetUnfinishedSave();
-    warning = syncFolder(target, path);
+    // Taken once the rename has given the file its change time.
+    saved.version.stamp = stampAt(target);
+    saved.warning = syncFolder(target, path);
   } catch (...) {
     if (file >= 0) calls().close(file);
     if (!temporary.empty()) {
@@ -411,7 +451,7 @@ std::string writeThroughTemporary(const Target& target, const std::string& path,
     throw;
   }
   removeLeftoverTemporaries(target, saveStarted);
-  return warning;
+  return saved;
 }
 
 }  // namespace
@@ -440,6 +480,7 @@ FileCalls& fileCalls() {
 }
 
 void FileSink::write(std::string_view bytes) {
+  digest_.add(bytes);
   if (text_ != nullptr) {
     text_->append(bytes);
   } else if (put_) {
@@ -455,21 +496,22 @@ void FileSink::write(std::string_view bytes) {
   }
 }
 
-std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                            LockedFolder lockedFolder) {
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   try {
     const Target target = inspectTarget(path);
     checkWritable(target);
-    if (folderIsWritable(target)) return writeThroughTemporary(target, path, produce);
+    if (folderIsWritable(target)) return writeThroughTemporary(target, path, produce, readAs);
     if (lockedFolder == LockedFolder::WriteInPlace && target.exists) {
-      writeInPlace(target, produce);
-      return "";
+      return writeInPlace(target, path, produce, readAs);
     }
     failBecause("The folder \"" + target.folderPath +
                 "\" is not writable, so the file cannot be replaced safely");
   } catch (const WriteFailure& failure) {
     throw FileCreateError(path, failure.reason);
   } catch (const FileCreateError&) {
+    throw;
+  } catch (const FileChangedSinceReadError&) {
     throw;
   } catch (const std::bad_alloc&) {
     throw FileCreateError(path, "Not enough memory");
@@ -478,15 +520,22 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
   }
 }
 
-void readFileInPieces(
+namespace {
+
+// One read of the file at `path`, as readFileInPieces says; false when a
+// regular file changed while it was read. `version` gets the file's version.
+bool readPiecesOnce(
     const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume, int read,
+    FileVersion& version) {
   // Opened without waiting, so that a pipe nobody writes to reads as empty
   // instead of waiting for a writer; then read as usual, which waits for
   // what a writer that is there gives.
   const int file = openAnyLength(AT_FDCWD, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) throw FileOpenError(path, systemReason(errno));
   std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> piece;
+  ContentDigest digest;
+  bool same = true;
   try {
     struct stat status {};
     if (calls().fstat(file, &status) != 0) throw FileOpenError(path, systemReason(errno));
@@ -499,6 +548,7 @@ void readFileInPieces(
       throw FileOpenError(path, systemReason(errno));
     }
     const bool regular = S_ISREG(status.st_mode);
+    if (regular) waitForWriteUnderWay(file);
     const std::size_t fileSize = regular ? static_cast<std::size_t>(status.st_size) : 0;
     // A small file takes a buffer of its own size, one byte more to see its end
     // at once; a large one reads through a buffer on huge pages.
@@ -516,14 +566,39 @@ void readFileInPieces(
       }
       total += got;
       if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
+      digest.add(std::string_view(piece.data(), got));
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got < piece.size()) break;
+    }
+    version.digest = digest.value();
+    if (regular) {
+      // The file as it was opened, read to its end, and still the file its name leads to.
+      afterFileRead(path, read);
+      const FileStamp stamp = stampOfStatus(status);
+      version.stamp = stamp;
+      same = total == fileSize && stampOfOpenFile(file) == stamp && stampOfName(path) == stamp;
     }
   } catch (...) {
     calls().close(file);
     throw;
   }
   calls().close(file);
+  return same;
+}
+
+}  // namespace
+
+FileVersion readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver) {
+  for (int read = 0; read <= kReadsAgainOnChange; ++read) {
+    FileVersion version;
+    if (readPiecesOnce(path, consume, read, version)) return version;
+    if (!startOver) break;
+    startOver();
+  }
+  throw FileChangedWhileReadError(path);
 }
 
 }  // namespace pennaril

@@ -12,6 +12,7 @@
 
 #include "text/errors.h"
 #include "text/file_calls.h"
+#include "text/file_stamp_windows.h"
 #include "text/safe_file.h"
 #include "text/temporary_name.h"
 #include "text/unfinished_save.h"
@@ -194,6 +195,7 @@ FileCalls& fileCalls() {
 }
 
 void FileSink::write(std::string_view bytes) {
+  digest_.add(bytes);
   if (text_ != nullptr) {
     text_->append(bytes);
     return;
@@ -217,6 +219,14 @@ void FileSink::write(std::string_view bytes) {
 }
 
 namespace {
+
+// A target that is not the version read is left as it is.
+void checkUnchanged(const std::wstring& target, const std::string& path,
+                    const std::optional<FileStamp>& readAs) {
+  if (readAs && stampOfFile(utf8FromWide(target)) != *readAs) {
+    throw FileChangedSinceReadError(path);
+  }
+}
 
 // The whole file from where it is read, as the in-place writing found it.
 std::string readAll(HANDLE file) {
@@ -244,10 +254,14 @@ void writeOver(HANDLE file, std::string_view bytes) {
 // settings) is written over in place, its whole text made first. It is not
 // emptied first: the room of the old bytes stays, and a failure puts them
 // back, which takes no room the file did not have.
-void writeInPlace(const std::wstring& target, const std::function<void(FileSink&)>& produce) {
+FileVersion writeInPlace(const std::wstring& target, const std::string& path,
+                         const std::function<void(FileSink&)>& produce,
+                         const std::optional<FileStamp>& readAs) {
   std::string text;
   FileSink memory(text);
   produce(memory);
+  checkUnchanged(target, path, readAs);
+  FileVersion version{{}, memory.digest()};
   const auto open = [&](DWORD access) {
     return calls().CreateFileW(target.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -263,6 +277,7 @@ void writeInPlace(const std::wstring& target, const std::function<void(FileSink&
   }
   try {
     writeOver(file, text);
+    version.stamp = stampOfOpenFile(file);
     if (!calls().CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE))) failWithLastError();
   } catch (...) {
     // Put back through a handle of its own when the first one is gone.
@@ -277,6 +292,7 @@ void writeInPlace(const std::wstring& target, const std::function<void(FileSink&
     }
     throw;
   }
+  return version;
 }
 
 std::wstring folderOfTarget(const std::wstring& target) {
@@ -286,13 +302,14 @@ std::wstring folderOfTarget(const std::wstring& target) {
 
 }  // namespace
 
-std::string writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
-                            LockedFolder lockedFolder) {
+SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
+                          LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   const std::wstring target = resolveTarget(absoluteName(wideFromUtf8(path)));
   FILETIME saveStarted{};
   GetSystemTimeAsFileTime(&saveStarted);
   std::wstring temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
+  FileVersion written;
   try {
     checkWritable(target);
     DWORD error = ERROR_SUCCESS;
@@ -301,8 +318,7 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
       if (error != ERROR_ACCESS_DENIED) failWith(error);
       if (lockedFolder == LockedFolder::WriteInPlace &&
           GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        writeInPlace(target, produce);
-        return "";
+        return SavedFile{writeInPlace(target, path, produce, readAs), ""};
       }
       throw WriteFailure{"The folder \"" + utf8FromWide(folderOfTarget(target)) +
                          "\" is not writable, so the file cannot be replaced safely"};
@@ -311,8 +327,11 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
     FileSink sink([&](std::string_view bytes) { writeAll(file, bytes); });
     produce(sink);
     sink.finish();
+    written.digest = sink.digest();
     if (!calls().FlushFileBuffers(file)) failWithLastError();
     if (!calls().CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE))) failWithLastError();
+    // As late as can be: what another program wrote since the read stays.
+    checkUnchanged(target, path, readAs);
     putInPlace(temporary, target);
     temporary.clear();
     forgetUnfinishedSave();
@@ -329,14 +348,18 @@ std::string writeFileSafely(const std::string& path, const std::function<void(Fi
       throw FileCreateError(path, failure.reason);
     } catch (const FileCreateError&) {
       throw;
+    } catch (const FileChangedSinceReadError&) {
+      throw;
     } catch (const std::exception& other) {
       throw FileCreateError(path, other.what());
     }
   }
+  // The replacing may give the file another index: the stamp is the target's now.
+  written.stamp = stampOfFile(utf8FromWide(target));
   removeLeftoverTemporaries(target, saveStarted);
   // There is no folder to sync: the rename is as safe as ReplaceFileW and a
   // MoveFileExW that writes through make it.
-  return "";
+  return SavedFile{written, ""};
 }
 
 namespace {
@@ -369,15 +392,19 @@ bool namesDevice(const std::wstring& path) {
 
 }  // namespace
 
-void readFileInPieces(
-    const std::string& path,
-    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume) {
-  const std::wstring name = wideFromUtf8(path);
-  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
+namespace {
+
+// One read of the file at `path`, as readFileInPieces says; false when a
+// file on disk changed while it was read. `version` gets the file's version.
+bool readPiecesOnce(
+    const std::string& path, const std::wstring& name,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume, int read,
+    FileVersion& version) {
   // Others may read the file meanwhile, not write it.
   const HANDLE file = calls().CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path, lastWindowsErrorReason());
+  bool same = true;
   try {
     // NUL, CON, COM1 and the like are character devices: refused before any reading.
     const DWORD type = GetFileType(file);
@@ -388,7 +415,9 @@ void readFileInPieces(
       throw FileOpenError(path, lastWindowsErrorReason());
     }
     const auto fileSize = static_cast<std::size_t>(size.QuadPart);
+    const FileStamp before = regular ? stampOfOpenFile(file) : FileStamp{};
     std::string piece(kFilePieceBytes, '\0');
+    ContentDigest digest;
     std::size_t total = 0;
     while (true) {
       DWORD got = 0;
@@ -399,14 +428,41 @@ void readFileInPieces(
       }
       total += got;
       if (!regular && total > kPipeReadLimit) throw FileOpenError(path, kPipeTooLongReason);
+      digest.add(std::string_view(piece.data(), got));
       if (got > 0) consume(std::string_view(piece.data(), got), fileSize);
       if (got == 0) break;
+    }
+    version.digest = digest.value();
+    if (regular) {
+      // The file as it was opened, read to its end, and still the file its name leads to.
+      afterFileRead(path, read);
+      version.stamp = before;
+      same = before.present && total == fileSize && stampOfOpenFile(file) == before &&
+             stampOfFile(path) == before;
     }
   } catch (...) {
     calls().CloseHandle(file);
     throw;
   }
   calls().CloseHandle(file);
+  return same;
+}
+
+}  // namespace
+
+FileVersion readFileInPieces(
+    const std::string& path,
+    const std::function<void(std::string_view piece, std::size_t fileSize)>& consume,
+    const std::function<void()>& startOver) {
+  const std::wstring name = wideFromUtf8(path);
+  if (namesDevice(name)) throw FileOpenError(path, kDeviceReason);
+  for (int read = 0; read <= kReadsAgainOnChange; ++read) {
+    FileVersion version;
+    if (readPiecesOnce(path, name, consume, read, version)) return version;
+    if (!startOver) break;
+    startOver();
+  }
+  throw FileChangedWhileReadError(path);
 }
 
 }  // namespace pennaril

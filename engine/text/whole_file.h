@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_stamp.h"
+
 namespace pennaril {
 
 class WholeFile {
@@ -20,15 +22,25 @@ class WholeFile {
 
   // Reads the whole file at `path`. Returns false, holding nothing, when the
   // file cannot be opened or read in one go; the usual reading then says why.
+  // A file whose stamp after the read is not the one before, whose name
+  // leads to another file by then, or whose parts read by the threads do not
+  // make up its size, is read again, at most kReadsAgainOnChange times;
+  // FileChangedWhileReadError when it changed every time.
   bool read(const std::string& path);
   std::string_view bytes() const { return {data_, size_}; }
+  // The version of the file that bytes() holds.
+  const FileStamp& stamp() const { return stamp_; }
 
  private:
   void release();
+  // One read: whether it gave the file whole, found it unreadable, or saw it change.
+  enum class Outcome { Whole, Unreadable, Changed };
+  Outcome readOnce(const std::string& path, int read);
 
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  FileStamp stamp_;
 };
 
 // Memory for large buffers: aligned to 2 MiB, on huge pages where the system

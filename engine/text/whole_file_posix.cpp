@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "text/file_stamp_posix.h"
 #include "text/whole_file.h"
 
 namespace pennaril {
@@ -73,17 +74,19 @@ constexpr std::size_t kBytesPerReadingThread = std::size_t{4} << 20;
 
 }  // namespace
 
-bool WholeFile::read(const std::string& path) {
+WholeFile::Outcome WholeFile::readOnce(const std::string& path, int read) {
   release();
   // Anything but a regular file is left to the usual reading, unopened: a
   // named pipe opened and closed here would lose its writer.
   struct stat named {};
-  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return Outcome::Unreadable;
   const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) return false;
+  if (file < 0) return Outcome::Unreadable;
   struct stat status {};
-  bool complete = false;
+  Outcome outcome = Outcome::Unreadable;
   if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    const FileStamp before = stampOfStatus(status);
+    waitForWriteUnderWay(file);
     // One byte more than the file's size shows that its end was reached.
     const auto expected = static_cast<std::size_t>(status.st_size);
     capacity_ = expected + 1;
@@ -96,16 +99,15 @@ bool WholeFile::read(const std::string& path) {
                                  std::max<std::size_t>(1, expected / kBytesPerReadingThread)}));
       const std::size_t part = (expected / parts + kHugePage - 1) / kHugePage * kHugePage;
       std::array<std::thread, kMostReadingThreads> readers;
-      std::array<bool, kMostReadingThreads> whole{};
+      std::array<long long, kMostReadingThreads> gotByPart{};
       unsigned started = 0;
       std::size_t last = 0;  // where the calling thread's part begins
       try {
         for (; started + 1 < parts && (started + 1) * part < expected; ++started) {
           const std::size_t from = started * part;
-          bool& done = whole[started];
-          readers[started] = std::thread([this, file, from, part, &done] {
-            done = readAt(file, data_ + from, part, from) == static_cast<long long>(part);
-          });
+          long long& got = gotByPart[started];
+          readers[started] = std::thread(
+              [this, file, from, part, &got] { got = readAt(file, data_ + from, part, from); });
           last = from + part;
         }
       } catch (const std::system_error&) {
@@ -114,19 +116,29 @@ bool WholeFile::read(const std::string& path) {
       // The last part, to the file's end and one byte beyond.
       const long long got = readAt(file, data_ + last, capacity_ - last, last);
       for (unsigned k = 0; k < started; ++k) readers[k].join();
-      const bool partsWhole =
-          std::all_of(whole.begin(), whole.begin() + started, [](bool done) { return done; });
-      if (got >= 0 && last + static_cast<std::size_t>(got) < capacity_ && partsWhole) {
+      const auto partsEnd = gotByPart.begin() + started;
+      if (got >= 0 &&
+          std::none_of(gotByPart.begin(), partsEnd, [](long long n) { return n < 0; })) {
+        afterFileRead(path, read);
+        // The parts fit together only when each before the last was read
+        // whole and the last ends where the file did when it was opened;
+        // the stamps then tell whether anything was written meanwhile, and
+        // the name whether it leads to another file by now.
+        const bool partsWhole = std::all_of(gotByPart.begin(), partsEnd, [part](long long n) {
+          return n == static_cast<long long>(part);
+        });
+        const FileStamp after = stampOfOpenFile(file);
         size_ = last + static_cast<std::size_t>(got);
-        // A file that became shorter while it was read leaves no hole here:
-        // its end lies in the last part, or a part came out short.
-        complete = true;
+        const bool same =
+            partsWhole && size_ == expected && after == before && stampOfFile(path) == before;
+        outcome = same ? Outcome::Whole : Outcome::Changed;
+        if (same) stamp_ = before;
       }
     }
   }
   ::close(file);
-  if (!complete) release();
-  return complete;
+  if (outcome != Outcome::Whole) release();
+  return outcome;
 }
 
 }  // namespace pennaril

@@ -11,6 +11,7 @@
 #include "main.h"
 #include "program_folder.h"
 #include "qt_text.h"
+#include "script/script_layout.h"
 
 using namespace pennaril;
 
@@ -250,7 +251,7 @@ class CheckpointEditingTest : public QObject {
       user->shown.clear();
       pressCtrlS();
       QCOMPARE(user->shown.size(), std::size_t{1});
-      QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Incomplete values"));
+      QCOMPARE(toQString(user->shown[0].text), "X holds \"" + typed + "\": no number");
       QCOMPARE(toQString(user->shown[0].caption), QStringLiteral("Attention"));
       QCOMPARE(form->LabeledEdit1->text(), typed);
       QVERIFY(form->GroupBox3->isEnabled());
@@ -262,7 +263,7 @@ class CheckpointEditingTest : public QObject {
       user->answers = {MessageAnswer::Yes};
       command->trigger();  // no dialog is scripted: none may be shown
       QCOMPARE(user->shown.size(), std::size_t{2});
-      QCOMPARE(toQString(user->shown[1].text), QStringLiteral("Incomplete values"));
+      QCOMPARE(toQString(user->shown[1].text), QStringLiteral("X holds \"1,\": no number"));
       QCOMPARE(form->ListBox1->currentRow(), 1);
       QCOMPARE(form->LabeledEdit1->text(), QStringLiteral("1,"));
       QCOMPARE(test::readBytes(script), bytes);
@@ -272,7 +273,7 @@ class CheckpointEditingTest : public QObject {
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
     QCOMPARE(user->shown.size(), std::size_t{2});
-    QCOMPARE(toQString(user->shown[1].text), QStringLiteral("Incomplete values"));
+    QCOMPARE(toQString(user->shown[1].text), QStringLiteral("X holds \"1,\": no number"));
     QCOMPARE(test::readBytes(script), bytes);
 
     // Completed, the value is saved.
@@ -282,6 +283,41 @@ class CheckpointEditingTest : public QObject {
     pressCtrlS();
     QCOMPARE(toQString(user->shown.back().text), QStringLiteral("Saved"));
     QVERIFY(QString::fromStdString(test::readBytes(script)).contains("PushF 1,5\r\n"));
+  }
+
+  // A value the script writes with a decimal point is the file's own: typing
+  // another field of its checkpoint and Ctrl+S save, the line as it was.
+  // Only a field the user types into holds Save back, named in the warning.
+  void aValueWithADecimalPointIsSavedAsItStandsUntilTypedInto() {
+    const std::string script = folder->file("script.txt");
+    test::writeBytes(script, test::joinLines(test::scriptWithPointValue()));
+    user->filesToOpen = {script};
+    form->ComboBox3->setEditText(toQString(std::string(kMissionNames[0])));
+    form->N2->trigger();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    clickEntry(1);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("0.887"));
+    clearField(form->LabeledEdit1);
+    QTest::keyClicks(form->LabeledEdit1, "5");
+    user->shown.clear();
+    user->filesToSave = {script};
+    pressCtrlS();
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Saved"));
+    const std::string saved = test::joinLines(test::scriptWithPointValue("5"));
+    QCOMPARE(test::readBytes(script), saved);
+
+    clickEntry(1);
+    clearField(form->LabeledEdit2);
+    QTest::keyClicks(form->LabeledEdit2, "-");
+    user->shown.clear();
+    pressCtrlS();  // no file to save to is scripted: no dialog may be shown
+    QCOMPARE(user->shown.size(), std::size_t{1});
+    QCOMPARE(toQString(user->shown[0].text), QStringLiteral("Y holds \"-\": no number"));
+    QCOMPARE(user->shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("-"));
+    QCOMPARE(test::readBytes(script), saved);
   }
 };
 

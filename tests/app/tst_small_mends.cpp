@@ -131,10 +131,10 @@ class SmallMendsTest : public QObject {
     auto form = newForm(*user);
     user->filesToOpen = {script};
     form->N2->trigger();
-    QCOMPARE(form->CheckBox1->geometry(), QRect(127, 128, 75, 28));
+    QCOMPARE(form->CheckBox1->geometry(), QRect(127, 122, 75, 40));
     QCOMPARE(form->CheckBox1->text(), QStringLiteral("Renumber automatically"));
     QVERIFY(!form->CheckBox1->isChecked());
-    QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(70, 22));  // on the caption
+    QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(70, 28));  // on the caption
     QVERIFY(form->CheckBox1->isChecked());
     QVERIFY(test::readBytes(folder->file("settings.ini")).find("CheckpointsRecalculation=true") !=
             std::string::npos);

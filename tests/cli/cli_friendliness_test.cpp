@@ -22,7 +22,7 @@ TEST_F(CliTest, TheHelpOfEveryCommandListsItsOptionsExamplesAndExitCodes) {
       {"delete", {"--mission", "--checkpoint", "--renumber", "--output", "--in-place"}},
       {"renumber", {"--mission", "--output", "--in-place"}},
       {"import", {"--mission", "--from", "--output", "--in-place", "--raw", "--allow-empty"}},
-      {"new", {"--mission", "--output", "--force"}},
+      {"new", {"--mission", "--output", "--force", "--into"}},
       {"check", {"--format"}},
   };
   for (const auto& c : commands) {

@@ -124,8 +124,9 @@ TEST_F(CliTest, DestroyingDataNeedsToBeAskedFor) {
 
   const Outcome replaced = run({"new", "-m", "1", "-o", path});
   EXPECT_EQ(replaced.exitCode, 3);
-  EXPECT_EQ(replaced.err,
-            "pennaril-cli: \"" + path + "\" exists already; give --force to replace it.\n");
+  EXPECT_EQ(replaced.err, "pennaril-cli: \"" + path +
+                              "\" exists already; give --force to replace it, or --into to put "
+                              "the new block into the script in its mission's place.\n");
   EXPECT_EQ(readBytes(path), joinLines(withMissionBlock(tenMissionScript(), 1, block(1, {}))));
   fs::create_symlink("nothing.txt", dir.path("dangling.txt"));
   EXPECT_EQ(run({"new", "-m", "1", "-o", dir.path("dangling.txt")}).exitCode, 3);

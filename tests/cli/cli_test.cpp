@@ -66,6 +66,15 @@ TEST_F(CliTest, SetTheStartEntryAndItsAngleInPlace) {
   EXPECT_EQ(dir.entries(), (Lines{"err.txt", "out.txt", "script.txt"})) << "no temporary file";
 }
 
+// Set types only the values it is given: another value of the checkpoint,
+// even one written with a decimal point, is saved as the file holds it.
+TEST_F(CliTest, SetKeepsTheOtherValuesOfTheCheckpointAsTheFileHoldsThem) {
+  const Outcome r = run({"set", script(TextEncoding::Ansi, test::scriptWithPointValue()), "-m", "1",
+                         "-c", "1", "--x", "5", "-o", output()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readBytes(output()), joinLines(test::scriptWithPointValue("5")));
+}
+
 TEST_F(CliTest, AddDeleteAndRenumberEditTheRecords) {
   auto records = tenMissionParts(2).records;  // numbered 0, 1, 2
   EXPECT_EQ(run({"add", script(), "-m", "3", "--x", "5", "--z", "-6", "-o", output()}).exitCode, 0);

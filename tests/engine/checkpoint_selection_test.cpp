@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "script/checkpoint_list.h"
 #include "script/line_tags.h"
 #include "script/script_document.h"
@@ -246,6 +248,82 @@ TEST_F(SelectionTest, LeavingACheckpointNeverLooksAtTheAngleField) {
   select(2);
   EXPECT_TRUE(user.shown.empty());
   EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+}
+
+// A record whose value lines leave a field empty or with a lone minus sign
+// is the file's own: it neither keeps the entry selected nor holds Save
+// back. Only the user's typing that leaves a field so does.
+TEST_F(SelectionTest, TheFilesOwnIncompleteValuesNeverHoldTheEntry) {
+  auto block = missionBlock(72, {"1", "2", "3"}, "0", test::numberedRecords(2));
+  ASSERT_EQ(block[12], "PushF 00,5");
+  ASSERT_EQ(block[14], "PushF 02");
+  block[12] = "PushF";
+  block[14] = block[13];  // the record has no Z line
+  block[13] = "NegF";
+  setBlock(block);
+  select(1);
+  ASSERT_EQ(fields(), (std::vector<std::string>{"-", "01", "", ""}));
+  EXPECT_TRUE(selectedValuesCanBeSaved(editor.Form1));
+  select(2);
+  EXPECT_TRUE(user.shown.empty());
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 2);
+
+  select(1);
+  editor.Form1.LabeledEdit2.Text = "";
+  select(2);
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Incomplete values");
+  EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+}
+
+TEST(FieldHoldingSaveBack, IsTheFirstFieldTypedIntoThatHoldsNoNumber) {
+  struct Case {
+    const char* name;
+    std::array<const char*, 4> filled;
+    std::array<const char*, 4> typed;  // nullptr: left as filled
+    bool angleGroup;
+    int holding;
+  };
+  const Case cases[] = {
+      {"untouched", {"0.887", "-", "", "1.5"}, {}, true, -1},
+      {"X emptied", {"1", "2", "3", "4"}, {"", nullptr, nullptr, nullptr}, true, 0},
+      {"Y a lone minus", {"1", "0.887", "3", "4"}, {nullptr, "-", nullptr, nullptr}, false, 1},
+      {"Z with a point", {"1", "2", "3", "4"}, {nullptr, nullptr, "1.5", nullptr}, false, 2},
+      {"Z with a comma", {"1", "2", "0.887", "4"}, {nullptr, nullptr, "1,5", nullptr}, false, -1},
+      {"the angle", {"1", "2", "3", "4"}, {nullptr, nullptr, nullptr, "1,"}, true, 3},
+      {"angle, group off", {"1", "2", "3", "4"}, {nullptr, nullptr, nullptr, ""}, false, -1},
+      {"the first of two", {"1", "2", "3", "4"}, {nullptr, "1,2,3", ",5", nullptr}, true, 1},
+      {"typed as filled", {"0.887", "2", "3", "4"}, {"0.887", nullptr, nullptr, nullptr}, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormModel form;
+    form.GroupBox3.SetUsable(true);
+    form.GroupBox5.SetUsable(c.angleGroup);
+    EditModel* fields[] = {&form.LabeledEdit1, &form.LabeledEdit2, &form.LabeledEdit3, &form.Edit1};
+    for (std::size_t k = 0; k < 4; ++k) {
+      fields[k]->fill(c.filled[k]);
+      if (c.typed[k] != nullptr) fields[k]->Text = c.typed[k];
+    }
+    EXPECT_EQ(fieldHoldingSaveBack(form), c.holding);
+    EXPECT_EQ(selectedValuesCanBeSaved(form), c.holding < 0);
+    form.GroupBox3.SetUsable(false);
+    EXPECT_EQ(fieldHoldingSaveBack(form), -1) << "nothing to type into, nothing to hold back";
+  }
+}
+
+TEST_F(SelectionTest, TheSaveWarningNamesTheFieldAsTheWindowLabelsIt) {
+  setBlock(missionBlock(72, {"1", "2", "3"}, "90", test::numberedRecords(2)));
+  editor.Languages.LanguageList.add("TurningAngle=Angle of the start");
+  select(0);
+  EXPECT_EQ(saveRefusal(editor), std::nullopt);
+  editor.Form1.Edit1.Text = "-";
+  // A language file without the named warning: the incomplete-values one.
+  EXPECT_EQ(saveRefusal(editor), "Incomplete values");
+  editor.Texts.MB_ValueNoNumber_Text = "%2 in %1";
+  EXPECT_EQ(saveRefusal(editor), "- in Angle of the start");
+  editor.Form1.LabeledEdit3.Text = "3,";
+  EXPECT_EQ(saveRefusal(editor), "3, in Z") << "the first field that holds Save back";
 }
 
 TEST_F(SelectionTest, AMereSelectionIsNoPendingChangeOnceTheTagsAreGone) {

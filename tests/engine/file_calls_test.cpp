@@ -89,7 +89,7 @@ TEST(FileCalls, EveryFailingCallOfASaveLeavesTheOldFileOrTheWholeEdit) {
           {
             const test::FailingFileCalls failing(plan, inPlace);
             try {
-              warning = writeFileSafely(target, produce, mode);
+              warning = writeFileSafely(target, produce, mode).warning;
             } catch (const FileCreateError& failure) {
               error = failure.what();
             }

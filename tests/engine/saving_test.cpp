@@ -214,10 +214,12 @@ TEST_F(SavingTest, CreateThenSaveWritesTheThirtyFiveTemplateLinesInAnsi) {
     EXPECT_EQ(editor.Document.BlockLines[0], label) << boxText;
     EXPECT_EQ(editor.Form1.ListBox1.Items, (Lines{"Start", "Checkpoint 1"}));
     EXPECT_FALSE(hasPendingChange(editor.Document));
-    save(saved);
+    // A file of its own: saved onto the block saved before, Yes would put the block into it.
+    const std::string file = folder.file(boxText + ".txt");
+    save(file);
     std::string expected = label + "\r\n";
     for (std::string_view line : kNewBlockTemplate) expected += std::string(line) + "\r\n";
-    EXPECT_EQ(readBytes(saved), expected);
+    EXPECT_EQ(readBytes(file), expected);
   }
 }
 
@@ -518,19 +520,71 @@ TEST_F(SavingTest, TheMissionSwitchAsksBeforeDroppingAChange) {
       << "the saved edit is in the file the block is cut from";
 }
 
-// A value of the selected entry that is no number is never written: Save
-// and the Yes of the question show the incomplete-values warning instead.
+// A save that fails leaves the kept copy of the file as it was: an edit the
+// user then says No to is not written by the next save, whichever way the
+// failed save was asked for and whether the block alone or the whole file
+// was read.
+TEST_F(SavingTest, AnEditOfAFailedSaveThatIsThenDroppedIsNeverWritten) {
+  const std::string missing = folder.file("gone/script.txt");
+  auto pick = [&](int index) {
+    editor.Form1.ComboBox3.ItemIndex = index;
+    editor.Form1.ComboBox3.Text = std::string(kMissionNames[static_cast<std::size_t>(index)]);
+    ComboBox3Click(editor);
+  };
+  const std::pair<const char*, std::function<void()>> failedSaves[] = {
+      {"Save",
+       [&] {
+         user.filesToSave = {missing};
+         N3Click(editor);
+       }},
+      {"Yes before Close file",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         user.filesToSave = {missing};
+         N4Click(editor);
+       }},
+      {"Yes before another mission",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         user.filesToSave = {missing};
+         pick(5);
+       }},
+  };
+  const Lines lines = test::tenMissionScript();
+  for (const bool wholeFile : {false, true}) {
+    for (const auto& [name, failedSave] : failedSaves) {
+      SCOPED_TRACE(std::string(name) + (wholeFile ? ", whole file read" : ", block alone read"));
+      open(lines, TextEncoding::Utf8);
+      if (wholeFile) openScriptFile(editor, script);
+      ASSERT_EQ(editor.Document.Around == nullptr, wholeFile);
+      typeX(1, "555");
+      EXPECT_THROW(failedSave(), FileCreateError);
+      user.answers = {MessageAnswer::No};
+      pick(3);
+      ASSERT_EQ(editor.Document.MissionLabel, missionLabel(3));
+      EXPECT_EQ(editor.Document.BlockLines.find("PushF 555"), -1);
+      typeX(1, "777");
+      const Lines expected = withBlock(lines, 3);
+      save(script);
+      EXPECT_EQ(readBytes(script), test::fileBytes(TextEncoding::Utf8, joinLines(expected)));
+      EXPECT_EQ(test::linesOf(wholeFileOf(editor.Document)), expected);
+    }
+  }
+}
+
+// A value typed into the selected entry that is no number is never written:
+// Save and the Yes of the question show the warning naming the field instead.
 TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
   const std::string scriptBytes = joinLines(test::tenMissionScript());
   struct Field {
-    const char* name;
+    const char* name;  // the field's label in the test language
     int entry;
     EditModel FormModel::*field;
     void (*keyUp)(Editor&);
   };
   const Field fields[] = {{"X", 1, &FormModel::LabeledEdit1, LabeledEdit1KeyUp},
                           {"Z", 1, &FormModel::LabeledEdit3, LabeledEdit3KeyUp},
-                          {"angle", 0, &FormModel::Edit1, Edit1KeyUp}};
+                          {"Turning angle", 0, &FormModel::Edit1, Edit1KeyUp}};
   for (const Field& f : fields) {
     for (const char* text : {"", "-", ",", "1,", ",5", "-,", "-12,", "1,2,3"}) {
       SCOPED_TRACE(std::string(f.name) + " '" + text + "'");
@@ -543,7 +597,7 @@ TEST_F(SavingTest, SaveIsRefusedWhileATypedValueIsNoNumber) {
       user.shown.clear();
       N3Click(editor);
       ASSERT_EQ(user.shown.size(), 1u);
-      EXPECT_EQ(user.shown[0].text, "Incomplete values");
+      EXPECT_EQ(user.shown[0].text, std::string(f.name) + " holds \"" + text + "\": no number");
       EXPECT_EQ(user.shown[0].caption, "Attention");
       EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
       EXPECT_EQ(user.dialogs.size(), dialogs) << "no save dialog";
@@ -594,7 +648,7 @@ TEST_F(SavingTest, TheYesOfEveryQuestionIsRefusedAndTheCommandStops) {
     command();  // a dialog would throw: none may be shown
     ASSERT_EQ(user.shown.size(), 2u);
     EXPECT_EQ(user.shown[0].text, "Save changes?");
-    EXPECT_EQ(user.shown[1].text, "Incomplete values");
+    EXPECT_EQ(user.shown[1].text, "X holds \"1,\": no number");
     EXPECT_EQ(user.shown[1].icon, MessageIcon::Warning);
     EXPECT_EQ(user.dialogs.size(), dialogs);
     EXPECT_EQ(readBytes(script), scriptBytes);
@@ -628,6 +682,150 @@ TEST_F(SavingTest, OnceRefusedTheValueIsFinishedAndSaved) {
     ASSERT_EQ(user.shown.size(), 1u);
     EXPECT_EQ(user.shown[0].text, "Saved");
     EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
+  }
+}
+
+// The file's own values are saved as they stand: a value the user did not
+// type into never holds back Save or the Yes of a question, whatever it is.
+TEST_F(SavingTest, AValueNotTypedIntoNeverHoldsSaveBack) {
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Save", [&] { N3Click(editor); }},
+      {"Open",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         user.filesToOpen = {std::nullopt};
+         N2Click(editor);
+       }},
+      {"Close file",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         N4Click(editor);
+       }},
+      {"closing the window",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         EXPECT_TRUE(FormClose(editor));
+       }},
+      {"mission switch",
+       [&] {
+         user.answers = {MessageAnswer::Yes};
+         editor.Form1.ComboBox3.ItemIndex = 3;
+         editor.Form1.ComboBox3.Text = std::string(kMissionNames[3]);
+         ComboBox3Click(editor);
+       }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    open(test::scriptWithPointValue());
+    typeX(1, "5");
+    EXPECT_EQ(editor.Form1.LabeledEdit2.Text, "0.887");
+    user.shown.clear();
+    user.filesToSave = {script};
+    command();
+    EXPECT_EQ(readBytes(script), joinLines(test::scriptWithPointValue("5")))
+        << "X written, the line with the point as it was";
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.shown.back().text, "Saved");
+  }
+}
+
+// Only a field typed into since it was filled holds Save back, while its
+// text is no number with the decimal comma; the warning names it and its text.
+TEST_F(SavingTest, AFieldTypedIntoHoldsSaveBackWhileItIsNoNumber) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> typed;  // field (0 X, 1 Y) and text, in turn
+    std::string warning;                             // empty when it is saved
+    std::string savedY;                              // the Y line saved
+  };
+  const Case cases[] = {
+      {{{0, "5"}}, "", "PushF 0.887"},
+      {{{1, ""}}, "Y holds \"\": no number", ""},
+      {{{1, "-"}}, "Y holds \"-\": no number", ""},
+      {{{1, "1.5"}}, "Y holds \"1.5\": no number", ""},
+      {{{1, "0.88"}}, "Y holds \"0.88\": no number", ""},
+      {{{1, "1,"}}, "Y holds \"1,\": no number", ""},
+      {{{0, "1.5"}, {1, "-"}}, "X holds \"1.5\": no number", ""},
+      {{{1, "1,5"}}, "", "PushF 1,5"},
+      {{{1, "-"}, {1, "-0,887"}}, "", "PushF 0,887\r\nNegF"},
+      {{{1, ""}, {1, "0.887"}}, "", "PushF 0.887"},
+  };
+  void (*const keyUps[])(Editor&) = {LabeledEdit1KeyUp, LabeledEdit2KeyUp};
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& [field, text] : c.typed) trace += std::to_string(field) + "='" + text + "' ";
+    SCOPED_TRACE(trace);
+    open(test::scriptWithPointValue());
+    const std::string before = readBytes(script);
+    test::clickEntry(editor, 1);
+    for (const auto& [field, text] : c.typed) {
+      (field == 0 ? editor.Form1.LabeledEdit1 : editor.Form1.LabeledEdit2).Text = text;
+      keyUps[field](editor);
+    }
+    user.shown.clear();
+    const std::size_t dialogs = user.dialogs.size();
+    save(script);
+    ASSERT_EQ(user.shown.size(), 1u);
+    if (!c.warning.empty()) {
+      EXPECT_EQ(user.shown[0].text, c.warning);
+      EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+      EXPECT_EQ(user.dialogs.size(), dialogs) << "no save dialog";
+      EXPECT_EQ(readBytes(script), before) << "nothing written";
+      EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+      EXPECT_EQ(editor.Form1.LabeledEdit2.Text, c.typed.back().second);
+      user.filesToSave.clear();
+      user.answers = {MessageAnswer::No};  // the next Open drops the change
+      continue;
+    }
+    EXPECT_EQ(user.shown[0].text, "Saved");
+    const std::string bytes = readBytes(script);
+    const std::size_t y = bytes.find("\r\nPushF 777\r\n");
+    ASSERT_NE(y, std::string::npos);
+    EXPECT_TRUE(bytes.substr(0, y).ends_with("\r\n" + c.savedY)) << "the Y line saved";
+  }
+}
+
+// Filled again from the block (Undo, Redo, another entry selected and this
+// one again), a field shows the line's text as the program's: what the user
+// typed before no longer holds Save back.
+TEST_F(SavingTest, AFieldFilledAgainFromTheBlockIsNoLongerTypedInto) {
+  struct Case {
+    const char* name;
+    std::function<void()> refill;
+    std::string shownY;  // what Y shows then, saved as it stands
+  };
+  const Case cases[] = {
+      {"Undo", [&] { N7Click(editor); }, "0.887"},
+      {"Undo and Redo",
+       [&] {
+         N7Click(editor);
+         N8Click(editor);
+       },
+       "1.5"},
+      {"another entry and back",
+       [&] {
+         test::clickEntry(editor, 2);
+         test::clickEntry(editor, 1);
+       },
+       "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(test::scriptWithPointValue());
+    editor.History.setEnabled(true);
+    editor.History.start(editor);
+    test::clickEntry(editor, 1);
+    editor.Form1.LabeledEdit2.Text = "1.5";
+    LabeledEdit2KeyUp(editor);
+    ASSERT_FALSE(selectedValuesCanBeSaved(editor.Form1));
+    c.refill();
+    ASSERT_EQ(editor.Form1.ListBox1.ItemIndex, 1);
+    EXPECT_EQ(editor.Form1.LabeledEdit2.Text, c.shownY);
+    user.shown.clear();
+    save(script);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Saved");
+    EXPECT_NE(readBytes(script).find("\r\nPushF " + c.shownY + "\r\nPushF 777\r\n"),
+              std::string::npos);
   }
 }
 

@@ -212,6 +212,12 @@ std::vector<std::string> tenMissionScript() {
   return lines;
 }
 
+std::vector<std::string> scriptWithPointValue(const std::string& x) {
+  const auto block = missionBlock(72, {"1", "2", "3"}, "90",
+                                  {{{x, "0.887", "777"}, "0"}, {{"20", "21", "22"}, "1"}});
+  return withMissionBlock(tenMissionScript(), 0, block);
+}
+
 std::vector<std::string> withMissionBlock(std::vector<std::string> script, int k,
                                           const std::vector<std::string>& block) {
   const auto label = std::find(script.begin(), script.end(), ":Label33" + std::to_string(72 + k));

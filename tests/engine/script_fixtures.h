@@ -77,6 +77,11 @@ MissionParts tenMissionParts(int k);
 // A script of ten missions with other script lines before, between and after the blocks.
 std::vector<std::string> tenMissionScript();
 
+// tenMissionScript() with mission 0 holding a value written with a decimal
+// point, as a script may hold it: "PushF 0.887", the Y of checkpoint 1,
+// whose X is `x` and whose Z is 777 (a value no other line holds).
+std::vector<std::string> scriptWithPointValue(const std::string& x = "10");
+
 // `script` with the block of mission k (label line through end line) replaced by `block`.
 std::vector<std::string> withMissionBlock(std::vector<std::string> script, int k,
                                           const std::vector<std::string>& block);

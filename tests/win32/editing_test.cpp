@@ -98,7 +98,7 @@ TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
     user.shown.clear();
     pressShortcut(*form, x, 'S');
     ASSERT_EQ(user.shown.size(), 1u);
-    EXPECT_EQ(user.shown[0].text, "Incomplete values");
+    EXPECT_EQ(user.shown[0].text, "X holds \"" + utf8FromWide(typed) + "\": no number");
     EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(textOf(x), typed);
     EXPECT_TRUE(IsWindowEnabled(x));
@@ -110,7 +110,7 @@ TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
     chooseMenu(*form, command);  // no dialog is scripted: none may be shown
     ASSERT_EQ(user.shown.size(), 2u);
     EXPECT_EQ(user.shown[0].text, "Save changes?");
-    EXPECT_EQ(user.shown[1].text, "Incomplete values");
+    EXPECT_EQ(user.shown[1].text, "X holds \"1,\": no number");
     EXPECT_EQ(SendMessageW(control(Control::ListBox1), LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(textOf(x), L"1,");
   }
@@ -119,7 +119,7 @@ TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
   SendMessageW(form->handle(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(form->closed());
   ASSERT_EQ(user.shown.size(), 2u);
-  EXPECT_EQ(user.shown[1].text, "Incomplete values");
+  EXPECT_EQ(user.shown[1].text, "X holds \"1,\": no number");
   EXPECT_EQ(readBytes(script), bytes);
   EXPECT_EQ(textOf(form->handle()), L"*script.txt - Pennaril") << "the change is pending";
 
@@ -130,6 +130,37 @@ TEST_F(WindowTest, SaveAndEveryYesAreRefusedWhileAFieldIsNoNumber) {
   pressShortcut(*form, x, 'S');
   EXPECT_EQ(user.shown.back().text, "Saved");
   EXPECT_NE(readBytes(script).find("PushF 1,5\r\n"), std::string::npos);
+}
+
+// A value the script writes with a decimal point is the file's own: typing
+// another field of its checkpoint and Ctrl+S save, the line as it was. Only
+// a field the user types into holds Save back, named in the warning.
+TEST_F(WindowTest, AValueWithADecimalPointIsSavedAsItStandsUntilTypedInto) {
+  writeBytes(script, joinLines(scriptWithPointValue()));
+  newForm();
+  openScript();
+  const HWND x = control(Control::LabeledEdit1);
+  const HWND y = control(Control::LabeledEdit2);
+  clickEntry(*form, 1);
+  ASSERT_EQ(textOf(y), L"0.887");
+  retype(x, L"5");
+  user.shown.clear();
+  user.filesToSave = {script};
+  pressShortcut(*form, x, 'S');
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Saved");
+  const std::string saved = joinLines(scriptWithPointValue("5"));
+  EXPECT_EQ(readBytes(script), saved);
+
+  clickEntry(*form, 1);
+  retype(y, L"-");
+  user.shown.clear();
+  pressShortcut(*form, y, 'S');  // no file to save to is scripted: no dialog may be shown
+  ASSERT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.shown[0].text, "Y holds \"-\": no number");
+  EXPECT_EQ(user.shown[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(textOf(y), L"-");
+  EXPECT_EQ(readBytes(script), saved);
 }
 
 // The control that has the focus, a drop-down box for its text field.
