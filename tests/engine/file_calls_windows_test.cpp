@@ -100,7 +100,7 @@ TEST(FileCallsOnWindows, EveryFailingCallOfASaveLeavesTheOldFileOrTheWholeEdit) 
         test::TempDir dir;
         const std::string target = prepare(dir);
         const test::FailingFileCalls counting({}, inPlace);
-        EXPECT_EQ(writeFileSafely(target, produce, save.mode), "");
+        EXPECT_EQ(writeFileSafely(target, produce, save.mode).warning, "");
         times = faultSeen.counts[call];
         EXPECT_TRUE(test::readBytes(target) == newText) << save.name;
       }
@@ -117,7 +117,7 @@ TEST(FileCallsOnWindows, EveryFailingCallOfASaveLeavesTheOldFileOrTheWholeEdit) 
           {
             const test::FailingFileCalls failing(plan, inPlace);
             try {
-              warning = writeFileSafely(target, produce, save.mode);
+              warning = writeFileSafely(target, produce, save.mode).warning;
             } catch (const FileCreateError& failure) {
               error = failure.what();
             }
