@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(load_save editing_session script_check tables line_list block_in_file route_output number_text command_values route_diff)
+targets=(load_save editing_session script_check tables line_list block_in_file block_into_script route_output number_text command_values route_diff)
 
 usage() {
   echo "usage: bash tools/fuzz.sh [--merge] [SECONDS] [--runs N] [TARGET...]" >&2
