@@ -52,8 +52,11 @@ void Session::open(const std::string& file, int mission, bool wholeFile) {
   }
   const std::string name = file == "-" ? std::string(kStandardInputName) : file;
   if (block) {
-    openScriptBlock(editor, name, block->lines(),
-                    file == "-" ? std::nullopt : std::optional<FileVersion>(block->version()));
+    // The command line compares stamps alone (the check before the rename):
+    // the digest of the whole file's bytes would be a pass over them for nothing.
+    openScriptBlock(
+        editor, name, block->lines(),
+        file == "-" ? std::nullopt : std::optional<FileVersion>(FileVersion{block->stamp(), 0}));
   } else if (file == "-") {
     openScriptBytes(editor, input, name);
   } else {

@@ -44,7 +44,9 @@ class BlockInFile {
   std::string_view fileBytes() const { return file_.bytes(); }
   // The version of the file read: its stamp (a default one for bytes that
   // read() did not read) and the digest of its bytes.
-  FileVersion version() const { return {file_.stamp(), digestOf(fileBytes())}; }
+  FileVersion version() const { return {stamp(), digestOf(fileBytes())}; }
+  // The stamp alone, without the pass over the bytes the digest takes.
+  const FileStamp& stamp() const { return file_.stamp(); }
   // The whole file in its encoding, with `block` in place of the block found.
   void writeTo(FileSink& sink, const LineList& block) const;
   std::string bytesWith(const LineList& block) const;

@@ -3,6 +3,7 @@
 // file made to collide on purpose, only to tell versions apart.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,10 +19,16 @@ class ContentDigest {
   std::uint64_t value() const;
 
  private:
-  void mix(std::uint64_t word);
+  // Four words at a time, each into a lane of its own, so that the lanes'
+  // arithmetic runs side by side: the digest costs little beside the copy
+  // of the bytes it goes with.
+  static constexpr std::size_t kLanes = 4;
+  static constexpr std::size_t kStepBytes = kLanes * 8;
+  void step(const char* bytes);
 
-  std::uint64_t state_ = 0x243F6A8885A308D3ULL;
-  std::uint64_t pending_ = 0;  // the bytes of a word not yet whole, lowest first
+  std::array<std::uint64_t, kLanes> lanes_ = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL,
+                                              0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
+  std::array<char, kStepBytes> pending_{};  // the bytes of a step not yet whole
   std::size_t pendingBytes_ = 0;
   std::uint64_t length_ = 0;
 };

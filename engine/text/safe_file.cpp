@@ -3,6 +3,22 @@
 
 namespace pennaril {
 
+void FileSink::write(std::string_view bytes) {
+  digest_.add(bytes);
+  if (text_ != nullptr) {
+    text_->append(bytes);
+    return;
+  }
+  // A large piece goes on as it is, without a copy, after what was gathered before it.
+  if (bytes.size() >= kFilePieceBytes) {
+    finish();
+    put_(bytes);
+    return;
+  }
+  gathered_.append(bytes);
+  if (gathered_.size() >= kFilePieceBytes) finish();
+}
+
 void FileSink::finish() {
   if (!put_ || gathered_.empty()) return;
   put_(gathered_);

@@ -3,7 +3,6 @@
 // then takes the target's place by a rename.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,13 +14,12 @@
 
 namespace pennaril {
 
-// Where a writer's bytes go: an open C stream, the memory that holds the
-// whole text until it is written, or a function that writes them on (in
-// pieces of about kFilePieceBytes, the rest at finish()); write errors end
-// the writing.
+// Where a writer's bytes go: the memory that holds the whole text until it
+// is written, or a function that writes them on (small parts gathered into
+// pieces of about kFilePieceBytes, the rest at finish(); a larger part goes
+// on as it is); write errors end the writing.
 class FileSink {
  public:
-  explicit FileSink(std::FILE* file) : file_(file) {}
   explicit FileSink(std::string& text) : text_(&text) {}
   explicit FileSink(std::function<void(std::string_view)> put) : put_(std::move(put)) {}
   void write(std::string_view bytes);
@@ -31,7 +29,6 @@ class FileSink {
   std::uint64_t digest() const { return digest_.value(); }
 
  private:
-  std::FILE* file_ = nullptr;
   std::string* text_ = nullptr;
   std::function<void(std::string_view)> put_;
   std::string gathered_;

@@ -479,23 +479,6 @@ FileCalls& fileCalls() {
   return inUse;
 }
 
-void FileSink::write(std::string_view bytes) {
-  digest_.add(bytes);
-  if (text_ != nullptr) {
-    text_->append(bytes);
-  } else if (put_) {
-    // A large piece goes on as it is, without a copy.
-    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
-      put_(bytes);
-      return;
-    }
-    gathered_.append(bytes);
-    if (gathered_.size() >= kFilePieceBytes) finish();
-  } else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    failWith(errno);
-  }
-}
-
 SavedFile writeFileSafely(const std::string& path, const std::function<void(FileSink&)>& produce,
                           LockedFolder lockedFolder, const std::optional<FileStamp>& readAs) {
   try {

@@ -194,30 +194,6 @@ FileCalls& fileCalls() {
   return inUse;
 }
 
-void FileSink::write(std::string_view bytes) {
-  digest_.add(bytes);
-  if (text_ != nullptr) {
-    text_->append(bytes);
-    return;
-  }
-  if (put_) {
-    // A large piece goes on as it is, without a copy.
-    if (gathered_.empty() && bytes.size() >= kFilePieceBytes) {
-      put_(bytes);
-      return;
-    }
-    gathered_.append(bytes);
-    if (gathered_.size() >= kFilePieceBytes) finish();
-    return;
-  }
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    // The C runtime's write failed; the system's error says why, if it kept one.
-    const DWORD error = GetLastError();
-    if (error != ERROR_SUCCESS) failWith(error);
-    throw WriteFailure{systemReason(errno)};
-  }
-}
-
 namespace {
 
 // A target that is not the version read is left as it is.

@@ -335,3 +335,33 @@ TEST(SafeFile, InAFolderThatIsNotWritableOnlyAnInPlaceWriteMayHappen) {
 
 }  // namespace
 }  // namespace pennaril
+
+namespace pennaril {
+
+// The bytes around a mission block go to the file as one large part after
+// the byte-order mark: the sink must pass such a part on as it is, after
+// what it gathered before it, and never copy it (a copy doubled the memory
+// a save of a large script takes).
+TEST(FileSink, PassesALargePartOnUncopiedAfterWhatItGathered) {
+  std::vector<std::pair<const char*, std::string>> puts;
+  FileSink sink([&](std::string_view bytes) { puts.emplace_back(bytes.data(), bytes); });
+  const std::string large(kFilePieceBytes + 5, 'x');
+  sink.write("\xEF\xBB\xBF");
+  sink.write(large);
+  sink.write("tail");
+  sink.finish();
+  ASSERT_EQ(puts.size(), 3u);
+  EXPECT_EQ(puts[0].second, "\xEF\xBB\xBF");
+  EXPECT_EQ(puts[1].first, large.data()) << "the large part was copied";
+  EXPECT_EQ(puts[1].second, large);
+  EXPECT_EQ(puts[2].second, "tail");
+  std::string whole;
+  FileSink memory(whole);
+  memory.write("\xEF\xBB\xBF");
+  memory.write(large);
+  memory.write("tail");
+  EXPECT_EQ(sink.digest(), memory.digest());
+  EXPECT_EQ(memory.digest(), digestOf(whole));
+}
+
+}  // namespace pennaril
