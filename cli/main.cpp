@@ -43,6 +43,8 @@ int runTool(const std::vector<std::string>& words) {
   } catch (const std::bad_alloc&) {
     writeErrorLines("Not enough memory.");
     return 3;
+  } catch (const StandardOutputClosed&) {
+    return kClosedOutputExitCode;
   } catch (const StandardOutputError& error) {
     writeErrorLines(pennaril::errorBoxText(error.what()));
     return 3;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "standard_streams.h"
 #include "text/errors.h"
 
 namespace pennaril::cli {
@@ -14,6 +15,7 @@ void finishStandardOutput(std::ostream& out) {
   const bool flushed = std::fflush(stdout) == 0;
   const int reason = errno;
   if (!flushed || std::ferror(stdout) || !out) {
+    if (readerClosedStandardOutput(reason)) throw StandardOutputClosed();
     throw StandardOutputError("Cannot write to the standard output. " +
                               systemReason(reason != 0 ? reason : EIO));
   }

@@ -34,6 +34,10 @@ std::ostream& standardOutput();
 // bytes are, with no change to its line ends.
 void writeWholeFile(std::ostream& out, std::string_view bytes);
 
+// Whether output failed because the standard output's reader closed it;
+// `reason` is errno just after the failed flush.
+bool readerClosedStandardOutput(int reason);
+
 // The whole of standard input, as bytes. A device other than a terminal is
 // refused; a pipe is read up to the engine's limit for pipes.
 std::string readStandardInput();

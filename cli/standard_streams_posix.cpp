@@ -13,6 +13,12 @@ void writeWholeFile(std::ostream& out, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// SIGPIPE ends the tool at the write the closed pipe refuses, so a failure
+// seen afterwards is never the reader's leaving.
+bool readerClosedStandardOutput(int) {
+  return false;
+}
+
 InputKind standardInputKind() {
   struct stat status {};
   if (::fstat(STDIN_FILENO, &status) != 0 || S_ISREG(status.st_mode)) return InputKind::File;

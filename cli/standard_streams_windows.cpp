@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -17,6 +18,25 @@
 namespace pennaril::cli {
 
 namespace {
+
+// Whether the standard output goes to a pipe (not a file or a console).
+bool standardOutputIsPipe() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+         GetFileType(handle) == FILE_TYPE_PIPE;
+}
+
+// Whether a write to the standard output just failed because the reader
+// closed the pipe. Windows says so as ERROR_NO_DATA (the pipe is being
+// closed) or ERROR_BROKEN_PIPE; the C runtime as EPIPE, or as EINVAL, the
+// number it gives ERROR_NO_DATA.
+bool failedForClosedReader(int reason) {
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE && reason != EPIPE && reason != EINVAL) {
+    return false;
+  }
+  return standardOutputIsPipe();
+}
 
 // Collects UTF-8 text and writes it to the console whenever flushed; a
 // character cut by a flush waits for its remaining bytes.
@@ -83,19 +103,29 @@ class LineEndBuffer : public std::streambuf {
 
   void writeExactly(std::string_view bytes) {
     if (bytes.empty()) return;
-    next_->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto size = static_cast<std::streamsize>(bytes.size());
+    if (next_->sputn(bytes.data(), size) != size) noteFailure();
     last_ = bytes.back();
   }
+
+  // Whether a write failed because the reader closed the pipe. The reason is
+  // taken at the failure, before later calls change errno and the last error.
+  bool readerClosed() const { return readerClosed_; }
 
  protected:
   int_type overflow(int_type c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
     const char ch = static_cast<char>(c);
     if (ch == '\n' && last_ != '\r' && next_->sputc('\r') == traits_type::eof()) {
+      noteFailure();
       return traits_type::eof();
     }
     last_ = ch;
-    return next_->sputc(ch);
+    if (next_->sputc(ch) == traits_type::eof()) {
+      noteFailure();
+      return traits_type::eof();
+    }
+    return c;
   }
 
   std::streamsize xsputn(const char* s, std::streamsize n) override {
@@ -105,7 +135,10 @@ class LineEndBuffer : public std::streambuf {
       std::streamsize run = done;
       while (run < n && s[run] != '\n') ++run;
       if (run > done) {
-        if (next_->sputn(s + done, run - done) != run - done) return done;
+        if (next_->sputn(s + done, run - done) != run - done) {
+          noteFailure();
+          return done;
+        }
         last_ = s[run - 1];
         done = run;
       }
@@ -117,11 +150,20 @@ class LineEndBuffer : public std::streambuf {
     return n;
   }
 
-  int sync() override { return next_->pubsync(); }
+  int sync() override {
+    const int result = next_->pubsync();
+    if (result != 0) noteFailure();
+    return result;
+  }
 
  private:
+  void noteFailure() {
+    if (failedForClosedReader(errno)) readerClosed_ = true;
+  }
+
   std::streambuf* next_;
   char last_ = '\0';
+  bool readerClosed_ = false;
 };
 
 // The console behind a standard stream, or null when the stream goes elsewhere.
@@ -167,6 +209,11 @@ void writeWholeFile(std::ostream& out, std::string_view bytes) {
     return;
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool readerClosedStandardOutput(int reason) {
+  const auto* lines = dynamic_cast<LineEndBuffer*>(std::cout.rdbuf());
+  return (lines != nullptr && lines->readerClosed()) || failedForClosedReader(reason);
 }
 
 InputKind standardInputKind() {

@@ -2,6 +2,8 @@
 // runtime of the program splits it back into the same words.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "run_process.h"
 #include "text/windows_text.h"
 
@@ -34,34 +36,44 @@ HANDLE inheritableFile(const std::string& path) {
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Starts the program once; -1 when it could not be started.
-int runProcessOnce(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& outputFile, const std::string& errorFile) {
+// Starts the program with the given standard output and error, both handles
+// inheritable; false when it could not be started.
+bool startProcess(const std::string& program, const std::vector<std::string>& arguments,
+                  HANDLE output, HANDLE error, PROCESS_INFORMATION& process) {
   const std::wstring application = wideFromUtf8(program);
   std::wstring commandLine = quoted(application);
   for (const auto& word : arguments) commandLine += L" " + quoted(wideFromUtf8(word));
-
-  const HANDLE output = inheritableFile(outputFile);
-  const HANDLE error = inheritableFile(errorFile);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = output;
   startup.hStdError = error;
-  PROCESS_INFORMATION process{};
-  const BOOL started = output != INVALID_HANDLE_VALUE && error != INVALID_HANDLE_VALUE &&
-                       CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
-                                      TRUE, 0, nullptr, nullptr, &startup, &process);
-  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
-  if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
-  if (!started) return -1;
+  return CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process) != 0;
+}
+
+// Waits for a started process to end and lets go of it; its exit code, or -1.
+int exitCodeOf(PROCESS_INFORMATION& process) {
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
   const BOOL known = GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return known ? static_cast<int>(exitCode) : -1;
+}
+
+// Starts the program once; -1 when it could not be started.
+int runProcessOnce(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& outputFile, const std::string& errorFile) {
+  const HANDLE output = inheritableFile(outputFile);
+  const HANDLE error = inheritableFile(errorFile);
+  PROCESS_INFORMATION process{};
+  const bool started = output != INVALID_HANDLE_VALUE && error != INVALID_HANDLE_VALUE &&
+                       startProcess(program, arguments, output, error, process);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+  if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
+  return started ? exitCodeOf(process) : -1;
 }
 
 }  // namespace
@@ -77,6 +89,34 @@ int runProcess(const std::string& program, const std::vector<std::string>& argum
     exitCode = runProcessOnce(program, arguments, outputFile, errorFile);
   }
   return exitCode;
+}
+
+int runProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                             std::size_t firstBytes, const std::string& errorFile) {
+  // Only the write end is inherited: the read end the test closes is then
+  // the pipe's last, and the program's next write finds no reader.
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 4096)) return -1;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE error = inheritableFile(errorFile);
+  PROCESS_INFORMATION process{};
+  const bool started =
+      error != INVALID_HANDLE_VALUE && startProcess(program, arguments, writeEnd, error, process);
+  CloseHandle(writeEnd);
+  if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
+  std::size_t read = 0;
+  char buffer[256];
+  while (started && read < firstBytes) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, firstBytes - read));
+    if (!ReadFile(readEnd, buffer, wanted, &got, nullptr) || got == 0) break;
+    read += got;
+  }
+  CloseHandle(readEnd);
+  if (!started) return -1;
+  const int exitCode = exitCodeOf(process);
+  return read == firstBytes ? exitCode : -1;
 }
 
 }  // namespace pennaril::test
