@@ -25,6 +25,7 @@
 
 #include "editor/checkpoint_list_box.h"
 #include "editor/route_map_settings.h"
+#include "editor/value_entry.h"
 #include "editor/window_wiring.h"
 #include "main2.h"
 #include "main3.h"
@@ -613,14 +614,19 @@ bool TForm1::keyPressInField(std::size_t field, const QKeyEvent& event) {
       static_cast<std::size_t>(selection ? edit->selectionStart() : edit->cursorPosition());
   const auto length = static_cast<std::size_t>(selection ? edit->selectionLength() : 0);
   controller_.typeInField(field, key, start, length);
-  return key == 0;  // a refused character never reaches the field
+  if (key == 0) return true;  // a refused character never reaches the field
+  if (key == *typed) return false;
+  // The engine took the key as another character (a point as the comma): that one goes in.
+  valueFields_[field]->insert(QString(QChar(key)));
+  return true;
 }
 
 void TForm1::insertIntoField(std::size_t field, const QString& text, int position, int replaced) {
   QLineEdit* edit = valueFields_[field];
-  const QString result = QString(edit->text()).replace(position, replaced, text);
+  const QString taken = toQString(insertedValueText(fromQString(text)));
+  const QString result = QString(edit->text()).replace(position, replaced, taken);
   if (controller_.insertIntoField(field, fromQString(result))) {
-    edit->setCursorPosition(position + static_cast<int>(text.size()));
+    edit->setCursorPosition(position + static_cast<int>(taken.size()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/value_entry.h"
 
+#include <algorithm>
+
 #include "script/script_layout.h"
 #include "script/value_number.h"
 #include "text/text_compare.h"
@@ -14,7 +16,11 @@ constexpr std::string_view kSignLine = "NegF";
 
 void filterKey(UserInterface& ui, char16_t& key, const EditModel& field, std::size_t selectionStart,
                std::size_t selectionLength) {
-  if (acceptsTypedCharacter(key, field.Text, selectionStart, selectionLength)) return;
+  if (acceptsTypedCharacter(key, field.Text, selectionStart, selectionLength)) {
+    // A point is how many keyboards type the decimal sign: the field gets the comma.
+    if (key == u'.') key = u',';
+    return;
+  }
   key = 0;
   ui.beep();
 }
@@ -36,8 +42,8 @@ FieldValue fieldValue(std::string_view text) {
 
 bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
                            std::size_t selectionLength) {
-  if (typed == kCopyCharacter || typed == kBackspaceCharacter || typed == kPasteCharacter ||
-      (typed >= u'0' && typed <= u'9')) {
+  if (typed == kSelectAllCharacter || typed == kCopyCharacter || typed == kBackspaceCharacter ||
+      typed == kPasteCharacter || (typed >= u'0' && typed <= u'9')) {
     return true;
   }
   const std::u16string text = toUtf16(fieldText);
@@ -47,7 +53,8 @@ bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size
   const auto keeps = [&](char16_t c) {
     return text.find(c) < start || text.find(c, end) != std::u16string::npos;
   };
-  if (typed == u',') return !keeps(u',');
+  // A point that the file wrote stays in the field: it counts as its separator.
+  if (typed == u',' || typed == u'.') return !keeps(u',') && !keeps(u'.');
   if (typed != u'-' || selectionStart != 0) return false;
   return !keeps(u'-');
 }
@@ -64,6 +71,12 @@ bool passesEntryRules(std::string_view text) {
     if (!taken) return false;
   }
   return true;
+}
+
+std::string insertedValueText(std::string_view inserted) {
+  std::string text(inserted);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 bool takeInsertedText(Editor& editor, EditModel& field, void (*keyUp)(Editor&),

@@ -12,22 +12,25 @@
 
 namespace pennaril {
 
-// The characters some keys type: Ctrl+C, Backspace, Ctrl+V.
+// The characters some keys type: Ctrl+A, Ctrl+C, Backspace, Ctrl+V.
+inline constexpr char16_t kSelectAllCharacter = 1;
 inline constexpr char16_t kCopyCharacter = 3;
 inline constexpr char16_t kBackspaceCharacter = 8;
 inline constexpr char16_t kPasteCharacter = 22;
 
-// Whether a value field takes the typed character: digits, the comma into a
-// field without one, the characters of Backspace, copy and paste, and a
-// minus sign typed first, at the caret position 0, into a field without one.
-// The typed character replaces the selection, so the selection may hold the
-// old comma or minus sign. Positions and lengths count characters of the
+// Whether a value field takes the typed character: digits, the comma or the
+// point (which goes in as the comma) into a field without either, the
+// characters of select all, Backspace, copy and paste, and a minus sign typed
+// first, at the caret position 0, into a field without one. The typed
+// character replaces the selection, so the selection may hold the old
+// separator or minus sign. Positions and lengths count characters of the
 // field's text.
 bool acceptsTypedCharacter(char16_t typed, std::string_view fieldText, std::size_t selectionStart,
                            std::size_t selectionLength);
 
 // The key-press handlers of the four value fields: a refused character is
-// set to 0, so that the field ignores it, and a beep sounds once.
+// set to 0, so that the field ignores it, and a beep sounds once; a point
+// taken is set to the comma, which the field then gets in its place.
 void LabeledEdit1KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
                           std::size_t selectionLength);
 void LabeledEdit2KeyPress(Editor& editor, char16_t& key, std::size_t selectionStart,
@@ -68,6 +71,11 @@ bool isNumberWithDecimalComma(std::string_view text);
 // one minus sign, in front. Text that arrives all at once (pasted or dropped)
 // must leave the field holding such a text.
 bool passesEntryRules(std::string_view text);
+
+// Text pasted or dropped into a value field as the field takes it: each point
+// becomes the decimal comma, as a typed point does. The entry rules then
+// judge the field with it.
+std::string insertedValueText(std::string_view inserted);
 
 // Text pasted or dropped into a value field, `resultingText` being what the
 // field would then hold: taken only when that passes the entry rules, and

@@ -309,6 +309,51 @@ class ConsistentWindowTest : public QObject {
     saveAndCompare(2, records);
   }
 
+  // A point typed or pasted goes in as the decimal comma, and the file gets
+  // the comma; a second separator of either kind is refused.
+  void aTypedOrPastedPointIsTheDecimalComma() {
+    open(test::tenMissionScript(), 1);
+    click(1);
+    QLineEdit* x = form->LabeledEdit1;
+    test::retype(x, "12.5");
+    QCOMPARE(x->text(), QStringLiteral("12,5"));
+    QCOMPARE(user->beeps, 0);
+    QTest::keyClicks(x, ".");
+    QTest::keyClicks(x, ",");
+    QCOMPARE(x->text(), QStringLiteral("12,5"));
+    QCOMPARE(user->beeps, 2);
+
+    QLineEdit* y = form->LabeledEdit2;
+    y->setFocus();
+    QApplication::clipboard()->setText("3.25");
+    y->selectAll();
+    pressOnly(y, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QCOMPARE(y->text(), QStringLiteral("3,25"));
+    QCOMPARE(user->beeps, 2);
+    QVERIFY(user->shown.empty());
+    auto records = sampleRecords(1);
+    records[0].at.x = "12,5";
+    records[0].at.y = "3,25";
+    saveAndCompare(1, records);
+  }
+
+  // Ctrl+A selects the field's text as everywhere else: what is typed next replaces it.
+  void ctrlAInAFieldSelectsItsTextAndTypingReplacesIt() {
+    open(test::tenMissionScript(), 1);
+    click(1);
+    QLineEdit* z = form->LabeledEdit3;
+    test::retype(z, "23,31");
+    QTest::keyClick(z, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(z->selectedText(), QStringLiteral("23,31"));
+    QCOMPARE(user->beeps, 0);
+    QTest::keyClicks(z, "7");
+    QCOMPARE(z->text(), QStringLiteral("7"));
+    QVERIFY(user->shown.empty());
+    auto records = sampleRecords(1);
+    records[0].at.z = "7";
+    saveAndCompare(1, records);
+  }
+
   void pastedAndDroppedTextIsTakenOnlyUnderTheEntryRules() {
     open(test::tenMissionScript(), 1);
     click(1);

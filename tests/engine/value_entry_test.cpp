@@ -11,11 +11,11 @@ namespace {
 using test::linesOf;
 using Lines = std::vector<std::string>;
 
-TEST(EntryFilter, TakesDigitsCommaBackspaceCopyAndPaste) {
-  for (char16_t c : std::u16string(u"0123456789,\x03\x08\x16")) {
+TEST(EntryFilter, TakesDigitsCommaPointSelectAllBackspaceCopyAndPaste) {
+  for (char16_t c : std::u16string(u"0123456789,.\x01\x03\x08\x16")) {
     EXPECT_TRUE(acceptsTypedCharacter(c, "12", 2, 0)) << static_cast<int>(c);
   }
-  for (char16_t c : std::u16string(u".+ aZ\x01\x18\x1A\x0D\x1B\x09\x00\u0661\u0416=")) {
+  for (char16_t c : std::u16string(u"+ aZ\x02\x18\x1A\x0D\x1B\x09\x00\u0661\u0416=")) {
     EXPECT_FALSE(acceptsTypedCharacter(c, "12", 2, 0)) << static_cast<int>(c);
   }
 }
@@ -56,6 +56,50 @@ TEST(EntryFilter, TakesACommaOnlyIntoAFieldWithoutOneOrInPlaceOfItsOwn) {
   }
 }
 
+// The point goes in as the comma, so either is the one separator a field
+// holds; a point the file wrote counts as one too.
+TEST(EntryFilter, TakesAPointAsTheCommaAndNoSeparatorBesideAnother) {
+  const struct {
+    std::string text;
+    std::size_t start, length;
+    bool accepted;
+  } cases[] = {
+      {"", 0, 0, true},      {"12", 1, 0, true},    {"-", 1, 0, true},    {"12,5", 4, 0, false},
+      {"12,5", 2, 1, true},  {"12,5", 0, 4, true},  {"0.887", 5, 0, false}, {"0.887", 1, 1, true},
+      {"1,2", 0, 1, false},  {"1.2", 3, 0, false},
+  };
+  for (const char16_t typed : {u',', u'.'}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(acceptsTypedCharacter(typed, c.text, c.start, c.length), c.accepted)
+          << static_cast<char>(typed) << " into " << c.text << " at " << c.start << "+"
+          << c.length;
+    }
+  }
+}
+
+TEST(EntryFilter, ATypedPointBecomesTheCommaWithoutABeep) {
+  test::ScriptedUser user;
+  Editor editor(user);
+  editor.Form1.LabeledEdit1.Text = "12";
+  char16_t key = u'.';
+  LabeledEdit1KeyPress(editor, key, 2, 0);
+  EXPECT_EQ(key, u',');
+  EXPECT_EQ(user.beeps, 0);
+  editor.Form1.Edit1.Text = "1,5";
+  key = u'.';
+  Edit1KeyPress(editor, key, 3, 0);
+  EXPECT_EQ(key, 0) << "a second separator";
+  EXPECT_EQ(user.beeps, 1);
+}
+
+TEST(EntryRules, PointsOfInsertedTextBecomeCommas) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3.25", "3,25"}, {"-.5", "-,5"}, {"1.2.3", "1,2,3"}, {"", ""}, {"12 a.b", "12 a,b"},
+      {"7", "7"},
+  };
+  for (const auto& [inserted, taken] : cases) EXPECT_EQ(insertedValueText(inserted), taken);
+}
+
 TEST(NumberRule, DigitsWithAnOptionalMinusAndAtMostOneCommaBetweenDigits) {
   const std::pair<const char*, bool> cases[] = {
       {"0", true},      {"12", true},   {"-12,5", true},     {"007,50", true}, {"-0", true},
@@ -73,7 +117,7 @@ TEST(EntryFilter, ARefusedKeyIsEatenWithOneBeep) {
   test::ScriptedUser user;
   Editor editor(user);
   editor.Form1.Edit1.Text = "-5";
-  char16_t key = u'.';
+  char16_t key = u'x';
   LabeledEdit2KeyPress(editor, key, 0, 0);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(user.beeps, 1);
