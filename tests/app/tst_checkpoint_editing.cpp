@@ -107,7 +107,7 @@ class CheckpointEditingTest : public QObject {
     clickEntry(2);
     const std::string before = block().text();
     QTest::keyClick(form->LabeledEdit2, Qt::Key_End);
-    QTest::keyClicks(form->LabeledEdit2, ".");
+    QTest::keyClicks(form->LabeledEdit2, "x");
     QCOMPARE(user->beeps, 1);
     QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11"));
     QCOMPARE(block().text(), before);
@@ -116,21 +116,23 @@ class CheckpointEditingTest : public QObject {
     QCOMPARE(form->LabeledEdit2->text(), QStringLiteral("11"));
   }
 
-  void controlKeysBeepExceptCopyAndPasteInBothForms() {
+  void controlKeysBeepExceptSelectAllCopyAndPasteInBothForms() {
     clickEntry(2);
     QLineEdit* field = form->LabeledEdit3;
     field->setFocus();
-    // Ctrl+A and Ctrl+X: refused, whether the text is "a" or "\x01". Ctrl+Z is Undo.
+    // Ctrl+A selects the text, whether the text is "a" or "\x01".
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("12"));
+    field->deselect();
     sendKey(field, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
-    QCOMPARE(user->beeps, 2);
-    QVERIFY(!field->hasSelectedText());
-    field->selectAll();
+    QCOMPARE(field->selectedText(), QStringLiteral("12"));
+    QCOMPARE(user->beeps, 0);
+    // Ctrl+X: refused, in both forms. Ctrl+Z is Undo.
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     sendKey(field, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
     QCOMPARE(field->text(), QStringLiteral("12"));
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(user->beeps, 4);
+    QCOMPARE(user->beeps, 2);
     // Ctrl+C and Ctrl+V: taken, in both forms; pasting replaces the selection.
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     sendKey(field, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
@@ -139,7 +141,7 @@ class CheckpointEditingTest : public QObject {
     field->selectAll();
     sendKey(field, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
     QCOMPARE(field->text(), QStringLiteral("34"));
-    QCOMPARE(user->beeps, 4);
+    QCOMPARE(user->beeps, 2);
     QCOMPARE(taggedLineAndNext("PushF_z"), (QStringList{"PushF_z 34", "PushD 3"}));
   }
 
