@@ -521,8 +521,8 @@ LRESULT TForm1::fieldMessage(std::size_t field, HWND edit, UINT message, WPARAM 
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
-// Text pasted into a field is taken only when the whole field then passes
-// the entry rules.
+// Text pasted into a field, its points as commas, is taken only when the
+// whole field then passes the entry rules.
 void TForm1::pasteIntoField(std::size_t field, HWND edit) {
   std::wstring pasted;
   if (OpenClipboard(window_)) {
@@ -537,6 +537,7 @@ void TForm1::pasteIntoField(std::size_t field, HWND edit) {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  pasted = wideFromUtf8(insertedValueText(utf8FromWide(pasted)));
   const std::wstring result = textOf(edit).replace(start, end - start, pasted);
   if (controller_.insertIntoField(field, utf8FromWide(result))) {
     const auto caret = static_cast<LPARAM>(start + pasted.size());

@@ -64,15 +64,14 @@ TEST(EntryFilter, TakesAPointAsTheCommaAndNoSeparatorBesideAnother) {
     std::size_t start, length;
     bool accepted;
   } cases[] = {
-      {"", 0, 0, true},      {"12", 1, 0, true},    {"-", 1, 0, true},    {"12,5", 4, 0, false},
-      {"12,5", 2, 1, true},  {"12,5", 0, 4, true},  {"0.887", 5, 0, false}, {"0.887", 1, 1, true},
-      {"1,2", 0, 1, false},  {"1.2", 3, 0, false},
+      {"", 0, 0, true},     {"12", 1, 0, true},   {"-", 1, 0, true},      {"12,5", 4, 0, false},
+      {"12,5", 2, 1, true}, {"12,5", 0, 4, true}, {"0.887", 5, 0, false}, {"0.887", 1, 1, true},
+      {"1,2", 0, 1, false}, {"1.2", 3, 0, false},
   };
   for (const char16_t typed : {u',', u'.'}) {
     for (const auto& c : cases) {
       EXPECT_EQ(acceptsTypedCharacter(typed, c.text, c.start, c.length), c.accepted)
-          << static_cast<char>(typed) << " into " << c.text << " at " << c.start << "+"
-          << c.length;
+          << static_cast<char>(typed) << " into " << c.text << " at " << c.start << "+" << c.length;
     }
   }
 }
@@ -94,8 +93,8 @@ TEST(EntryFilter, ATypedPointBecomesTheCommaWithoutABeep) {
 
 TEST(EntryRules, PointsOfInsertedTextBecomeCommas) {
   const std::pair<const char*, const char*> cases[] = {
-      {"3.25", "3,25"}, {"-.5", "-,5"}, {"1.2.3", "1,2,3"}, {"", ""}, {"12 a.b", "12 a,b"},
-      {"7", "7"},
+      {"3.25", "3,25"}, {"-.5", "-,5"},       {"1.2.3", "1,2,3"},
+      {"", ""},         {"12 a.b", "12 a,b"}, {"7", "7"},
   };
   for (const auto& [inserted, taken] : cases) EXPECT_EQ(insertedValueText(inserted), taken);
 }

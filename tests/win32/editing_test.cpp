@@ -23,9 +23,11 @@ struct Typed {
 
 TEST_F(WindowTest, TheFieldsTakeOnlyWhatTheEntryRulesAllow) {
   const Typed cases[] = {
-      {L"12,5", L"12,5", 0}, {L"-7", L"-7", 0},   {L"12a,5", L"12,5", 1}, {L"7.5", L"75", 1},
-      {L"3-", L"3", 1},      {L"--4", L"-4", 1},  {L" 1", L"1", 1},       {L"1,2,3", L"1,23", 1},
-      {L",,5", L",5", 1},    {L"-1,", L"-1,", 0}, {L"-", L"-", 0},        {L"x", L"", 1},
+      {L"12,5", L"12,5", 0},  {L"-7", L"-7", 0},      {L"12a,5", L"12,5", 1},
+      {L"7.5", L"7,5", 0},    {L"3-", L"3", 1},       {L"--4", L"-4", 1},
+      {L" 1", L"1", 1},       {L"1,2,3", L"1,23", 1}, {L",,5", L",5", 1},
+      {L"-1,", L"-1,", 0},    {L"-", L"-", 0},        {L"x", L"", 1},
+      {L"1,2.3", L"1,23", 1}, {L"1.2.3", L"1,23", 1}, {L".5", L",5", 0},
   };
   newForm();
   openScript();
@@ -56,15 +58,57 @@ TEST_F(WindowTest, EveryKeyLetGoWritesTheFieldIntoTheBlock) {
   EXPECT_EQ(readBytes(script), joinLines(withMissionBlock(tenMissionScript(), 0, block)));
 }
 
+// A point typed or pasted goes in as the decimal comma, and the file gets the comma.
+TEST_F(WindowTest, ATypedOrPastedPointIsSavedAsTheDecimalComma) {
+  newForm();
+  openScript();
+  clickEntry(*form, 1);
+  const HWND x = control(Control::LabeledEdit1);
+  const HWND y = control(Control::LabeledEdit2);
+  retype(x, L"12.5");
+  EXPECT_EQ(textOf(x), L"12,5");
+  retype(y, L"");
+  setClipboardText(form->handle(), L"3.25");
+  pressKey(y, 'V', 0x16);  // Ctrl+V types character 22
+  EXPECT_EQ(textOf(y), L"3,25");
+  EXPECT_EQ(user.beeps, 0);
+  user.filesToSave = {script};
+  chooseMenu(*form, &FormModel::N3);
+  MissionParts parts = tenMissionParts(0);
+  parts.records[0].at.x = "12,5";
+  parts.records[0].at.y = "3,25";
+  const auto block = missionBlock(72, parts.start, parts.angle, parts.records);
+  EXPECT_EQ(readBytes(script), joinLines(withMissionBlock(tenMissionScript(), 0, block)));
+}
+
+// Ctrl+A selects the field's text without a beep: what is typed next replaces it.
+TEST_F(WindowTest, CtrlAInAFieldSelectsItsTextAndTypingReplacesIt) {
+  newForm();
+  openScript();
+  clickEntry(*form, 1);
+  const HWND z = control(Control::LabeledEdit3);
+  retype(z, L"23,31");
+  pressShortcut(*form, z, 'A');
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(z, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 5u);
+  typeText(z, L"7");
+  EXPECT_EQ(textOf(z), L"7");
+  EXPECT_EQ(user.beeps, 0);
+}
+
 TEST_F(WindowTest, PastedTextIsTakenOnlyWhenTheWholeFieldPassesTheRules) {
   struct Pasted {
     std::wstring before, clipboard, after;
     int beeps;
   };
-  const Pasted cases[] = {{L"", L"-4,5", L"-4,5", 0},
-                          {L"12", L"3a", L"12", 1},
-                          {L"12", L"-1", L"12", 1},  // a minus sign only in front
-                          {L"12", L",75", L"12,75", 0}};
+  const Pasted cases[] = {
+      {L"", L"-4,5", L"-4,5", 0},   {L"12", L"3a", L"12", 1},
+      {L"12", L"-1", L"12", 1},                                  // a minus sign only in front
+      {L"12", L",75", L"12,75", 0}, {L"", L"3.25", L"3,25", 0},  // a point goes in as the comma
+      {L"12", L".75 m", L"12", 1}};
   newForm();
   openScript();
   clickEntry(*form, 1);
