@@ -549,15 +549,15 @@ MapSettings TForm3::settings() const {
   return settings;
 }
 
-// Ctrl+C and Ctrl+V go to the commands on the drawing and in the table. The
+// Ctrl+C, Ctrl+V and Delete go to the commands on the drawing and in the table. The
 // table's keys select as its clicks do; typing a caption's first letter selects nothing.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   if ((watched != Table && watched != Map) || event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  // Copy and Paste of entries, on the drawing and in the table alike.
+  // Copy, Paste and Delete of entries, on the drawing and in the table alike.
   const KeyStroke stroke = strokeOf(*key);
-  if (stroke.control && events.commandKey && events.commandKey(stroke)) return true;
+  if (events.commandKey && events.commandKey(stroke)) return true;
   if (watched != Table) return false;
   if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
   std::optional<MapTableKey> row;

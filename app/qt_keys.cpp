@@ -34,6 +34,8 @@ Qt::Key qtKey(ShortcutKey key) {
       return Qt::Key_V;
     case ShortcutKey::D:
       return Qt::Key_D;
+    case ShortcutKey::Delete:
+      return Qt::Key_Delete;
   }
   return Qt::Key_unknown;  // no key of the table is left out: the switch names them all
 }
@@ -42,6 +44,7 @@ Qt::Key qtKey(ShortcutKey key) {
 
 QKeySequence keySequence(const Shortcut& shortcut) {
   const Qt::Key key = qtKey(shortcut.key);
+  if (shortcut.key == ShortcutKey::Delete) return QKeySequence(key);  // pressed alone
   return QKeySequence(shortcut.shift ? Qt::CTRL | Qt::SHIFT | key : Qt::CTRL | key);
 }
 
@@ -78,6 +81,9 @@ KeyStroke strokeOf(const QKeyEvent& event) {
       break;
     case Qt::Key_V:
       stroke.key = WindowKey::V;
+      break;
+    case Qt::Key_Delete:
+      stroke.key = WindowKey::Delete;
       break;
     default:
       break;

@@ -23,6 +23,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"TForm1";
 
 std::wstring shortcutText(const Shortcut& shortcut) {
+  if (shortcut.key == ShortcutKey::Delete) return L"Del";  // pressed alone
   std::wstring text = shortcut.shift ? L"Ctrl+Shift+" : L"Ctrl+";
   switch (shortcut.key) {
     case ShortcutKey::N:
@@ -51,6 +52,8 @@ std::wstring shortcutText(const Shortcut& shortcut) {
       return text + L"V";
     case ShortcutKey::D:
       return text + L"D";
+    case ShortcutKey::Delete:
+      return L"Del";
   }
   return text;
 }
@@ -83,6 +86,8 @@ WORD virtualKey(ShortcutKey key) {
       return 'V';
     case ShortcutKey::D:
       return 'D';
+    case ShortcutKey::Delete:
+      return VK_DELETE;
   }
   return 0;
 }

@@ -451,8 +451,8 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_NEXT:
           return 0;
         default:
-          // Copy and Paste of the selected entry are the table's keys too.
-          if (GetKeyState(VK_CONTROL) < 0 && events.commandKey &&
+          // Copy, Paste and Delete of the selected entry are the table's keys too.
+          if (events.commandKey &&
               events.commandKey(keyStroke(wParam))) {
             return 0;
           }

@@ -179,7 +179,8 @@ LRESULT RouteView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN: {
-      if (GetKeyState(VK_CONTROL) < 0 && commandKey && commandKey(wParam)) return 0;
+      // Copy, Paste and Delete of the selected entry.
+      if (commandKey && commandKey(wParam)) return 0;
       const MapKey key =
           wParam == VK_ESCAPE ? MapKey::Escape
           : wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0

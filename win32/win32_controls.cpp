@@ -152,6 +152,9 @@ KeyStroke keyStroke(WPARAM virtualKey) {
     case 'V':
       stroke.key = WindowKey::V;
       break;
+    case VK_DELETE:
+      stroke.key = WindowKey::Delete;
+      break;
     default:
       break;
   }

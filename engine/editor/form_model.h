@@ -128,6 +128,7 @@ struct FormModel {
   MenuItemModel N19;    // Copy, the selected entry
   MenuItemModel N20;    // Paste, checkpoints after the selected entry
   MenuItemModel N21;    // Show changes, the window of the block's changes
+  MenuItemModel N22;    // Delete, the selected checkpoint
   FileDialogModel OpenDialog1;
   FileDialogModel SaveDialog1;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/checkpoint_commands.h"
 #include "editor/checkpoint_selection.h"
 #include "editor/route_clipboard.h"
 #include "editor/route_map_pointer.h"
@@ -86,6 +87,12 @@ RouteView routeViewOf(const Editor& editor) {
 void RouteInsertClick(Editor& editor) {
   if (selectedEntry(editor) < 0) return;
   insertCheckpoint(editor, selectedEntry(editor), routeViewOf(editor));
+}
+
+void RouteDeleteClick(Editor& editor) {
+  // The button is disabled on the Start and on a second Start marker's
+  // entry; the key and the menu item refuse there as it does.
+  if (blockOpen(editor) && editor.Form1.Button2.Enabled) Button2Click(editor);
 }
 
 void RouteMoveUpClick(Editor& editor) {
@@ -180,6 +187,7 @@ void showRouteCommandStates(Editor& editor) {
   const int count = entryCount(editor);
   form.N10.Enabled = true;
   form.N11.Enabled = open && entry >= 0;
+  form.N22.Enabled = open && form.Button2.Enabled;
   form.N12.Enabled = open && entry >= 2;
   form.N13.Enabled = open && entry >= 1 && entry + 1 < count;
   form.N14.Enabled = open && count >= 3;

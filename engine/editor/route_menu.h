@@ -15,6 +15,9 @@ RouteView routeViewOf(const Editor& editor);
 
 // Insert checkpoint: after the selected entry, by the insert rule.
 void RouteInsertClick(Editor& editor);
+// Delete: the Delete button's command, Auto renumber included, and only
+// while the button is enabled (never on the Start, nor with no selection).
+void RouteDeleteClick(Editor& editor);
 // The selected checkpoint one place up or down; the Start stays first.
 void RouteMoveUpClick(Editor& editor);
 void RouteMoveDownClick(Editor& editor);

@@ -260,6 +260,7 @@ void applyLanguage(Editor& editor) {
   form.N19.Caption = texts.value("EntryCopy");
   form.N20.Caption = texts.value("EntryPaste");
   form.N21.Caption = texts.value("ShowChanges");
+  form.N22.Caption = texts.value("RouteDelete");
   form.Button1.Hint = texts.value("HintAdd");
   form.Button2.Hint = texts.value("HintDelete");
   form.Button3.Hint = texts.value("HintRecalculation");

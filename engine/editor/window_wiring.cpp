@@ -24,6 +24,14 @@ const std::vector<MenuCommand>& menuCommands() {
       {&FormModel::N21, &FormModel::N6, nullptr, {{ShortcutKey::D}}, false, true, false, true},
       {&FormModel::N9, nullptr, nullptr, {{ShortcutKey::M}}},
       {&FormModel::N11, &FormModel::N10, RouteInsertClick, {{ShortcutKey::I}}, false, false, true},
+      // Delete, the Delete button's command: the list's menu and its key too.
+      {&FormModel::N22,
+       &FormModel::N10,
+       RouteDeleteClick,
+       {{ShortcutKey::Delete, false, true}},
+       false,
+       false,
+       true},
       {&FormModel::N12, &FormModel::N10, RouteMoveUpClick, {{ShortcutKey::Up}}, false, false, true},
       {&FormModel::N13,
        &FormModel::N10,
@@ -79,11 +87,13 @@ const std::vector<std::size_t>& listMenuCommands() {
 }
 
 std::optional<std::size_t> listAndMapCommand(KeyStroke key) {
-  if (!key.control) return std::nullopt;
-  const ShortcutKey wanted = key.key == WindowKey::C   ? ShortcutKey::C
-                             : key.key == WindowKey::V ? ShortcutKey::V
-                                                       : ShortcutKey::F4;
-  if (wanted == ShortcutKey::F4) return std::nullopt;
+  // Delete stands alone; the others go with Ctrl.
+  const ShortcutKey wanted = key.key == WindowKey::C        ? ShortcutKey::C
+                             : key.key == WindowKey::V      ? ShortcutKey::V
+                             : key.key == WindowKey::Delete ? ShortcutKey::Delete
+                                                            : ShortcutKey::F4;
+  if (wanted == ShortcutKey::F4 || key.control != (wanted != ShortcutKey::Delete))
+    return std::nullopt;
   const std::vector<MenuCommand>& commands = menuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     for (const Shortcut& shortcut : commands[i].shortcuts) {

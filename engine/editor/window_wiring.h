@@ -14,23 +14,24 @@ namespace pennaril {
 using Handler = void (*)(Editor&);
 using KeyPressHandler = void (*)(Editor&, char16_t&, std::size_t, std::size_t);
 
-// The keys the shortcuts use, always together with Ctrl; each front end
-// names them in its own toolkit.
-enum class ShortcutKey { N, O, S, F4, Z, Y, M, I, Up, Down, C, V, D };
+// The keys the shortcuts use, always together with Ctrl but Delete, which
+// is pressed alone; each front end names them in its own toolkit.
+enum class ShortcutKey { N, O, S, F4, Z, Y, M, I, Up, Down, C, V, D, Delete };
 
 struct Shortcut {
   ShortcutKey key;
   bool shift = false;
   // The key is the command's only in the checkpoint list and on the route
   // map: everywhere else it stays the control's own (Ctrl+C in a value field
-  // copies the field's text). The menu shows it; the controller runs it
-  // from MainWindowController::keyDown and the map's command keys.
+  // copies the field's text, Delete deletes its characters). The menu
+  // shows it; the controller runs it from MainWindowController::keyDown
+  // and the map's command keys.
   bool listAndMapOnly = false;
 };
 
 // The keys the window's own rules know, with Ctrl and Shift; every other
 // key is Other and goes to the control.
-enum class WindowKey { Other, Tab, Enter, Z, Y, C, V };
+enum class WindowKey { Other, Tab, Enter, Z, Y, C, V, Delete };
 
 struct KeyStroke {
   WindowKey key = WindowKey::Other;
@@ -66,7 +67,7 @@ const std::vector<MenuCommand>& menuCommands();
 const std::vector<std::size_t>& listMenuCommands();
 
 // The command, as its place in menuCommands(), whose list-and-map-only
-// shortcut the key is (Ctrl+C, Ctrl+V); none for any other key.
+// shortcut the key is (Ctrl+C, Ctrl+V, Delete alone); none for any other key.
 std::optional<std::size_t> listAndMapCommand(KeyStroke key);
 
 // What stands in the menu bar, left to right: a command of menuCommands(),

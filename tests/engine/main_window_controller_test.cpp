@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -815,6 +816,67 @@ TEST_F(MainWindowControllerTest, CtrlCAndCtrlVCopyAndPasteEntriesInTheListAndOnT
   expected.insert(expected.begin() + 4, original[2]);
   EXPECT_EQ(routeValues(editor), expected);
   EXPECT_FALSE(controller.mapCommandKey({WindowKey::Z, true, false})) << "not the map's";
+}
+
+TEST_F(MainWindowControllerTest, TheDeleteKeyAndTheListMenusDeleteRunTheDeleteButtonWhereItIsEnabled) {
+  constexpr KeyStroke kDelete{WindowKey::Delete, false, false};
+  const std::size_t deleteItem = commandIndex(&FormModel::N22);
+  const std::vector<std::size_t>& listMenu = listMenuCommands();
+  EXPECT_NE(std::find(listMenu.begin(), listMenu.end(), deleteItem), listMenu.end())
+      << "the list's own menu offers Delete";
+  using Way = std::pair<const char*, std::function<void()>>;
+  const Way ways[] = {
+      {"Delete key in the list",
+       [&] { EXPECT_TRUE(controller.keyDown(WindowControl::ListBox1, kDelete, 0)); }},
+      {"Delete key on the map", [&] { EXPECT_TRUE(controller.mapCommandKey(kDelete)); }},
+      {"Delete in the list's menu", [&] { controller.menuCommand(deleteItem); }},
+  };
+  open(script);
+  const auto original = routeValues(editor);
+  const std::vector<std::string> originalList = editor.Form1.ListBox1.Items;
+  for (const bool renumber : {false, true}) {
+    view.controls.CheckBox1.Checked = renumber;
+    controller.clickCheckBox();
+    // What the Delete button makes of checkpoint 2 is what each way must make.
+    clickEntry(2);
+    controller.buttonClick(buttonIndex(&FormModel::Button2));
+    const auto deleted = routeValues(editor);
+    const std::vector<std::string> deletedList = editor.Form1.ListBox1.Items;
+    const int selected = editor.Form1.ListBox1.ItemIndex;
+    ASSERT_EQ(deleted.size() + 1, original.size());
+    controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+    ASSERT_EQ(routeValues(editor), original);
+    for (const auto& [name, run] : ways) {
+      SCOPED_TRACE(std::string(name) + (renumber ? ", Auto renumber" : ""));
+      clickEntry(2);
+      EXPECT_TRUE(view.controls.N22.Enabled);
+      run();
+      EXPECT_EQ(routeValues(editor), deleted);
+      EXPECT_EQ(editor.Form1.ListBox1.Items, deletedList);
+      EXPECT_EQ(editor.Form1.ListBox1.ItemIndex, selected);
+      controller.keyDown(WindowControl::ListBox1, kUndo, 'Z');
+      EXPECT_EQ(routeValues(editor), original) << "one step undoes it";
+      EXPECT_EQ(editor.Form1.ListBox1.Items, originalList);
+
+      // On the Start, as with no selection, nothing is deleted and nothing is remembered.
+      for (const int row : {0, -1}) {
+        SCOPED_TRACE(row);
+        clickEntry(row);
+        EXPECT_FALSE(view.controls.N22.Enabled);
+        const bool undoable = editor.History.canUndo();
+        run();
+        EXPECT_EQ(routeValues(editor), original);
+        EXPECT_EQ(editor.History.canUndo(), undoable);
+      }
+    }
+  }
+  // Elsewhere Delete is the control's own, and Ctrl+Delete is no command's.
+  clickEntry(2);
+  EXPECT_FALSE(controller.keyDown(WindowControl::LabeledEdit1, kDelete, 0));
+  EXPECT_FALSE(controller.keyDown(WindowControl::ListBox1, {WindowKey::Delete, true, false}, 0));
+  EXPECT_FALSE(controller.mapCommandKey({WindowKey::Delete, true, false}));
+  EXPECT_EQ(routeValues(editor), original);
+  EXPECT_TRUE(user.shown.empty());
 }
 
 TEST_F(MainWindowControllerTest, CopyRouteInOneMissionAndPasteRouteInAnotherBringsTheStartToo) {

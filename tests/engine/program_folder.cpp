@@ -81,6 +81,7 @@ KeyValues englishTexts() {
           {"MapWarnHeading", "The heading is %2 degrees off, over %3"},
           {"Route", "Ro&ute"},
           {"RouteInsert", "&Insert checkpoint"},
+          {"RouteDelete", "D&elete"},
           {"RouteMoveUp", "Move &up"},
           {"RouteMoveDown", "Move &down"},
           {"RouteReverse", "&Reverse route"},
