@@ -452,8 +452,7 @@ LRESULT TForm3::tableMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         default:
           // Copy, Paste and Delete of the selected entry are the table's keys too.
-          if (events.commandKey &&
-              events.commandKey(keyStroke(wParam))) {
+          if (events.commandKey && events.commandKey(keyStroke(wParam))) {
             return 0;
           }
           return DefSubclassProc(Table, message, wParam, lParam);

@@ -341,7 +341,7 @@ class RouteEditingTest : public QObject {
 
     openMission(kDocking);
     test::clickEntry(*form, 0);
-    const QStringList disabledOnStart = {"Move up", "Move down"};
+    const QStringList disabledOnStart = {"Delete", "Move up", "Move down"};
     QStringList captions;
     for (QAction* action : form->N10->actions()) {
       if (action->isSeparator()) continue;
@@ -349,12 +349,16 @@ class RouteEditingTest : public QObject {
       captions << caption;
       QCOMPARE(action->isEnabled(), !disabledOnStart.contains(caption));
     }
-    QCOMPARE(captions, (QStringList{"Insert checkpoint", "Move up", "Move down", "Reverse route",
-                                    "Move, rotate and scale route...", "Aim Start at checkpoint 1",
-                                    "Copy", "Paste", "Copy route", "Paste route"}));
+    QCOMPARE(captions,
+             (QStringList{"Insert checkpoint", "Delete", "Move up", "Move down", "Reverse route",
+                          "Move, rotate and scale route...", "Aim Start at checkpoint 1", "Copy",
+                          "Paste", "Copy route", "Paste route"}));
     // The keys say which one is whose; Copy and Paste show theirs too.
     QCOMPARE(routeAction("Copy")->text(), QStringLiteral("&Copy\tCtrl+C"));
     QVERIFY(routeAction("Copy")->shortcuts().isEmpty());
+    // Delete alone is the list's and the map's key: a value field keeps its own.
+    QCOMPARE(routeAction("Delete")->text(), QStringLiteral("D&elete\tDel"));
+    QVERIFY(routeAction("Delete")->shortcuts().isEmpty());
     QCOMPARE(routeAction("Insert checkpoint")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
 
     for (int row : {0, -1}) {  // a right click on the Start, then Shift+F10 on it
@@ -369,9 +373,10 @@ class RouteEditingTest : public QObject {
           shown << caption;
           QCOMPARE(action->isEnabled(), !disabledOnStart.contains(caption));
         }
-        QCOMPARE(shown, (QStringList{"Insert checkpoint", "Move up", "Move down", "Reverse route",
-                                     "Move, rotate and scale route...", "Aim Start at checkpoint 1",
-                                     "-", "Copy", "Paste", "-", "Copy route", "Paste route"}));
+        QCOMPARE(shown, (QStringList{"Insert checkpoint", "Delete", "Move up", "Move down",
+                                     "Reverse route", "Move, rotate and scale route...",
+                                     "Aim Start at checkpoint 1", "-", "Copy", "Paste", "-",
+                                     "Copy route", "Paste route"}));
       });
       QCOMPARE(list()->currentRow(), 0);
     }
@@ -424,6 +429,73 @@ class RouteEditingTest : public QObject {
     const std::string expected = docking({kC1, kC2, kC3, kC2, kC4});
     QCOMPARE(bytesText(saveWithCtrlS()), bytesText(expected));
     undoAndRedo(1, expected);
+  }
+
+  void deleteOfAnEntry_data() {
+    QTest::addColumn<int>(
+        "place");  // 0 the list's key, 1 its menu, 2 the map's drawing, 3 its table
+    QTest::addColumn<bool>("renumber");
+    for (const bool renumber : {false, true}) {
+      const char* auto_ = renumber ? ", Auto renumber" : "";
+      QTest::newRow(qPrintable(QStringLiteral("key in the list%1").arg(auto_))) << 0 << renumber;
+      QTest::newRow(qPrintable(QStringLiteral("list's menu%1").arg(auto_))) << 1 << renumber;
+      QTest::newRow(qPrintable(QStringLiteral("key on the map%1").arg(auto_))) << 2 << renumber;
+      QTest::newRow(qPrintable(QStringLiteral("key in the map's table%1").arg(auto_)))
+          << 3 << renumber;
+    }
+  }
+
+  // Delete by its key or the list's menu deletes the selected checkpoint as
+  // the Delete button does; on the Start it does nothing.
+  void deleteOfAnEntry() {
+    QFETCH(int, place);
+    QFETCH(bool, renumber);
+    openMission(kDocking);
+    if (form->CheckBox1->isChecked() != renumber)
+      QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
+    QCOMPARE(form->CheckBox1->isChecked(), renumber);
+    // The button's result is the one every way must give.
+    test::clickEntry(*form, 2);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(list()->count(), 4);
+    const std::string deleted = saveWithCtrlS();
+    QVERIFY(deleted != original);
+    press(list(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bytesText(saveWithCtrlS()), bytesText(original));
+
+    QWidget* where = list();
+    if (place >= 2) {
+      openTheMap();
+      where = place == 2 ? static_cast<QWidget*>(map()->Map) : map()->Table;
+    }
+    const auto runDelete = [&](int row) {
+      if (place == 1) {
+        // A disabled item takes no click: on the Start the menu shows it greyed.
+        bool enabled = false;
+        listMenuOn(
+            row,
+            [&](QMenu& menu) {
+              for (QAction* action : menu.actions()) {
+                if (captionOf(action) == QStringLiteral("Delete")) enabled = action->isEnabled();
+              }
+            },
+            row == 0 ? QString() : QStringLiteral("Delete"));
+        QCOMPARE(enabled, row != 0);
+        return;
+      }
+      test::clickEntry(*form, row);
+      if (place >= 2) activate(map());
+      press(where, Qt::Key_Delete, {});
+    };
+    runDelete(0);
+    QCOMPARE(list()->count(), 5);
+    QVERIFY(!form->N7->isEnabled());
+    runDelete(2);
+    QCOMPARE(list()->count(), 4);
+    QCOMPARE(bytesText(saveWithCtrlS()), bytesText(deleted));
+    undoAndRedo(1, deleted);
+    QVERIFY(user->shown.size() >= 1);
+    for (const auto& shown : user->shown) QCOMPARE(QString::fromStdString(shown.text), "Saved");
   }
 
   // In a value field Ctrl+C and Ctrl+V are the field's own.

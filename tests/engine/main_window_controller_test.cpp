@@ -818,7 +818,8 @@ TEST_F(MainWindowControllerTest, CtrlCAndCtrlVCopyAndPasteEntriesInTheListAndOnT
   EXPECT_FALSE(controller.mapCommandKey({WindowKey::Z, true, false})) << "not the map's";
 }
 
-TEST_F(MainWindowControllerTest, TheDeleteKeyAndTheListMenusDeleteRunTheDeleteButtonWhereItIsEnabled) {
+TEST_F(MainWindowControllerTest,
+       TheDeleteKeyAndTheListMenusDeleteRunTheDeleteButtonWhereItIsEnabled) {
   constexpr KeyStroke kDelete{WindowKey::Delete, false, false};
   const std::size_t deleteItem = commandIndex(&FormModel::N22);
   const std::vector<std::size_t>& listMenu = listMenuCommands();
