@@ -77,8 +77,9 @@ bool greyed(HMENU menu, MenuItemModel FormModel::*item) {
 }
 
 const std::vector<MenuItemModel FormModel::*> kRouteCommands = {
-    &FormModel::N11, &FormModel::N12, &FormModel::N13, &FormModel::N14, &FormModel::N15,
-    &FormModel::N16, &FormModel::N19, &FormModel::N20, &FormModel::N17, &FormModel::N18};
+    &FormModel::N11, &FormModel::N22, &FormModel::N12, &FormModel::N13,
+    &FormModel::N14, &FormModel::N15, &FormModel::N16, &FormModel::N19,
+    &FormModel::N20, &FormModel::N17, &FormModel::N18};
 
 std::wstring menuText(HMENU menu, UINT position) {
   wchar_t text[256]{};
@@ -450,6 +451,66 @@ TEST_F(RouteEditingTest, CtrlCAndCtrlVOnTheMapCopyAndPasteTheSelectedEntry) {
   expectSavedUndoneAndRedone(scriptWith(kDocking, checkpoints(3, {0, 1, 2, 2, 3})), 2);
 }
 
+// A key pressed alone, through the message loop as the keyboard sends it.
+void pressAlone(TForm1& form, HWND target, WPARAM virtualKey) {
+  BYTE keys[256]{};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0;
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+  pump(form);
+  PostMessageW(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+  pump(form);
+}
+
+// Delete by its key in the list, on the map's drawing and in its table, and
+// by the list's own menu, deletes the selected checkpoint as the Delete
+// button does, Auto renumber on or off; on the Start nothing happens.
+TEST_F(RouteEditingTest, TheDeleteKeyAndTheListsMenuDeleteAsTheDeleteButtonDoes) {
+  enum class Way { ListKey, ListMenu, MapKey, TableKey };
+  for (const bool renumber : {false, true}) {
+    for (const Way way : {Way::ListKey, Way::ListMenu, Way::MapKey, Way::TableKey}) {
+      SCOPED_TRACE(static_cast<int>(way) + (renumber ? 10 : 0));
+      openMission(kDocking);
+      const HWND box = control(Control::CheckBox1);
+      if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != renumber) {
+        clickButton(*form, Control::CheckBox1);
+      }
+      ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED, renumber);
+      // The button's result is the one every way must give.
+      clickEntry(*form, 2);
+      clickButton(*form, Control::Button2);
+      const std::string deleted = saved();
+      ASSERT_NE(deleted, original);
+      pressShortcut(*form, list(), 'Z');
+      ASSERT_EQ(saved(), original);
+      if (way == Way::MapKey || way == Way::TableKey) openMap(*form);
+      const auto run = [&](int row) {
+        if (way == Way::ListMenu) {
+          ASSERT_TRUE(useListMenu(*form, row, [&](HMENU shown) {
+            return greyed(shown, &FormModel::N22) ? 0u : commandId(&FormModel::N22);
+          }));
+          return;
+        }
+        if (way == Way::ListKey) {
+          clickEntry(*form, row);
+          pressAlone(*form, list(), VK_DELETE);
+        } else {
+          clickRow(*form, row);
+          pressAlone(*form, way == Way::MapKey ? map().Map->handle() : map().Table, VK_DELETE);
+        }
+      };
+      run(0);
+      EXPECT_EQ(SendMessageW(list(), LB_GETCOUNT, 0, 0), 5) << "the Start stays";
+      EXPECT_EQ(saved(), original);
+      run(2);
+      EXPECT_EQ(SendMessageW(list(), LB_GETCOUNT, 0, 0), 4);
+      expectSavedUndoneAndRedone(deleted);
+    }
+  }
+}
+
 TEST_F(RouteEditingTest, CommandsThatCannotApplyAreGreyedInTheMenuAndTheListsMenu) {
   newForm();
   const HMENU route = form->popupMenu(&FormModel::N10);
@@ -462,6 +523,7 @@ TEST_F(RouteEditingTest, CommandsThatCannotApplyAreGreyedInTheMenuAndTheListsMen
   EXPECT_EQ(GetSubMenu(bar, count - 3), form->popupMenu(&FormModel::N6));
   EXPECT_EQ(menuText(bar, static_cast<UINT>(count - 2)), L"Ro&ute");
   const std::vector<std::wstring> items = {L"&Insert checkpoint\tCtrl+I",
+                                           L"D&elete\tDel",
                                            L"Move &up\tCtrl+Up",
                                            L"Move &down\tCtrl+Down",
                                            L"&Reverse route",
@@ -487,7 +549,8 @@ TEST_F(RouteEditingTest, CommandsThatCannotApplyAreGreyedInTheMenuAndTheListsMen
   // The Start selected: it moves neither up nor down; the rest applies.
   openScript(kDocking);
   clickEntry(*form, 0);
-  const std::vector<MenuItemModel FormModel::*> stuck = {&FormModel::N12, &FormModel::N13};
+  const std::vector<MenuItemModel FormModel::*> stuck = {&FormModel::N22, &FormModel::N12,
+                                                         &FormModel::N13};
   std::vector<bool> shownGreyed;
   ASSERT_TRUE(useListMenu(*form, 0, [&](HMENU shown) {
     for (MenuItemModel FormModel::*command : kRouteCommands) {
