@@ -472,6 +472,8 @@ TEST_F(RouteEditingTest, TheDeleteKeyAndTheListsMenuDeleteAsTheDeleteButtonDoes)
   for (const bool renumber : {false, true}) {
     for (const Way way : {Way::ListKey, Way::ListMenu, Way::MapKey, Way::TableKey}) {
       SCOPED_TRACE(static_cast<int>(way) + (renumber ? 10 : 0));
+      // The way before saved its deletion redone: each starts from the whole route.
+      writeBytes(script, joinLines(tenMissionScript()));
       openMission(kDocking);
       const HWND box = control(Control::CheckBox1);
       if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != renumber) {
