@@ -16,7 +16,8 @@ constexpr int kClosedPipeExitCode = 141;
 class CliClosedPipeTest : public CliTest {
  protected:
   // A script whose every mission has checkpoints enough (near the most a
-  // block may hold) for every command below to write far more than a pipe holds.
+  // block may hold) for every command below to write far more than a pipe
+  // holds (64 KiB on Linux): else the tool may end before its reader does.
   std::string longScript() {
     std::vector<std::string> lines = tenMissionScript();
     for (int k = 0; k < 10; ++k) {
@@ -50,7 +51,7 @@ class CliClosedPipeTest : public CliTest {
 
 const Lines kLongOutputs[] = {
     {"show"},                                              // text lines
-    {"list", "-m", "1", "--format", "csv"},                // CSV rows
+    {"list", "-m", "1", "--format", "json"},               // JSON rows, twice a pipe's room
     {"set", "-m", "1", "-c", "1", "--x", "5", "-o", "-"},  // the whole file
 };
 
